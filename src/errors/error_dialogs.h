@@ -1,0 +1,30 @@
+// The error dialogs and the guarded step. A file or printer step runs inside
+// Guarded with the dialog set of its caller's family; a Failure thrown by the
+// step shows that set's dialog, and the user repeats the step or abandons it
+// (AbortFlag tells the caller afterwards). Codes a set does not know end the
+// program through the fallback dialog (ProgramEnd is thrown).
+#pragma once
+
+#include <functional>
+
+struct Machine;
+
+enum class DialogSet {
+  kWorksheet,     // the Create flow and printing started from it
+  kViewPrinting,  // printing started from the format view
+  kListPrinting,  // printing the list of formats
+  kFormats,       // the range editor, generation and the saved-format screens
+  kUtility,       // load and backup, printer control, the print prompts, ClearArea
+  kCalendar,
+  kMenu,
+};
+
+enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
+
+// Shows the set's dialog for the code, waits for its keys, sets AbortFlag as
+// the dialog says and returns what the step should do.
+DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code);
+
+// Runs one guarded step. Returns after the step succeeded or was abandoned;
+// throws ProgramEnd after the fallback dialog.
+void Guarded(Machine& m, DialogSet set, const std::function<void()>& step);

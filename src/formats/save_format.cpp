@@ -1,0 +1,5 @@
+#include "formats/save_format.h"
+
+#include "machine.h"
+
+void SaveFormat(Machine&, const WorksheetFormat&) {}

@@ -1,0 +1,110 @@
+// The six seams through which the program reaches the outside world, and the
+// one program-wide variable they share. Everything but platform/ talks to the
+// PC only through a Machine; the tests hand in in-memory devices instead.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "errors/failure.h"
+
+class TextScreen;
+
+// The keyboard. Key texts are one character, or the zero character followed
+// by the PC scan code for an extended key (see screen/keys.h).
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Returns the next key, or an empty text when none came within a short wait
+  // (about a quarter of a second on the real terminal).
+  virtual std::string ReadKey() = 0;
+  // Blocks for one character; an extended key arrives over two calls.
+  virtual std::string WaitKey() = 0;
+};
+
+// Shows the in-memory screen. The keyboard already presents before it waits;
+// screens call this only where they pause or work without reading keys.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Present() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string DateText() = 0;         // "mm-dd-yyyy"
+  virtual std::string TimeText() = 0;         // "hh:mm:ss", 24-hour
+  virtual double SecondsSinceMidnight() = 0;  // with its fraction
+  virtual void Sleep(double seconds) = 0;
+};
+
+// A uniform source of fractions 0 <= r < 1.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(std::uint64_t seed) = 0;
+  virtual double Next() = 0;
+};
+
+enum class FileMode { kRead, kWrite, kAppend };
+
+// One open file. Every operation throws Failure{code} when it fails.
+class DiskFile {
+ public:
+  virtual ~DiskFile() = default;
+  virtual bool AtEnd() = 0;
+  // The next line without its CR LF (or lone LF); the last line of a file may
+  // lack a line end.
+  virtual std::string ReadLine() = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  // Byte offset of the next read, from 0, and a way back to it.
+  virtual std::int64_t Position() = 0;
+  virtual void Seek(std::int64_t position) = 0;
+  // Pushes what was written to the disk itself.
+  virtual void Sync() = 0;
+  virtual void Close() = 0;
+};
+
+// Files by bare name in the current directory, or "X:NAME" on drive X (A-H).
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  virtual std::unique_ptr<DiskFile> Open(const std::string& name, FileMode mode) = 0;
+  virtual bool Exists(const std::string& name) = 0;
+  virtual void Remove(const std::string& name) = 0;
+  // Replaces `to` atomically when it exists, then makes the change durable.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The printer. A job is the bytes of one printing operation; bytes sent
+// outside a job are control codes on their own. Every call throws
+// Failure{code} when the printer fails.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual void BeginJob() = 0;
+  virtual void Send(std::string_view bytes) = 0;
+  virtual void EndJob() = 0;
+};
+
+struct Machine {
+  TextScreen& screen;
+  Keyboard& keyboard;
+  Display& display;
+  Clock& clock;
+  RandomSource& random;
+  Disk& disk;
+  PrinterPort& printer;
+  // The abort flag: 0 no abandoned step, 1 abandoned by the user, 2 file not
+  // found (utility set), 3 file to be written onto itself (utility set).
+  std::int16_t AbortFlag = 0;
+
+  // Shows the screen, then waits.
+  void Pause(double seconds) {
+    display.Present();
+    clock.Sleep(seconds);
+  }
+};

@@ -1,0 +1,218 @@
+#include "platform/posix_disk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "errors/failure.h"
+#include "platform/failure_codes.h"
+
+namespace {
+[[noreturn]] void Fail(int error) { throw Failure{FileFailureCode(error)}; }
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(errno);
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a directory; the rename itself stands.
+  if (result != 0 && error != EINVAL && error != EROFS) Fail(error);
+}
+
+class PosixFile : public DiskFile {
+ public:
+  using Identity = std::pair<unsigned long, unsigned long>;
+  PosixFile(int fd, bool reading, std::shared_ptr<std::multiset<Identity>> registry,
+            Identity identity)
+      : fd_(fd), reading_(reading), registry_(std::move(registry)), identity_(identity) {
+    if (reading_) registry_->insert(identity_);
+  }
+  ~PosixFile() override { Release(); }
+
+  bool AtEnd() override {
+    Fill();
+    return start_ == buffer_.size();
+  }
+
+  std::string ReadLine() override {
+    std::string line;
+    for (;;) {
+      if (start_ == buffer_.size() && !Fill()) break;
+      const char* begin = buffer_.data() + start_;
+      const void* found = std::memchr(begin, '\n', buffer_.size() - start_);
+      if (found != nullptr) {
+        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+        line.append(begin, length);
+        start_ += length + 1;
+        break;
+      }
+      line.append(begin, buffer_.size() - start_);
+      start_ = buffer_.size();
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  std::int64_t Position() override {
+    off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    if (position < 0) Fail(errno);
+    return static_cast<std::int64_t>(position) -
+           static_cast<std::int64_t>(buffer_.size() - start_);
+  }
+
+  void Seek(std::int64_t position) override {
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno);
+    buffer_.clear();
+    start_ = 0;
+  }
+
+  void Sync() override {
+    if (::fsync(fd_) != 0) Fail(errno);
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    int result = ::close(fd_);
+    int error = errno;
+    fd_ = -1;
+    Release();
+    if (result != 0 && error != EINTR) Fail(error);
+  }
+
+ private:
+  // Reads more of the file when the buffer is used up; false at its end.
+  bool Fill() {
+    if (start_ < buffer_.size()) return true;
+    if (fd_ < 0) return false;
+    buffer_.resize(kChunk);
+    start_ = 0;
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer_.data(), kChunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        buffer_.clear();
+        Fail(errno);
+      }
+      buffer_.resize(static_cast<std::size_t>(got));
+      return got > 0;
+    }
+  }
+
+  void Release() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (reading_ && registry_) {
+      auto it = registry_->find(identity_);
+      if (it != registry_->end()) registry_->erase(it);
+      registry_.reset();
+    }
+  }
+
+  static constexpr std::size_t kChunk = 64 * 1024;
+  int fd_;
+  bool reading_;
+  std::shared_ptr<std::multiset<Identity>> registry_;
+  Identity identity_;
+  std::vector<char> buffer_;
+  std::size_t start_ = 0;
+};
+}  // namespace
+
+PosixDisk::PosixDisk(std::string baseDirectory, DrivePlaces places)
+    : baseDirectory_(std::move(baseDirectory)),
+      places_(std::move(places)),
+      openForReading_(std::make_shared<std::multiset<Identity>>()) {}
+
+std::string PosixDisk::PathOf(const std::string& name) const {
+  auto within = [&](const std::string& directory, const std::string& file) {
+    if (!directory.empty() && directory.front() == '/') return directory + "/" + file;
+    return baseDirectory_ + "/" + directory + "/" + file;
+  };
+  if (name.size() >= 2 && name[1] == ':') {
+    char letter = name[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'H') throw Failure{failure_code::kDiskNotReady};
+    const auto& place = places_[static_cast<std::size_t>(letter - 'A')];
+    if (!place) throw Failure{failure_code::kDiskNotReady};
+    std::string directory = within(*place, "");
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      throw Failure{failure_code::kDiskNotReady};
+    }
+    return within(*place, name.substr(2));
+  }
+  return baseDirectory_ + "/" + name;
+}
+
+std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode) {
+  std::string path = PathOf(name);
+  if (mode != FileMode::kRead) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 &&
+        openForReading_->count({static_cast<unsigned long>(info.st_dev),
+                                static_cast<unsigned long>(info.st_ino)}) > 0) {
+      throw Failure{failure_code::kFileAlreadyOpen};
+    }
+  }
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case FileMode::kRead: flags |= O_RDONLY; break;
+    case FileMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case FileMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) Fail(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail(error);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw Failure{failure_code::kDeviceIoError};
+  }
+  return std::make_unique<PosixFile>(
+      fd, mode == FileMode::kRead, openForReading_,
+      Identity{static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)});
+}
+
+bool PosixDisk::Exists(const std::string& name) {
+  struct stat info {};
+  return ::stat(PathOf(name).c_str(), &info) == 0;
+}
+
+void PosixDisk::Remove(const std::string& name) {
+  if (::unlink(PathOf(name).c_str()) != 0) Fail(errno);
+}
+
+void PosixDisk::Rename(const std::string& from, const std::string& to) {
+  std::string target = PathOf(to);
+  if (::rename(PathOf(from).c_str(), target.c_str()) != 0) Fail(errno);
+  SyncDirectory(DirectoryOf(target));
+}

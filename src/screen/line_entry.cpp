@@ -1,0 +1,77 @@
+#include "screen/line_entry.h"
+
+#include "machine.h"
+#include "screen/keys.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+std::string LineEntry(Machine& m) {
+  TextScreen& screen = m.screen;
+  const int row = screen.CursorRow();
+  const int startColumn = screen.CursorColumn();
+  const bool wasVisible = screen.CursorVisible();
+  const int start = screen.CursorStart();
+  const int stop = screen.CursorStop();
+  const int room = TextScreen::kColumns - startColumn;  // keep the last cell for the cursor
+  std::string line;
+  for (;;) {
+    screen.MoveCursor(row, startColumn + static_cast<int>(line.size()), true, start, stop);
+    std::string k = m.keyboard.ReadKey();
+    if (k == key::kEnter) break;
+    if (k == key::kBackspace || k == "\x7f") {
+      if (!line.empty()) {
+        line.pop_back();
+        screen.MoveCursor(row, startColumn + static_cast<int>(line.size()));
+        screen.WriteText(" ");
+      }
+      continue;
+    }
+    if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32 || k == key::kEsc) continue;
+    if (static_cast<int>(line.size()) >= room) continue;
+    screen.MoveCursor(row, startColumn + static_cast<int>(line.size()));
+    screen.WriteText(k);
+    line += k;
+  }
+  screen.MoveCursor(row, startColumn + static_cast<int>(line.size()), wasVisible, start, stop);
+  screen.WriteText("", true);
+  return line;
+}
+
+namespace {
+std::string Trim(std::string text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+std::string InputText(Machine& m, std::string_view prompt, bool questionMark) {
+  m.screen.WriteText(prompt);
+  if (questionMark) m.screen.WriteText("? ");
+  return Trim(LineEntry(m));
+}
+
+double InputNumber(Machine& m, std::string_view prompt, bool questionMark) {
+  TextScreen& screen = m.screen;
+  const int row = screen.CursorRow();
+  const int column = screen.CursorColumn();
+  const int foreground = screen.Foreground();
+  const int background = screen.Background();
+  for (;;) {
+    screen.MoveCursor(row, column);
+    screen.SetColors(foreground, background);
+    screen.WriteText(prompt);
+    if (questionMark) screen.WriteText("? ");
+    const int entryColumn = screen.CursorColumn();
+    std::string line = LineEntry(m);
+    if (IsNumberEntry(line)) return NumericValue(line);
+    // Wipe the refused text so the entry starts afresh in its place.
+    screen.MoveCursor(row, entryColumn);
+    screen.WriteText(std::string(static_cast<std::size_t>(TextScreen::kColumns - entryColumn + 1), ' '));
+    if (row < TextScreen::kRows) {
+      screen.MoveCursor(row + 1, 1);
+      screen.WriteText("Redo from start");
+    }
+  }
+}

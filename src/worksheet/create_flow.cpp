@@ -1,0 +1,5 @@
+#include "worksheet/create_flow.h"
+
+#include "machine.h"
+
+void CreatePullDown(Machine&, MenuItems&, std::int16_t& moveRightFlag) { moveRightFlag = 0; }
