@@ -1,0 +1,5 @@
+#include "app/program.h"
+
+#include "machine.h"
+
+void RunProgram(Machine&) {}
