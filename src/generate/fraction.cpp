@@ -20,17 +20,6 @@ void ReduceFraction(std::int16_t& numerator, std::int16_t& denominator) {
   denominator = static_cast<std::int16_t>(denominator / a);
 }
 
-void SplitMixed(std::int16_t numerator, std::int16_t denominator, std::int16_t& whole,
-                std::int16_t& remainder) {
-  if (numerator >= denominator) {
-    whole = static_cast<std::int16_t>(numerator / denominator);
-    remainder = static_cast<std::int16_t>(numerator - whole * denominator);
-  } else {
-    whole = 0;
-    remainder = 0;
-  }
-}
-
 int CompareFractions(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
   // Products of values up to 19602 fit easily in 64 bits.
   const std::int64_t left = static_cast<std::int64_t>(a) * d;
