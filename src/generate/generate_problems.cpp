@@ -1,5 +1,102 @@
 #include "generate/generate_problems.h"
 
-#include "machine.h"
+#include <cmath>
+#include <cstdint>
+#include <string>
 
-void GenerateProblems(Machine&, const WorksheetFormat&, std::int16_t) {}
+#include "generate/problem_core.h"
+#include "generate/problem_set.h"
+#include "machine.h"
+#include "print/print_frame.h"
+#include "print/print_worksheets.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+namespace {
+void PagesBox(Machine& m, std::int16_t pageCount) {
+  TextScreen& screen = m.screen;
+  DrawBox(screen, 18, 33, 11, 3, 1, 3);
+  screen.SetColors(0, 3);
+  screen.MoveCursor(19, 36);
+  screen.WriteText("Pages");
+  screen.SetColors(1, 3);
+  screen.MoveCursor(20, 37);
+  screen.WriteText(NumberItem(pageCount), true);
+}
+
+std::int16_t AskPageCount(Machine& m) {
+  TextScreen& screen = m.screen;
+  for (;;) {
+    screen.SetColors(0, 7);
+    screen.MoveCursor(23, 18);
+    screen.WriteText("Input the number of pages to print (max of 5): ", true);
+    const double value = NumericValue(m.keyboard.WaitKey());
+    if (value >= 1.0 && value <= 5.0) return ToInt16(value);
+  }
+}
+
+// A record changed outside the program may hold ranges that no problem can be
+// drawn from; it is refused before anything is asked or printed.
+void RefuseFormat(Machine& m) {
+  TextScreen& screen = m.screen;
+  screen.SetColors(7, 4);
+  screen.MoveCursor(25, 1);
+  screen.WriteText(std::string(80, ' '));
+  screen.MoveCursor(25, 1);
+  screen.WriteText("  This format holds invalid ranges or layout and cannot be printed (press a key)");
+  while (m.keyboard.ReadKey().empty()) {
+  }
+  screen.SetColors(3, 1);
+  screen.MoveCursor(25, 1);
+  screen.WriteText(std::string(80, ' '));
+}
+}  // namespace
+
+void GenerateProblems(Machine& m, const WorksheetFormat& format, std::int16_t origin) {
+  TextScreen& screen = m.screen;
+  if (!FormatCanBeDrawn(format)) {
+    RefuseFormat(m);
+    return;
+  }
+  screen.SetColors(0, 1);
+  screen.MoveCursor(25, 1);
+  screen.WriteText(std::string(80, ' '));
+
+  const std::int16_t pageCount = AskPageCount(m);
+  PagesBox(m, pageCount);
+  screen.SetColors(0, 7);
+  screen.MoveCursor(23, 18);
+  screen.WriteText(std::string(62, ' '));
+
+  screen.SetColors(1, 3);
+  screen.MoveCursor(25, 1);
+  screen.WriteText(std::string(21, ' ') + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" +
+                   std::string(20, ' '));
+  m.display.Present();
+
+  // One seed per job, finer than a second, and the pages continue the stream:
+  // seeding every page from the same second would repeat the first page.
+  ProblemSet problems;
+  const double seconds = m.clock.SecondsSinceMidnight();
+  m.random.Seed(static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6)));
+  DrawProblems(format, pageCount, m.random, problems);
+
+  screen.SetColors(3, 1);
+  screen.MoveCursor(25, 1);
+  screen.WriteText(std::string(80, ' '));
+
+  ShowPrintWorksheetsPrompt(m, 16, origin == 1 ? 3 : 50, 25, 6, 1, 3);
+  for (;;) {
+    const std::string k = m.keyboard.ReadKey();
+    if (k == key::kEnter) {
+      PrintWorksheets(m, format, problems, origin);
+      return;
+    }
+    if (k == key::kEsc) {
+      ClosePrintArea(m, origin);
+      return;
+    }
+  }
+}

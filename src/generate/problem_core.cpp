@@ -1,0 +1,170 @@
+#include "generate/problem_core.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "generate/fraction.h"
+#include "machine.h"
+#include "screen/number_text.h"
+
+std::string OperatorSign(const std::string& problemType) {
+  if (problemType == "Addition") return "+";
+  if (problemType == "Subtraction") return "-";
+  if (problemType == "Multiplication") return "x";
+  if (problemType == "Division") return std::string(1, static_cast<char>(246));
+  if (problemType == "Comparison") return " ";
+  return {};
+}
+
+namespace {
+// The values of the four ranges, indexed by number 1 to 4.
+struct RangeValues {
+  std::array<std::int16_t, 5> lo{};
+  std::array<std::int16_t, 5> hi{};
+};
+
+// The value of a range text when it is a whole number from 1 to 99, else 0.
+std::int16_t RangeValue(const std::string& text) {
+  const double value = NumericValue(text);
+  if (!(value >= 1.0 && value <= 99.0) || value != std::floor(value)) return 0;
+  return static_cast<std::int16_t>(value);
+}
+
+RangeValues ValuesOf(const WorksheetFormat& format) {
+  RangeValues values;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    values.lo[k] = RangeValue(format.ranges[k].min);
+    values.hi[k] = RangeValue(format.ranges[k].max);
+  }
+  return values;
+}
+
+// lo + floor(r x (hi - lo + 1)): every value of lo..hi equally likely.
+std::int16_t Draw(RandomSource& random, std::int32_t lo, std::int32_t hi) {
+  const double r = random.Next();
+  std::int32_t value = lo + static_cast<std::int32_t>(std::floor(r * static_cast<double>(hi - lo + 1)));
+  // A source that ever returned 1.0 would step one past the range.
+  if (value > hi) value = hi;
+  if (value < lo) value = lo;
+  return static_cast<std::int16_t>(value);
+}
+
+struct Problem {
+  std::int16_t n1, n2, d1, d2;
+};
+
+// Moves a subtraction whose difference is not positive into one that is:
+// the first fraction up, then the second down, each the least step in the
+// order of the search. Both searches end within the ranges because the
+// format passed the subtraction check (largest first above smallest second).
+void Repair(Problem& p, const RangeValues& v) {
+  const std::int32_t sN = v.lo[2];
+  const std::int32_t sD = v.hi[4];
+  bool found = false;
+  for (std::int32_t a = p.n1; a <= v.hi[1] && !found; ++a) {
+    for (std::int32_t b = p.d1; b >= v.lo[3]; --b) {
+      if (CompareFractions(a, b, sN, sD) > 0) {
+        p.n1 = static_cast<std::int16_t>(a);
+        p.d1 = static_cast<std::int16_t>(b);
+        found = true;
+        break;
+      }
+    }
+  }
+  found = false;
+  for (std::int32_t a = p.n2; a >= v.lo[2] && !found; --a) {
+    for (std::int32_t b = p.d2; b <= v.hi[4]; ++b) {
+      if (CompareFractions(a, b, p.n1, p.d1) < 0) {
+        p.n2 = static_cast<std::int16_t>(a);
+        p.d2 = static_cast<std::int16_t>(b);
+        found = true;
+        break;
+      }
+    }
+  }
+}
+
+Problem MakeProblem(bool subtraction, const RangeValues& v, RandomSource& random) {
+  Problem p{};
+  p.n1 = Draw(random, v.lo[1], v.hi[1]);
+  p.n2 = Draw(random, v.lo[2], v.hi[2]);
+  p.d1 = Draw(random, v.lo[3], v.hi[3]);
+  p.d2 = Draw(random, v.lo[4], v.hi[4]);
+  if (!subtraction) return p;
+  // With equal denominators a second numerator below the first is drawn
+  // directly, keeping the denominators alike; it may pass its own maximum.
+  if (p.d1 == p.d2 && p.n1 - 1 >= v.lo[2]) p.n2 = Draw(random, v.lo[2], p.n1 - 1);
+  if (CompareFractions(p.n1, p.d1, p.n2, p.d2) <= 0) Repair(p, v);
+  return p;
+}
+}  // namespace
+
+bool FormatCanBeDrawn(const WorksheetFormat& format) {
+  if (OperatorSign(format.problemType).empty()) return false;
+  if (format.acrossCount < 3 || format.acrossCount > 5) return false;
+  if (format.downCount < 3 || format.downCount > 10) return false;
+  const RangeValues v = ValuesOf(format);
+  for (std::size_t k = 1; k <= 4; ++k) {
+    const std::int16_t digits = format.digits[k];
+    if (digits != 1 && digits != 2) return false;
+    const std::int16_t floor = digits == 1 ? 1 : 10;
+    const std::int16_t ceiling = digits == 1 ? 9 : 99;
+    if (v.lo[k] < floor || v.hi[k] > ceiling || v.lo[k] > v.hi[k]) return false;
+  }
+  if (format.problemType == "Subtraction" &&
+      CompareFractions(v.hi[1], v.lo[3], v.lo[2], v.hi[4]) <= 0) {
+    return false;
+  }
+  return true;
+}
+
+void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
+                  ProblemSet& problems) {
+  problems = ProblemSet{};
+  // The tables hold five pages; a format that breaks the limits is not drawn.
+  if (pageCount < 1 || pageCount > 5 || !FormatCanBeDrawn(format)) return;
+  problems.pageCount = pageCount;
+  problems.operatorSign = OperatorSign(format.problemType);
+  const RangeValues v = ValuesOf(format);
+  const bool subtraction = format.problemType == "Subtraction";
+  const bool comparison = format.problemType == "Comparison";
+  auto& t = problems.tables;
+  for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {
+      for (std::size_t j = 1; j <= static_cast<std::size_t>(format.acrossCount); ++j) {
+        const Problem p = MakeProblem(subtraction, v, random);
+        t[1][page][i][j] = p.n1;
+        t[2][page][i][j] = p.n2;
+        t[3][page][i][j] = p.d1;
+        t[4][page][i][j] = p.d2;
+        if (comparison) {
+          const int order = CompareFractions(p.n1, p.d1, p.n2, p.d2);
+          t[5][page][i][j] = order < 0 ? kLess : (order > 0 ? kGreater : kEqual);
+          t[6][page][i][j] = 1;
+          continue;
+        }
+        std::int32_t numerator = 0;
+        std::int32_t denominator = 0;
+        if (format.problemType == "Addition") {
+          numerator = p.n1 * p.d2 + p.n2 * p.d1;
+          denominator = p.d1 * p.d2;
+        } else if (subtraction) {
+          numerator = p.n1 * p.d2 - p.n2 * p.d1;
+          denominator = p.d1 * p.d2;
+        } else if (format.problemType == "Multiplication") {
+          numerator = p.n1 * p.n2;
+          denominator = p.d1 * p.d2;
+        } else {
+          numerator = p.n1 * p.d2;
+          denominator = p.n2 * p.d1;
+        }
+        auto n = static_cast<std::int16_t>(numerator);
+        auto d = static_cast<std::int16_t>(denominator);
+        ReduceFraction(n, d);
+        t[5][page][i][j] = n;
+        t[6][page][i][j] = d;
+      }
+    }
+  }
+}

@@ -1,0 +1,30 @@
+// Drawing the problems of a worksheet format, apart from any screen: the
+// random source is handed in, so a test can fix every draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "generate/problem_set.h"
+#include "worksheet/worksheet_format.h"
+
+class RandomSource;
+
+// The sign handed to printing for a problem type: "+", "-", "x", the division
+// sign (character 246), or one blank for "Comparison" (where the pupil writes
+// the sign). Empty for a word that is no problem type.
+std::string OperatorSign(const std::string& problemType);
+
+// True when the format holds what the Create flow guarantees: a known type,
+// 3 to 5 across, 3 to 10 down, one or two digits per number, every range a
+// whole number within its digit count with its minimum at most its maximum,
+// and for "Subtraction" at least one positive difference. Only such a format
+// can be drawn: a record changed outside the program could otherwise send the
+// repair searches past their ranges or divide by a zero denominator.
+bool FormatCanBeDrawn(const WorksheetFormat& format);
+
+// Fills pages 1 to pageCount (1 to 5) of the set with problems drawn from
+// the format, continuing the random stream from page to page, and sets the
+// page count and the operator sign. The format must pass FormatCanBeDrawn.
+void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
+                  ProblemSet& problems);
