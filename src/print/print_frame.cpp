@@ -1,11 +1,162 @@
 #include "print/print_frame.h"
 
+#include <array>
+
 #include "machine.h"
+#include "print/printer_stream.h"
 #include "screen/draw.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+int PrintBoxColumn(std::int16_t printOrigin) { return printOrigin == 2 ? 50 : 3; }
+
+DialogSet PrintDialogSet(std::int16_t printOrigin) {
+  return printOrigin == 2 ? DialogSet::kViewPrinting : DialogSet::kWorksheet;
+}
 
 void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height,
                                int frameColor, int boxColor) {
-  DrawBox(m.screen, top, left, width, height, frameColor, boxColor);
+  TextScreen& s = m.screen;
+  DrawBox(s, top, left, width, height, frameColor, boxColor);
+  s.SetColors(0, boxColor);
+  s.MoveCursor(top + 1, left + 3);
+  s.WriteText("To print worksheets");
+  s.SetColors(4, boxColor);
+  s.MoveCursor(top + 2, left + 4);
+  s.WriteText("*TURN ON PRINTER*");
+  s.SetColors(0, boxColor);
+  s.MoveCursor(top + 3, left + 3);
+  s.WriteText("Set to top of form");
+  s.MoveCursor(top + 4, left + 4);
+  s.WriteText("<Enter> to print");
+  s.MoveCursor(top + 5, left + 4);
+  s.WriteText("<Esc> to exit");
 }
 
-void ClosePrintArea(Machine&, std::int16_t) {}
+void ShowPrintStatus(Machine& m) {
+  m.screen.SetColors(1, 3);
+  m.screen.MoveCursor(25, 1);
+  m.screen.WriteText(std::string(30, ' ') + "waiting for printer" + std::string(31, ' '));
+  m.display.Present();
+}
+
+void ClearPrintStatus(Machine& m) {
+  m.screen.SetColors(1, 3);
+  m.screen.MoveCursor(25, 1);
+  m.screen.WriteText(std::string(80, ' '));
+  m.screen.SetColors(0, 7);
+}
+
+namespace {
+
+// The texts of the progress box; written again after the first line of every
+// header because a printer dialog may have covered them.
+void WriteProgressTexts(Machine& m, int left, int page) {
+  TextScreen& s = m.screen;
+  s.SetColors(0, 3);
+  s.MoveCursor(18, left + 5);
+  s.WriteText("Downloading to");
+  s.MoveCursor(19, left + 5);
+  s.WriteText("   printer    ");
+  s.MoveCursor(20, left + 5);
+  s.WriteText("   Page ");
+  s.SetColors(1, 3);
+  s.WriteText(NumberItem(page));
+  m.display.Present();
+}
+
+std::string PageLabel(const std::string& problemType, int page) {
+  return problemType.substr(0, 1) + "-" + std::to_string(page);
+}
+
+}  // namespace
+
+int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType,
+                     int page, PageKind kind, std::int16_t printOrigin) {
+  const int left = PrintBoxColumn(printOrigin);
+  m.screen.SetColors(0, 3);
+  for (int row = 17; row <= 21; ++row) {
+    m.screen.MoveCursor(row, left + 1);
+    m.screen.WriteText(std::string(23, ' '));
+  }
+  WriteProgressTexts(m, left, page);
+
+  int abandoned = 0;
+  const std::string label = PageLabel(problemType, page);
+  if (kind == PageKind::kWorksheet) {
+    m.AbortFlag = 0;
+    out.EndLine();
+    if (m.AbortFlag == 1) {
+      abandoned = 1;
+      return abandoned;
+    }
+    WriteProgressTexts(m, left, page);
+    out.EndLine();
+    if (m.AbortFlag == 1) return abandoned;
+    out.PrintBlanks(6);
+    out.PrintText(label);
+    if (problemType == "Comparison") {
+      out.PrintBlanks(4);
+      out.PrintText("<, =, or >");
+    }
+    if (m.AbortFlag == 1) return abandoned;
+    out.MoveToColumn(50);
+    out.PrintText("___________________________");
+    out.EndLine();
+    if (m.AbortFlag == 1) return abandoned;
+    out.EndLine();
+    out.EndLine();
+  } else {
+    m.AbortFlag = 0;
+    out.EndLine();
+    if (m.AbortFlag == 1) {
+      abandoned = 1;
+      return abandoned;
+    }
+    WriteProgressTexts(m, left, page);
+    out.EndLine();
+    out.PrintBlanks(5);
+    out.PrintText("ANSWER SHEET");
+    out.PrintBlanks(2);
+    out.PrintText(label);
+    out.EndLine();
+    out.EndLine();
+  }
+  return abandoned;
+}
+
+Spacing PageSpacing(int downCount) {
+  // Chosen so that 5 header lines + down x (3 + after each row) + the end
+  // lines make 66 for every down count, and so that three plain answer pages
+  // of 22 lines or two of 33 fill one sheet.
+  static constexpr std::array<Spacing, 8> kTable{{
+      {17, 1, 6, 0},   // 3
+      {12, 1, 2, 0},   // 4
+      {9, 1, 9, 0},    // 5
+      {7, 1, 5, 0},    // 6
+      {5, 5, 34, 0},   // 7
+      {4, 5, 30, 0},   // 8
+      {3, 7, 26, 9},   // 9
+      {3, 1, 22, 8},   // 10
+  }};
+  if (downCount < 3) downCount = 3;
+  if (downCount > 10) downCount = 10;
+  return kTable[static_cast<std::size_t>(downCount - 3)];
+}
+
+void ClosePrintArea(Machine& m, std::int16_t printOrigin) {
+  TextScreen& s = m.screen;
+  if (printOrigin == 2) {
+    ClearArea(s, 16, 3, 7, 74);
+    ClearArea(s, 8, 4, 8, 27);
+    // The clearings cut the bottom shadows of the recall menu and the recall
+    // list, which stand under the format view: put those pieces back.
+    s.SetColors(0, 7);
+    s.MoveCursor(8, 23);
+    s.WriteText(std::string(8, static_cast<char>(219)));
+    s.MoveCursor(16, 39);
+    s.WriteText(std::string(27, static_cast<char>(219)));
+  } else {
+    ClearArea(s, 16, 3, 8, 25);
+  }
+}

@@ -1,5 +1,319 @@
 #include "print/print_worksheets.h"
 
-#include "machine.h"
+#include <algorithm>
+#include <string>
 
-void PrintWorksheets(Machine&, const WorksheetFormat&, const ProblemSet&, std::int16_t) {}
+#include "generate/fraction.h"
+#include "machine.h"
+#include "print/answer_sheet.h"
+#include "print/print_frame.h"
+#include "print/printer_stream.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+// The single-key yes/no answer: only Y and N count, in either case.
+bool AskedYes(Machine& m) {
+  for (;;) {
+    const std::string k = key::Upper(m.keyboard.ReadKey());
+    if (k == "Y") return true;
+    if (k == "N") return false;
+  }
+}
+
+void AskPrintAsShown(Machine& m, int left) {
+  TextScreen& s = m.screen;
+  DrawBox(s, 16, left, 25, 6, 1, 3);
+  s.SetColors(0, 3);
+  s.MoveCursor(17, left + 3);
+  s.WriteText("Print as shown Y/N ?");
+  s.MoveCursor(19, left + 8);
+  s.WriteText(" 2   ?   5");
+  s.MoveCursor(20, left + 2);
+  s.WriteText("e.g. ");
+  s.WriteText("  - + - = -");
+  s.MoveCursor(21, left + 8);
+  s.WriteText(" 3   6   6");
+}
+
+}  // namespace
+
+void AskMixedFraction(Machine& m, std::int16_t printOrigin, const std::string& side) {
+  TextScreen& s = m.screen;
+  const int left = PrintBoxColumn(printOrigin);
+  DrawBox(s, 16, left, 25, 6, 1, 3);
+  s.SetColors(0, 3);
+  s.MoveCursor(17, left + 1);
+  s.WriteText("Print ");
+  s.SetColors(3, 1);
+  s.WriteText(side);
+  s.SetColors(0, 3);
+  s.WriteText(" fraction as");
+  s.MoveCursor(18, left + 1);
+  s.WriteText("a mixed fraction Y/N ?");
+  s.MoveCursor(19, left + 8);
+  s.WriteText(" 9     4");
+  s.MoveCursor(20, left + 2);
+  s.WriteText("e.g.  ");
+  s.WriteText(" - = 1 -");
+  s.MoveCursor(21, left + 8);
+  s.WriteText(" 5     5");
+}
+
+namespace {
+
+int DigitCount(long value) {
+  if (value < 0) value = -value;
+  int count = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// w(x): the digits of x and the blank in front of them.
+int Width(long value) { return DigitCount(value) + 1; }
+
+std::string Bar(int dashes) { return std::string(static_cast<std::size_t>(dashes), '-'); }
+
+// Everything about a job that stays fixed while its pages print.
+struct Job {
+  const WorksheetFormat& format;
+  const ProblemSet& problems;
+  int across;
+  int down;
+  int pages;
+  bool comparison;
+  bool mixedFirst;
+  bool mixedSecond;
+  // The pads that stand a one-digit number under or over the right-hand
+  // digit of a two-digit one.
+  int l1, r1, l3, r3, lb, rb;
+};
+
+struct Problem {
+  std::int16_t n1, n2, d1, d2, a, b;
+};
+
+Problem ProblemAt(const ProblemSet& set, int page, int row, int column) {
+  auto at = [&](int table) {
+    return set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
+                     [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  };
+  return {at(1), at(2), at(3), at(4), at(5), at(6)};
+}
+
+// One problem's part of a line in the plain form. Returns false when the job
+// is to stop (the check behind the numerator line of two plain fractions).
+bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const Problem& p, int line) {
+  std::int16_t w1 = 0, m1 = 0, w2 = 0, m2 = 0;
+  if (job.mixedFirst) SplitMixed(p.n1, p.d1, w1, m1);
+  if (job.mixedSecond) SplitMixed(p.n2, p.d2, w2, m2);
+  const bool first = m1 >= 1;
+  const bool second = m2 >= 1;
+  const int field3 = job.format.digits[3];
+  const int field4 = job.format.digits[4];
+  // A one-digit remainder over a two-digit denominator stands one further in.
+  const int lm = (field3 == 2 && DigitCount(m1) == 1) ? 1 : 0;
+  const int rm = 1 + ((field4 == 2 && DigitCount(m2) == 1) ? 1 : 0);
+  switch (line) {
+    case 1:
+      if (first) {
+        out.PrintBlanks(Width(w1) + lm);
+        out.PrintNumber(m1);
+      } else {
+        out.PrintBlanks(job.l1);
+        out.PrintNumber(p.n1);
+      }
+      if (second) {
+        out.PrintBlanks(Width(w2) + rm);
+        out.PrintNumber(m2);
+      } else {
+        out.PrintBlanks(job.r1);
+        out.PrintNumber(p.n2);
+      }
+      if (!first && !second && m.AbortFlag == 1) return false;
+      break;
+    case 2:
+      if (first) {
+        out.PrintNumber(w1);
+        out.PrintText(Bar(field3));
+      } else {
+        out.PrintBlanks(2);
+        out.PrintText(Bar(job.lb));
+      }
+      out.PrintBlanks(1);
+      out.PrintText(job.problems.operatorSign);
+      if (second) {
+        out.PrintNumber(w2);
+        out.PrintText(Bar(field4));
+      } else {
+        out.PrintBlanks(1);
+        out.PrintText(Bar(job.rb));
+      }
+      if (!job.comparison) out.PrintText(" =");
+      break;
+    default:
+      if (first) {
+        out.PrintBlanks(Width(w1));
+      } else {
+        out.PrintBlanks(job.l3);
+      }
+      out.PrintNumber(p.d1);
+      if (second) {
+        out.PrintBlanks(Width(w2) + 1);
+      } else {
+        out.PrintBlanks(job.r3);
+      }
+      out.PrintNumber(p.d2);
+      break;
+  }
+  return true;
+}
+
+// One problem's part of a line in the missing-number form: the second
+// numerator left blank, the answer behind the "=".
+void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p, int line) {
+  const int k = std::max(DigitCount(p.a), DigitCount(p.b));
+  switch (line) {
+    case 1:
+      out.PrintBlanks(job.l1);
+      out.PrintNumber(p.n1);
+      out.PrintBlanks(job.r1);
+      out.PrintBlanks(Width(p.n2));
+      out.PrintBlanks(k - DigitCount(p.a) + 2);
+      out.PrintNumber(p.a);
+      break;
+    case 2:
+      out.PrintBlanks(2);
+      out.PrintText(Bar(job.lb));
+      out.PrintBlanks(1);
+      out.PrintText(job.problems.operatorSign);
+      out.PrintBlanks(1);
+      out.PrintText(Bar(job.rb));
+      out.PrintBlanks(1);
+      out.PrintText("=");
+      out.PrintBlanks(1);
+      out.PrintText(Bar(k));
+      break;
+    default:
+      out.PrintBlanks(job.l3);
+      out.PrintNumber(p.d1);
+      out.PrintBlanks(job.r3);
+      out.PrintNumber(p.d2);
+      out.PrintBlanks(k - DigitCount(p.b) + 1);
+      out.PrintNumber(p.b);
+      break;
+  }
+}
+
+// Prints every worksheet page. Returns false when the job was given up.
+bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
+                std::int16_t printOrigin) {
+  const Spacing spacing = PageSpacing(job.down);
+  const int step = 72 / job.across;
+  for (int page = 1; page <= job.pages; ++page) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet,
+                         printOrigin) == 1) {
+      return false;
+    }
+    for (int row = 1; row <= job.down; ++row) {
+      for (int line = 1; line <= 3; ++line) {
+        for (int column = 1; column <= job.across; ++column) {
+          // The first move of lines 1 and 2 also ends the line before.
+          out.MoveToColumn(step * (column - 1) + 6);
+          if (m.AbortFlag == 1) return false;
+          const Problem p = ProblemAt(job.problems, page, row, column);
+          if (missingNumber) {
+            PrintMissingNumberPart(out, job, p, line);
+          } else if (!PrintPlainPart(m, out, job, p, line)) {
+            return false;
+          }
+        }
+      }
+      out.EndLine();
+      for (int i = 0; i < spacing.afterRow; ++i) {
+        out.EndLine();
+        if (m.AbortFlag == 1) return false;
+      }
+    }
+    // Not checked: the next page's header starts afresh.
+    for (int i = 0; i < spacing.worksheetEnd; ++i) out.EndLine();
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                     std::int16_t printOrigin) {
+  PrinterStream out(m, PrintDialogSet(printOrigin));
+  m.AbortFlag = 0;
+  const int left = PrintBoxColumn(printOrigin);
+  const auto& d = format.digits;
+  Job job{format,
+          problems,
+          // Counts outside the format's limits (a data file changed by hand)
+          // are held to them, so that no table is read beyond its end.
+          std::clamp<int>(format.acrossCount, 3, 5),
+          std::clamp<int>(format.downCount, 3, 10),
+          std::clamp<int>(problems.pageCount, 0, 5),
+          format.problemType == "Comparison",
+          false,
+          false,
+          (d[1] == 1 && d[3] == 2) ? 2 : 1,
+          (d[2] == 1 && d[4] == 2) ? 2 : 1,
+          (d[1] == 2 && d[3] == 1) ? 2 : 1,
+          (d[2] == 2 && d[4] == 1) ? 2 : 1,
+          (d[1] == 2 || d[3] == 2) ? 2 : 1,
+          (d[2] == 2 || d[4] == 2) ? 2 : 1};
+
+  // With 5 across the problems stand 14 columns apart, and a missing-number
+  // problem with a two-digit number is wider than that: it would push the
+  // rest of its row onto a new line and every later page off its sheet. Such
+  // a job is offered only the plain form.
+  const bool twoDigits = d[1] == 2 || d[2] == 2 || d[3] == 2 || d[4] == 2;
+  const bool missingNumberFits = !(job.across == 5 && twoDigits);
+  bool missingNumber = false;
+  if (!job.comparison && missingNumberFits) {
+    AskPrintAsShown(m, left);
+    missingNumber = AskedYes(m);
+  }
+
+  if (!missingNumber) {
+    bool improperFirst = false;
+    bool improperSecond = false;
+    for (int page = 1; page <= job.pages; ++page) {
+      for (int row = 1; row <= job.down; ++row) {
+        for (int column = 1; column <= job.across; ++column) {
+          const Problem p = ProblemAt(problems, page, row, column);
+          improperFirst = improperFirst || p.n1 > p.d1;
+          improperSecond = improperSecond || p.n2 > p.d2;
+        }
+      }
+    }
+    if (improperFirst && !(d[1] == 1 && d[3] == 2)) {
+      AskMixedFraction(m, printOrigin, "left");
+      job.mixedFirst = AskedYes(m);
+    }
+    if (improperSecond && !(d[2] == 1 && d[4] == 2)) {
+      AskMixedFraction(m, printOrigin, "right");
+      job.mixedSecond = AskedYes(m);
+    }
+  }
+
+  ShowPrintStatus(m);
+  PrintJob printJob(m, PrintDialogSet(printOrigin));
+  if (printJob.Begun() && PrintPages(m, out, job, missingNumber, printOrigin)) {
+    ClearPrintStatus(m);
+    const AnswerLayout layout = job.comparison ? AnswerLayout::kComparison
+                                : missingNumber ? AnswerLayout::kMissingNumber
+                                                : AnswerLayout::kPlain;
+    PrintAnswerSheet(m, out, format, problems, printOrigin, layout);
+  }
+  printJob.Finish();
+  ClosePrintArea(m, printOrigin);
+}

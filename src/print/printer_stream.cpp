@@ -1,15 +1,18 @@
 #include "print/printer_stream.h"
 
+#include <utility>
+
 #include "machine.h"
 #include "screen/number_text.h"
 
-void PrinterStream::Send(const std::string& bytes) {
-  Guarded(m_, set_, [&] { m_.printer.Send(bytes); });
+void PrinterStream::Step(std::string bytes, int columnAfter) {
+  // Nothing to send cannot fail; the port never sees an empty step.
+  if (!bytes.empty()) Guarded(m_, set_, [&] { m_.printer.Send(bytes); });
+  column_ = columnAfter;
 }
 
 void PrinterStream::PrintText(std::string_view text) {
-  Send(std::string(text));
-  column_ += static_cast<int>(text.size());
+  Step(std::string(text), column_ + static_cast<int>(text.size()));
 }
 
 void PrinterStream::PrintNumber(long value) { PrintText(NumberItem(value)); }
@@ -19,33 +22,41 @@ void PrinterStream::PrintBlanks(int count) {
 }
 
 void PrinterStream::MoveToColumn(int column) {
-  if (column_ > column) EndLine();
-  PrintBlanks(column - column_);
+  // The line end and the blanks behind it are one step, so that the printing
+  // procedures can test AbortFlag once behind the whole move.
+  std::string bytes;
+  int from = column_;
+  if (from > column) {
+    bytes = "\r\n";
+    from = 1;
+  }
+  if (column > from) bytes.append(static_cast<std::size_t>(column - from), ' ');
+  Step(std::move(bytes), from > column ? from : column);
 }
 
-void PrinterStream::EndLine() {
-  Send("\r\n");
-  column_ = 1;
-}
+void PrinterStream::EndLine() { Step("\r\n", 1); }
 
 PrintJob::PrintJob(Machine& m, DialogSet set) : m_(m), set_(set) {
-  m_.printer.BeginJob();
-  open_ = true;
+  Guarded(m_, set_, [&] {
+    m_.printer.BeginJob();
+    open_ = true;
+  });
 }
 
 PrintJob::~PrintJob() {
   if (!open_) return;
   try {
     m_.printer.EndJob();
-  } catch (const Failure&) {
-    // Already unwinding or abandoning: what reached the printer stays there.
+  } catch (...) {
+    // The program is ending anyway; what reached the printer stays there.
   }
 }
 
 void PrintJob::Finish() {
   if (!open_) return;
-  const auto saved = m_.AbortFlag;
+  const auto before = m_.AbortFlag;
   Guarded(m_, set_, [&] { m_.printer.EndJob(); });
+  // Given up or not, the port has closed the job by now.
   open_ = false;
-  m_.AbortFlag = saved == 0 ? m_.AbortFlag : saved;
+  if (before != 0) m_.AbortFlag = before;
 }

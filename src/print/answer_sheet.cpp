@@ -1,0 +1,184 @@
+#include "print/answer_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "generate/fraction.h"
+#include "machine.h"
+#include "print/print_frame.h"
+#include "print/printer_stream.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+std::string DecimalText(std::int16_t numerator, std::int16_t denominator) {
+  // The quotient is taken in single precision on purpose: its seventh digit
+  // is what the answers have always shown (2/3 gives .6666667).
+  const float quotient = static_cast<float>(numerator) / static_cast<float>(denominator);
+  if (quotient == 0.0f || !std::isfinite(quotient)) return "0";
+  std::string sign = quotient < 0.0f ? "-" : "";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(quotient)));
+  // buffer: d.dddddde[+-]xx
+  const std::string text = buffer;
+  const std::size_t ePos = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, ePos - 2);
+  const int exponent = std::stoi(text.substr(ePos + 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int significant = static_cast<int>(digits.size());
+
+  const int fixedDigits = exponent >= 0 ? std::max(exponent + 1, significant)
+                                        : (-exponent - 1) + significant;
+  if (fixedDigits <= 7) {
+    if (exponent < 0) {
+      return sign + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto whole = static_cast<std::size_t>(exponent + 1);
+    if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  std::string mantissa = digits.substr(0, 1);
+  if (digits.size() > 1) mantissa += "." + digits.substr(1);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  std::string exponentDigits = std::to_string(magnitude);
+  if (exponentDigits.size() < 2) exponentDigits.insert(0, 1, '0');
+  return sign + mantissa + "E" + (exponent < 0 ? "-" : "+") + exponentDigits;
+}
+
+void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height,
+                            int frameColor, int boxColor) {
+  TextScreen& s = m.screen;
+  DrawBox(s, top, left, width, height, frameColor, boxColor);
+  s.SetColors(0, 3);
+  s.MoveCursor(top + 1, left + 4);
+  s.WriteText("To print answers");
+  s.MoveCursor(top + 2, left + 4);
+  s.WriteText("Set to top of form");
+  s.MoveCursor(top + 4, left + 4);
+  s.WriteText("<Enter> to print");
+  s.MoveCursor(top + 5, left + 4);
+  s.WriteText("<Esc> to exit");
+  s.MoveCursor(top + 3, left + 4);
+  s.WriteText(std::string(17, ' '));
+}
+
+namespace {
+
+std::string Digits(long value) { return std::to_string(value); }
+
+// The three kinds of answer rows. Each returns false when the user gave up
+// a printer step at one of the places where the answer sheet looks.
+bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
+                   int row, int across) {
+  const auto& numerators = problems.tables[5][static_cast<std::size_t>(page)]
+                                          [static_cast<std::size_t>(row)];
+  const auto& denominators = problems.tables[6][static_cast<std::size_t>(page)]
+                                            [static_cast<std::size_t>(row)];
+  const int step = 72 / across;
+  for (int column = 1; column <= across; ++column) {
+    const std::int16_t a = numerators[static_cast<std::size_t>(column)];
+    const std::int16_t b = denominators[static_cast<std::size_t>(column)];
+    out.MoveToColumn(step * (column - 1) + 6);
+    out.PrintText(a == 0 ? std::string("0") : Digits(a) + "/" + Digits(b));
+  }
+  out.EndLine();
+  for (int column = 1; column <= across; ++column) {
+    const std::int16_t a = numerators[static_cast<std::size_t>(column)];
+    const std::int16_t b = denominators[static_cast<std::size_t>(column)];
+    std::int16_t whole = 0;
+    std::int16_t remainder = 0;
+    SplitMixed(a, b, whole, remainder);
+    if (remainder >= 1) {
+      out.MoveToColumn(step * (column - 1) + 6);
+      out.PrintText(Digits(whole) + " " + Digits(remainder) + "/" + Digits(b));
+    } else if (a > 0 && whole > 0) {
+      out.MoveToColumn(step * (column - 1) + 6);
+      out.PrintText(Digits(whole));
+    }
+  }
+  out.EndLine();
+  for (int column = 1; column <= across; ++column) {
+    out.MoveToColumn(step * (column - 1) + 6);
+    out.PrintText(DecimalText(numerators[static_cast<std::size_t>(column)],
+                              denominators[static_cast<std::size_t>(column)]));
+  }
+  out.EndLine();
+  out.PrintText("     --------------------------------------------------------------------");
+  out.EndLine();
+  return m.AbortFlag != 1;
+}
+
+bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
+                        int row, int across) {
+  const auto& codes = problems.tables[5][static_cast<std::size_t>(page)]
+                                     [static_cast<std::size_t>(row)];
+  const int step = 72 / across;
+  for (int column = 1; column <= across; ++column) {
+    const std::int16_t code = codes[static_cast<std::size_t>(column)];
+    const char* sign = code == kLess ? "<" : (code == kGreater ? ">" : "=");
+    out.MoveToColumn(step * (column - 1) + 6);
+    if (column == across && m.AbortFlag == 1) return false;
+    out.PrintText(sign);
+  }
+  out.EndLine();
+  return true;
+}
+
+bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& problems,
+                           int page, int row, int across) {
+  const auto& numerators = problems.tables[2][static_cast<std::size_t>(page)]
+                                          [static_cast<std::size_t>(row)];
+  const int step = 72 / across;
+  for (int column = 1; column <= across; ++column) {
+    out.MoveToColumn(step * (column - 1) + 6);
+    if (column == across && m.AbortFlag == 1) return false;
+    out.PrintNumber(numerators[static_cast<std::size_t>(column)]);
+  }
+  out.EndLine();
+  return true;
+}
+
+}  // namespace
+
+void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                      const ProblemSet& problems, std::int16_t printOrigin, AnswerLayout layout) {
+  m.screen.SetColors(0, 7);
+  ShowPrintAnswersPrompt(m, 16, PrintBoxColumn(printOrigin), 25, 6, 1, 3);
+  for (;;) {
+    const std::string k = m.keyboard.ReadKey();
+    if (k == key::kEsc) return;
+    if (k == key::kEnter) break;
+  }
+  ShowPrintStatus(m);
+
+  // Counts outside the format's limits (a data file changed by hand) are
+  // held to them, so that no table is read beyond its end.
+  const int across = std::clamp<int>(format.acrossCount, 3, 5);
+  const int down = std::clamp<int>(format.downCount, 3, 10);
+  const int pages = std::clamp<int>(problems.pageCount, 0, 5);
+  const Spacing spacing = PageSpacing(down);
+  for (int page = 1; page <= pages; ++page) {
+    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, printOrigin) == 1) {
+      return;
+    }
+    for (int row = 1; row <= down; ++row) {
+      bool goOn = true;
+      switch (layout) {
+        case AnswerLayout::kPlain:
+          goOn = PrintPlainRow(m, out, problems, page, row, across);
+          break;
+        case AnswerLayout::kComparison:
+          goOn = PrintComparisonRow(m, out, problems, page, row, across);
+          break;
+        case AnswerLayout::kMissingNumber:
+          goOn = PrintMissingNumberRow(m, out, problems, page, row, across);
+          break;
+      }
+      if (!goOn) return;
+    }
+    const int endLines =
+        layout == AnswerLayout::kPlain ? spacing.answerPlainEnd : spacing.answerOtherEnd;
+    for (int i = 0; i < endLines; ++i) out.EndLine();
+  }
+}

@@ -1,0 +1,125 @@
+// Shared pieces of the paper tests: formats and problem sets built from
+// literal problems, a printer that fails at a step picked by what it prints,
+// and a machine that prints on it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/failure.h"
+#include "generate/problem_set.h"
+#include "testkit/test_machine.h"
+#include "worksheet/worksheet_format.h"
+
+struct TestProblem {
+  std::int16_t n1, d1, n2, d2, a, b;  // first and second fraction, answer
+};
+
+inline WorksheetFormat MakeFormat(const std::string& type, int across, int down,
+                                  std::array<std::int16_t, 4> digits = {1, 1, 1, 1}) {
+  WorksheetFormat f;
+  f.problemType = type;
+  f.acrossCount = static_cast<std::int16_t>(across);
+  f.downCount = static_cast<std::int16_t>(down);
+  for (std::size_t i = 0; i < 4; ++i) f.digits[i + 1] = digits[i];
+  return f;
+}
+
+inline std::string SignOf(const std::string& type) {
+  if (type == "Addition") return "+";
+  if (type == "Subtraction") return "-";
+  if (type == "Multiplication") return "x";
+  if (type == "Division") return std::string(1, static_cast<char>(246));
+  return " ";
+}
+
+inline void Put(ProblemSet& set, int page, int row, int column, const TestProblem& p) {
+  auto at = [&](int table) -> std::int16_t& {
+    return set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
+                     [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  };
+  at(1) = p.n1;
+  at(2) = p.n2;
+  at(3) = p.d1;
+  at(4) = p.d2;
+  at(5) = p.a;
+  at(6) = p.b;
+}
+
+// Every problem of every page the same.
+inline ProblemSet UniformSet(const WorksheetFormat& f, int pages, const TestProblem& p) {
+  ProblemSet set;
+  set.pageCount = static_cast<std::int16_t>(pages);
+  set.operatorSign = SignOf(f.problemType);
+  for (int page = 1; page <= pages; ++page)
+    for (int row = 1; row <= f.downCount; ++row)
+      for (int column = 1; column <= f.acrossCount; ++column) Put(set, page, row, column, p);
+  return set;
+}
+
+// The first row of page 1 holds the given problems; the rest repeat the last.
+inline ProblemSet RowSet(const WorksheetFormat& f, int pages, const std::vector<TestProblem>& row) {
+  ProblemSet set = UniformSet(f, pages, row.back());
+  for (std::size_t i = 0; i < row.size(); ++i) Put(set, 1, 1, static_cast<int>(i) + 1, row[i]);
+  return set;
+}
+
+// Fails the sends of a job that `when` picks (given the job's bytes so far and
+// the bytes about to go), `times` times, with `code`.
+class StepFailPrinter : public CapturePrinter {
+ public:
+  std::function<bool(const std::string& sent, std::string_view next)> when;
+  int code = 27;
+  int times = 1;
+  int failures = 0;
+
+  void Send(std::string_view data) override {
+    if (inJob && times > 0 && when && when(jobBytes, data)) {
+      --times;
+      ++failures;
+      throw Failure{code};
+    }
+    if (inJob) jobBytes.append(data);
+    CapturePrinter::Send(data);
+  }
+  void BeginJob() override {
+    CapturePrinter::BeginJob();
+    jobBytes.clear();
+  }
+  std::string jobBytes;
+};
+
+// Picks the first send made once `lines` whole lines of the job are out.
+inline std::function<bool(const std::string&, std::string_view)> AfterLines(int lines) {
+  return [lines](const std::string& sent, std::string_view) {
+    int count = 0;
+    for (std::size_t i = sent.find("\r\n"); i != std::string::npos; i = sent.find("\r\n", i + 2))
+      ++count;
+    return count == lines;
+  };
+}
+
+// Picks the first send whose bytes contain the text.
+inline std::function<bool(const std::string&, std::string_view)> Sending(std::string text) {
+  return [text](const std::string&, std::string_view next) {
+    return next.find(text) != std::string_view::npos;
+  };
+}
+
+struct FailingMachine {
+  TestMachine t;
+  StepFailPrinter printer;
+  Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, printer};
+};
+
+// The lines of the last finished job.
+inline std::vector<std::string> JobLines(const CapturePrinter& p) {
+  return p.jobs.empty() ? std::vector<std::string>{} : SplitPrintedLines(p.jobs.back());
+}
+
+inline std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
