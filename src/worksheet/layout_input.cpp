@@ -1,0 +1,150 @@
+#include "worksheet/layout_input.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "machine.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/line_entry.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+namespace {
+const char kDot = static_cast<char>(249);
+
+// Asks one count at row 23, column 17 until it lies within the limits. A
+// number too large for a 16-bit count is refused like any other out of range.
+std::int16_t AskCount(Machine& m, const std::string& question, std::int16_t low,
+                      std::int16_t high) {
+  TextScreen& screen = m.screen;
+  for (;;) {
+    screen.SetColors(0, 7);
+    screen.MoveCursor(23, 17);
+    screen.WriteText(question + "(" + NumberItem(low) + "to" + NumberItem(high) + ")");
+    // What an earlier, longer entry left behind goes before the entry is
+    // taken again.
+    const int column = screen.CursorColumn();
+    screen.WriteText(std::string(static_cast<std::size_t>(TextScreen::kColumns - column), ' '));
+    screen.MoveCursor(23, column);
+    const double value = InputNumber(m, " ", false);
+    if (!FitsInt16(value)) continue;
+    const std::int16_t count = ToInt16(value);
+    if (count >= low && count <= high) return count;
+  }
+}
+
+struct PreviewColumns {
+  std::int16_t indent, gap;
+};
+struct PreviewRows {
+  std::int16_t topOffset, step, extra;
+};
+
+PreviewColumns ColumnsFor(std::int16_t acrossCount) {
+  if (acrossCount == 3) return {5, 6};
+  if (acrossCount == 4) return {3, 5};
+  return {2, 4};
+}
+
+PreviewRows RowsFor(std::int16_t downCount) {
+  switch (downCount) {
+    case 10: return {2, 1, 0};
+    case 9:
+    case 8: return {3, 1, 0};
+    case 7: return {1, 2, 0};
+    case 6: return {2, 2, 0};
+    case 5: return {3, 2, 0};
+    case 4: return {3, 3, 2};
+    default: return {3, 4, 3};
+  }
+}
+
+std::string PreviewSign(const std::string& problemType) {
+  if (problemType == "Addition") return "+";
+  if (problemType == "Subtraction") return "-";
+  if (problemType == "Multiplication") return "x";
+  if (problemType == "Division") return std::string(1, static_cast<char>(246));
+  return "<";
+}
+}  // namespace
+
+void LayoutPreview(Machine& m, std::int16_t acrossCount, std::int16_t downCount,
+                   const std::string& sign, std::int16_t indent, std::int16_t gap,
+                   std::int16_t topOffset, std::int16_t extra, std::int16_t step) {
+  TextScreen& screen = m.screen;
+  screen.SetColors(1, 3);
+  // Eight to ten lines fill the page; fewer are spread out, with room between.
+  const int limit = downCount >= 8 ? downCount : 2 * downCount + extra;
+  for (int e = 1; e <= limit; e += step) {
+    screen.MoveCursor(topOffset + 4 + e, 50);
+    std::string line(static_cast<std::size_t>(indent), ' ');
+    for (int j = 1; j <= acrossCount; ++j) {
+      if (j > 1) line += std::string(static_cast<std::size_t>(gap), ' ');
+      line += sign;
+    }
+    screen.WriteText(line, true);
+  }
+}
+
+void LayoutInput(Machine& m, WorksheetFormat& format) {
+  TextScreen& screen = m.screen;
+  for (;;) {
+    ClearArea(screen, 21, 1, 3, 80);
+    DrawBox(screen, 4, 49, 27, 15, 1, 3);
+    screen.SetColors(1, 3);
+    screen.MoveCursor(5, 51);
+    screen.WriteText("--                ----");
+    screen.SetColors(0, 3);
+    screen.MoveCursor(10, 52);
+    screen.WriteText(std::string(1, static_cast<char>(27)) + std::string(19, kDot) +
+                     static_cast<char>(26));
+
+    format.acrossCount = AskCount(m, "Input number of problems across page ", 3, 5);
+
+    ClearArea(screen, 21, 1, 3, 80);
+    screen.SetColors(0, 3);
+    screen.MoveCursor(10, 52);
+    screen.WriteText(std::string(21, ' '));
+    screen.MoveCursor(7, 62);
+    screen.WriteText(std::string(1, static_cast<char>(24)));
+    for (int row = 8; row <= 17; ++row) {
+      screen.MoveCursor(row, 62);
+      screen.WriteText(std::string(1, kDot));
+    }
+    screen.MoveCursor(17, 62);
+    screen.WriteText(std::string(1, static_cast<char>(25)));
+
+    format.downCount = AskCount(m, "Input number of problems down page ", 3, 10);
+
+    ClearArea(screen, 21, 1, 3, 80);
+    screen.SetColors(1, 3);
+    for (int row = 7; row <= 17; ++row) {
+      screen.MoveCursor(row, 62);
+      screen.WriteText(" ");
+    }
+    const PreviewColumns columns = ColumnsFor(format.acrossCount);
+    const PreviewRows rows = RowsFor(format.downCount);
+    LayoutPreview(m, format.acrossCount, format.downCount, PreviewSign(format.problemType),
+                  columns.indent, columns.gap, rows.topOffset, rows.extra, rows.step);
+
+    screen.SetColors(1, 3);
+    screen.MoveCursor(19, 60);
+    screen.WriteText("(" + NumberItem(format.acrossCount * format.downCount) + ")");
+
+    ClearArea(screen, 21, 1, 3, 80);
+    screen.SetColors(0, 7);
+    screen.MoveCursor(22, 31, false);
+    screen.WriteText("<Enter> to continue");
+    screen.MoveCursor(23, 30);
+    screen.WriteText("<Esc> to change layout");
+    std::string k;
+    do {
+      k = m.keyboard.ReadKey();
+    } while (k != key::kEnter && k != key::kEsc);
+    if (k == key::kEnter) break;
+  }
+  ClearArea(screen, 21, 1, 3, 80);
+}

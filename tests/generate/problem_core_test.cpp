@@ -1,0 +1,342 @@
+#include "generate/problem_core.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "testkit/test_machine.h"
+
+namespace {
+// Ranges in number order 1 to 4: first numerator, second numerator, first
+// denominator, second denominator.
+WorksheetFormat MakeFormat(const std::string& type, std::array<NumberRange, 4> ranges,
+                           std::array<std::int16_t, 4> digits = {1, 1, 1, 1},
+                           std::int16_t across = 5, std::int16_t down = 10) {
+  WorksheetFormat format;
+  format.problemType = type;
+  format.acrossCount = across;
+  format.downCount = down;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    format.digits[k] = digits[k - 1];
+    format.ranges[k] = ranges[k - 1];
+  }
+  return format;
+}
+
+const NumberRange kOneDigit{"1", "9"};
+const NumberRange kTwoDigit{"10", "99"};
+
+// The fraction r that draws value v from lo..hi.
+double R(int v, int lo, int hi) { return (v - lo + 0.5) / (hi - lo + 1); }
+
+TEST(DrawProblems, RepairsTheWorkedSubtraction) {
+  // 3/7 - 5/6 is not positive; the first fraction already beats 1/9, so only
+  // the second moves down: 5/6..5/9, 4/6..4/9, 3/6, 3/7, then 3/8.
+  WorksheetFormat format = MakeFormat("Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 3, 3);
+  TestRandom random;
+  random.queued = {R(3, 1, 9), R(5, 1, 9), R(7, 1, 9), R(6, 1, 9)};
+  ProblemSet set;
+  DrawProblems(format, 1, random, set);
+  const auto& t = set.tables;
+  EXPECT_EQ(t[1][1][1][1], 3);
+  EXPECT_EQ(t[3][1][1][1], 7);
+  EXPECT_EQ(t[2][1][1][1], 3);
+  EXPECT_EQ(t[4][1][1][1], 8);
+  EXPECT_EQ(t[5][1][1][1], 3);
+  EXPECT_EQ(t[6][1][1][1], 56);
+}
+
+TEST(DrawProblems, RepairMovesTheFirstFractionUpWhenItIsTooSmall) {
+  // Ranges 1-9 over 5-9 against 2-9 over 2-9: the smallest second fraction is
+  // 2/9. Drawn 1/9 - 2/3: the first search tries 1/9 down to 1/5 (none above
+  // 2/9), then 2/9 (equal) and stops at 2/8; the second then moves 2/3 down
+  // through 2/4 .. 2/8 (none below 1/4) to 2/9.
+  WorksheetFormat format =
+      MakeFormat("Subtraction", {kOneDigit, {"2", "9"}, {"5", "9"}, {"2", "9"}}, {1, 1, 1, 1}, 3, 3);
+  TestRandom random;
+  random.queued = {R(1, 1, 9), R(2, 2, 9), R(9, 5, 9), R(3, 2, 9)};
+  ProblemSet set;
+  DrawProblems(format, 1, random, set);
+  const auto& t = set.tables;
+  EXPECT_EQ(t[1][1][1][1], 2);
+  EXPECT_EQ(t[3][1][1][1], 8);
+  EXPECT_EQ(t[2][1][1][1], 2);
+  EXPECT_EQ(t[4][1][1][1], 9);
+  // 2/8 - 2/9 = (18 - 16)/72 = 1/36.
+  EXPECT_EQ(t[5][1][1][1], 1);
+  EXPECT_EQ(t[6][1][1][1], 36);
+}
+
+TEST(DrawProblems, AnswersByType) {
+  struct Case {
+    const char* type;
+    const char *n1, *n2, *d1, *d2;
+    std::int16_t answerNumerator, answerDenominator;
+  };
+  const Case cases[] = {
+      {"Comparison", "1", "2", "2", "4", kEqual, 1},
+      {"Comparison", "2", "1", "3", "5", kGreater, 1},
+      {"Comparison", "1", "2", "4", "5", kLess, 1},
+      {"Division", "2", "4", "3", "5", 5, 6},
+      {"Addition", "1", "1", "2", "3", 5, 6},
+      {"Multiplication", "2", "2", "4", "4", 1, 4},
+      {"Subtraction", "3", "1", "4", "8", 5, 8},
+  };
+  for (const Case& c : cases) {
+    WorksheetFormat format = MakeFormat(c.type, {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
+                                                 NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}},
+                                        {1, 1, 1, 1}, 3, 3);
+    TestRandom random;
+    ProblemSet set;
+    DrawProblems(format, 2, random, set);
+    for (std::size_t p = 1; p <= 2; ++p) {
+      for (std::size_t i = 1; i <= 3; ++i) {
+        for (std::size_t j = 1; j <= 3; ++j) {
+          EXPECT_EQ(set.tables[5][p][i][j], c.answerNumerator) << c.type;
+          EXPECT_EQ(set.tables[6][p][i][j], c.answerDenominator) << c.type;
+        }
+      }
+    }
+  }
+}
+
+TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
+  struct Case {
+    const char* type;
+    std::string sign;
+  };
+  const Case cases[] = {{"Addition", "+"},
+                        {"Subtraction", "-"},
+                        {"Multiplication", "x"},
+                        {"Division", std::string(1, static_cast<char>(246))},
+                        {"Comparison", " "}};
+  for (const Case& c : cases) {
+    WorksheetFormat format = MakeFormat(c.type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 4, 7);
+    TestRandom random;
+    ProblemSet set;
+    DrawProblems(format, 3, random, set);
+    EXPECT_EQ(set.pageCount, 3);
+    EXPECT_EQ(set.operatorSign, c.sign);
+    for (std::size_t table = 1; table <= 6; ++table) {
+      for (std::size_t p = 0; p <= 5; ++p) {
+        for (std::size_t i = 0; i <= 10; ++i) {
+          for (std::size_t j = 0; j <= 10; ++j) {
+            const bool filled = p >= 1 && p <= 3 && i >= 1 && i <= 7 && j >= 1 && j <= 4;
+            if (filled) {
+              ASSERT_NE(set.tables[table][p][i][j], 0) << c.type << " " << table << " " << p << i << j;
+            } else {
+              ASSERT_EQ(set.tables[table][p][i][j], 0) << c.type << " " << table << " " << p << i << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+std::int64_t Gcd(std::int64_t a, std::int64_t b) { return std::gcd(a, b); }
+
+// Every problem of many jobs: numbers within their ranges (but a second
+// numerator redrawn below the first over equal denominators), subtraction
+// answers positive, and every answer the exact value in lowest terms.
+TEST(DrawProblems, HoldsRangesAndExactAnswers) {
+  struct Case {
+    const char* type;
+    std::array<NumberRange, 4> ranges;
+    std::array<std::int16_t, 4> digits;
+  };
+  const Case cases[] = {
+      {"Addition", {kOneDigit, kTwoDigit, kOneDigit, kTwoDigit}, {1, 2, 1, 2}},
+      {"Multiplication", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}},
+      {"Division", {NumberRange{"3", "7"}, NumberRange{"12", "40"}, kOneDigit, NumberRange{"50", "99"}}, {1, 2, 1, 2}},
+      {"Comparison", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}},
+      {"Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}},
+      {"Subtraction", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}},
+      {"Subtraction", {kOneDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {1, 2, 2, 2}},
+      // The tightest ranges the editor accepts: 9/1 against 9/1 fails, so
+      // the first fraction has only 9/1 above the smallest second 8/1 ...
+      {"Subtraction", {NumberRange{"9", "9"}, NumberRange{"8", "9"}, NumberRange{"1", "1"}, NumberRange{"1", "1"}}, {1, 1, 1, 1}},
+      // ... and 99/10 just above 98/10 over two-digit denominators.
+      {"Subtraction", {NumberRange{"10", "99"}, NumberRange{"98", "99"}, NumberRange{"10", "99"}, NumberRange{"10", "10"}}, {2, 2, 2, 2}},
+      // Equal fixed denominators as the range editor leaves them.
+      {"Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    WorksheetFormat format = MakeFormat(c.type, c.ranges, c.digits);
+    ASSERT_TRUE(FormatCanBeDrawn(format)) << c.type;
+    TestRandom random;
+    random.Seed(2026);
+    std::vector<int> lo(5), hi(5);
+    for (std::size_t k = 1; k <= 4; ++k) {
+      lo[k] = std::stoi(format.ranges[k].min);
+      hi[k] = std::stoi(format.ranges[k].max);
+    }
+    for (int job = 0; job < 40; ++job) {
+      ProblemSet set;
+      DrawProblems(format, 5, random, set);
+      const auto& t = set.tables;
+      for (std::size_t p = 1; p <= 5; ++p) {
+        for (std::size_t i = 1; i <= 10; ++i) {
+          for (std::size_t j = 1; j <= 5; ++j) {
+            const std::int64_t n1 = t[1][p][i][j], n2 = t[2][p][i][j], d1 = t[3][p][i][j], d2 = t[4][p][i][j];
+            const std::int64_t an = t[5][p][i][j], ad = t[6][p][i][j];
+            ASSERT_TRUE(n1 >= lo[1] && n1 <= hi[1]) << c.type << " N1 " << n1;
+            ASSERT_TRUE(d1 >= lo[3] && d1 <= hi[3]) << c.type << " D1 " << d1;
+            ASSERT_TRUE(d2 >= lo[4] && d2 <= hi[4]) << c.type << " D2 " << d2;
+            ASSERT_GE(n2, lo[2]) << c.type;
+            if (!(std::string(c.type) == "Subtraction" && d1 == d2)) {
+              ASSERT_LE(n2, hi[2]) << c.type;
+            } else {
+              ASSERT_LT(n2, n1) << c.type;
+            }
+            const std::string type = c.type;
+            if (type == "Comparison") {
+              const std::int64_t left = n1 * d2, right = n2 * d1;
+              ASSERT_EQ(an, left < right ? kLess : left > right ? kGreater : kEqual);
+              ASSERT_EQ(ad, 1);
+              continue;
+            }
+            std::int64_t wn = 0, wd = 0;
+            if (type == "Addition") wn = n1 * d2 + n2 * d1, wd = d1 * d2;
+            if (type == "Subtraction") wn = n1 * d2 - n2 * d1, wd = d1 * d2;
+            if (type == "Multiplication") wn = n1 * n2, wd = d1 * d2;
+            if (type == "Division") wn = n1 * d2, wd = n2 * d1;
+            ASSERT_GT(wn, 0) << type;
+            ASSERT_EQ(Gcd(an, ad), 1) << type << " " << an << "/" << ad;
+            ASSERT_EQ(an * wd, wn * ad) << type;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Chi-square of counts against equal expectation; with k - 1 degrees of
+// freedom a fixed-seed run must stay below the 0.1% critical value.
+double ChiSquare(const std::vector<int>& counts) {
+  double total = 0;
+  for (int c : counts) total += c;
+  const double expected = total / static_cast<double>(counts.size());
+  double chi = 0;
+  for (int c : counts) chi += (c - expected) * (c - expected) / expected;
+  return chi;
+}
+
+TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
+  // Addition: no redraw or repair, so each table shows its plain draws.
+  WorksheetFormat format = MakeFormat("Addition", {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}}, {1, 2, 1, 1});
+  TestRandom random;
+  random.Seed(7);
+  std::vector<int> n1(9), n2(90), d1(5);
+  for (int job = 0; job < 200; ++job) {
+    ProblemSet set;
+    DrawProblems(format, 5, random, set);
+    for (std::size_t p = 1; p <= 5; ++p) {
+      for (std::size_t i = 1; i <= 10; ++i) {
+        for (std::size_t j = 1; j <= 5; ++j) {
+          ++n1[static_cast<std::size_t>(set.tables[1][p][i][j] - 1)];
+          ++n2[static_cast<std::size_t>(set.tables[2][p][i][j] - 10)];
+          ++d1[static_cast<std::size_t>(set.tables[3][p][i][j] - 3)];
+          ASSERT_EQ(set.tables[4][p][i][j], 5);
+        }
+      }
+    }
+  }
+  EXPECT_LT(ChiSquare(n1), 26.12);   // 8 degrees of freedom
+  EXPECT_LT(ChiSquare(n2), 131.0);   // 89
+  EXPECT_LT(ChiSquare(d1), 18.47);   // 4
+}
+
+TEST(DrawProblems, RedrawsTheSecondNumeratorUniformlyBelowTheFirstOverEqualDenominators) {
+  WorksheetFormat format = MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}});
+  TestRandom random;
+  random.Seed(11);
+  std::vector<std::vector<int>> counts(10, std::vector<int>(10, 0));  // [N1][N2]
+  for (int job = 0; job < 200; ++job) {
+    ProblemSet set;
+    DrawProblems(format, 5, random, set);
+    for (std::size_t p = 1; p <= 5; ++p) {
+      for (std::size_t i = 1; i <= 10; ++i) {
+        for (std::size_t j = 1; j <= 5; ++j) {
+          const int a = set.tables[1][p][i][j], b = set.tables[2][p][i][j];
+          ASSERT_EQ(set.tables[3][p][i][j], 8);
+          ASSERT_EQ(set.tables[4][p][i][j], 8);
+          ASSERT_TRUE(a >= 2 && a <= 9 && b >= 1 && b < a) << a << " " << b;
+          ++counts[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+        }
+      }
+    }
+  }
+  // Critical values at 0.1% for 1 to 7 degrees of freedom.
+  const double critical[] = {0, 10.83, 13.82, 16.27, 18.47, 20.52, 22.46, 24.32};
+  std::vector<int> firsts;
+  for (int a = 2; a <= 9; ++a) {
+    std::vector<int> row(counts[static_cast<std::size_t>(a)].begin() + 1,
+                         counts[static_cast<std::size_t>(a)].begin() + a);
+    int total = 0;
+    for (int c : row) total += c;
+    firsts.push_back(total);
+    if (row.size() > 1) {
+      EXPECT_LT(ChiSquare(row), critical[row.size() - 1]) << "N1 " << a;
+    }
+  }
+  EXPECT_LT(ChiSquare(firsts), critical[7]);
+}
+
+TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
+  struct Case {
+    const char* what;
+    WorksheetFormat format;
+    bool drawable;
+  };
+  auto plain = [](const char* type) { return MakeFormat(type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}); };
+  auto with = [&](WorksheetFormat f, std::size_t k, NumberRange r) {
+    f.ranges[k] = r;
+    return f;
+  };
+  WorksheetFormat wide = plain("Addition");
+  wide.acrossCount = 6;
+  WorksheetFormat narrow = plain("Addition");
+  narrow.acrossCount = 2;
+  WorksheetFormat tall = plain("Addition");
+  tall.downCount = 11;
+  WorksheetFormat threeDigits = plain("Addition");
+  threeDigits.digits[2] = 3;
+  const Case cases[] = {
+      {"plain addition", plain("Addition"), true},
+      {"equal fixed denominators as the editor leaves them",
+       MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}), true},
+      {"unknown type", plain("Fractions"), false},
+      {"zero denominator range", with(plain("Division"), 3, {"0", "0"}), false},
+      {"missing denominator range", with(plain("Addition"), 4, {"", ""}), false},
+      {"minimum above maximum", with(plain("Multiplication"), 1, {"7", "3"}), false},
+      {"value above its digits", with(plain("Addition"), 2, {"1", "12"}), false},
+      {"two-digit value below ten", with(MakeFormat("Addition", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}), 1, {"05", "50"}), false},
+      {"value beyond 16 bits", with(plain("Addition"), 1, {"1", "99999"}), false},
+      {"not a whole number", with(plain("Addition"), 1, {"1.5", "9"}), false},
+      {"subtraction without a positive difference",
+       MakeFormat("Subtraction", {NumberRange{"1", "3"}, NumberRange{"5", "9"}, NumberRange{"5", "9"}, NumberRange{"1", "2"}}), false},
+      {"subtraction with equal largest and smallest",
+       MakeFormat("Subtraction", {NumberRange{"4", "4"}, NumberRange{"4", "4"}, NumberRange{"5", "5"}, NumberRange{"5", "5"}}), false},
+      {"six across", wide, false},
+      {"two across", narrow, false},
+      {"eleven down", tall, false},
+      {"three digits", threeDigits, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCanBeDrawn(c.format), c.drawable) << c.what;
+    if (!c.drawable) {
+      // Drawing such a record anyway leaves the set empty instead of hanging.
+      TestRandom random;
+      ProblemSet set;
+      DrawProblems(c.format, 5, random, set);
+      EXPECT_EQ(set.pageCount, 0) << c.what;
+      EXPECT_EQ(set.tables[1][1][1][1], 0) << c.what;
+    }
+  }
+}
+}  // namespace
