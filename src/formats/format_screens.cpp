@@ -1,0 +1,136 @@
+#include "formats/format_screens.h"
+
+#include <algorithm>
+
+#include "machine.h"
+#include "screen/keys.h"
+#include "screen/line_entry.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+void WriteAt(Machine& m, int row, int column, int foreground, int background,
+             std::string_view text) {
+  m.screen.SetColors(foreground, background);
+  m.screen.MoveCursor(row, column);
+  m.screen.WriteText(text);
+}
+
+std::string Blanks(int count) {
+  return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string AskYesNoLine(Machine& m, int row, int column, std::string_view question) {
+  for (;;) {
+    WriteAt(m, row, column, 0, 7, question);
+    m.screen.WriteText("? ");
+    // A refused answer would otherwise still stand behind the new prompt.
+    const int entryColumn = m.screen.CursorColumn();
+    m.screen.WriteText(Blanks(TextScreen::kColumns - entryColumn));
+    m.screen.MoveCursor(row, entryColumn);
+    std::string answer = LineEntry(m);
+    std::size_t first = answer.find_first_not_of(' ');
+    std::size_t last = answer.find_last_not_of(' ');
+    answer = first == std::string::npos ? std::string() : answer.substr(first, last - first + 1);
+    answer = UpperCase(answer);
+    if (answer == "Y" || answer == "N") return answer;
+  }
+}
+
+std::string InputFormatName(Machine& m) {
+  static constexpr std::string_view kNameCharacterSet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
+  for (;;) {
+    WriteAt(m, 23, 30, 1, 3, "<");
+    WriteAt(m, 23, 31, 0, 1, Blanks(20));
+    WriteAt(m, 23, 51, 1, 3, ">");
+    std::string name;
+    bool restart = false;
+    for (int g = 1; g <= 20; ++g) {
+      m.screen.MoveCursor(23, 30 + g, true, 0, 7);
+      const std::string k = m.keyboard.WaitKey();
+      const std::string upper = key::Upper(k);
+      if (upper.size() == 1 && upper[0] != '\0' &&
+          kNameCharacterSet.find(upper[0]) != std::string_view::npos) {
+        name += k;
+        WriteAt(m, 23, 31, 7, 4, name);
+      } else if (k == key::kEnter) {
+        break;
+      } else {
+        restart = true;
+        break;
+      }
+    }
+    if (restart) continue;
+    m.screen.MoveCursor(2, 31, false);
+    std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    std::size_t last = name.find_last_not_of(' ');
+    return name.substr(first, last - first + 1);
+  }
+}
+
+void DrawRecallHint(Machine& m) {
+  m.screen.MoveCursor(25, 1, false);
+  WriteAt(m, 25, 1, 3, 1,
+          std::string("   Arrow key <") + static_cast<char>(25) + "> to move   " + Blanks(5) +
+              " <Enter> to select" + Blanks(9) + "    <Esc> to exit   ");
+  WriteAt(m, 25, 80, 3, 1, " ");
+}
+
+std::string DisplayedName(const WorksheetFormat& format) {
+  if (format.name.empty() && !format.problemType.empty() && format.acrossCount > 0) {
+    return "UnNamed";
+  }
+  std::size_t first = format.name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::size_t last = format.name.find_last_not_of(' ');
+  // A name longer than any this program stores would run out of the list box.
+  return format.name.substr(first, std::min<std::size_t>(last - first + 1, 20));
+}
+
+bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std::int32_t index) {
+  if (selected.byIndex) return index == selected.recordIndex;
+  std::size_t first = record.format.name.find_first_not_of(' ');
+  if (first == std::string::npos) return selected.name.empty();
+  std::size_t last = record.format.name.find_last_not_of(' ');
+  return record.format.name.substr(first, last - first + 1) == selected.name;
+}
+
+bool IsPrintable(const WorksheetFormat& format) {
+  static constexpr std::string_view kTypes[] = {"Addition", "Subtraction", "Multiplication",
+                                                 "Division", "Comparison"};
+  if (std::find(std::begin(kTypes), std::end(kTypes), format.problemType) == std::end(kTypes)) {
+    return false;
+  }
+  if (format.acrossCount < 3 || format.acrossCount > 5) return false;
+  if (format.downCount < 3 || format.downCount > 10) return false;
+  auto value = [](const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos || first > 1 || text.size() - first > 2) return 0;
+    int result = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return 0;
+      result = result * 10 + (text[i] - '0');
+    }
+    return result;
+  };
+  int low[5] = {};
+  int high[5] = {};
+  for (std::size_t k = 1; k <= 4; ++k) {
+    if (format.digits[k] < 1 || format.digits[k] > 2) return false;
+    low[k] = value(format.ranges[k].min);
+    high[k] = value(format.ranges[k].max);
+    if (low[k] < 1 || high[k] < low[k]) return false;
+  }
+  // Subtraction needs room for a positive difference, as the range editor
+  // guarantees for the formats it makes.
+  if (format.problemType == "Subtraction" && high[1] * high[4] <= low[2] * low[3]) return false;
+  return true;
+}

@@ -1,0 +1,143 @@
+#include <memory>
+#include <optional>
+
+#include "errors/error_dialogs.h"
+#include "formats/format_file.h"
+#include "formats/format_screens.h"
+#include "machine.h"
+#include "print/printer_stream.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+template <typename Step>
+bool ListStep(Machine& m, Step step) {
+  m.AbortFlag = 0;
+  Guarded(m, DialogSet::kListPrinting, step);
+  return m.AbortFlag == 0;
+}
+
+bool CountRecords(Machine& m, std::int32_t& count) {
+  std::unique_ptr<DiskFile> file;
+  if (!ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
+  count = 0;
+  for (;;) {
+    bool got = false;
+    if (!ListStep(m, [&] {
+          got = !file->AtEnd();
+          if (got) file->ReadLine();
+        })) {
+      return false;
+    }
+    if (!got) break;
+    ++count;
+  }
+  return ListStep(m, [&] { file->Close(); });
+}
+
+// The heading and the records. Within one printed line a step abandoned at
+// the printer skips the rest of that line, so one refusal shows one dialog.
+void PrintList(Machine& m) {
+  std::optional<PrintJob> job;
+  if (!ListStep(m, [&] { job.emplace(m, DialogSet::kListPrinting); })) return;
+  PrinterStream out(m, DialogSet::kListPrinting);
+  auto at = [&](int column, std::string_view text) {
+    if (m.AbortFlag != 0) return;
+    out.MoveToColumn(column);
+    if (m.AbortFlag == 0) out.PrintText(text);
+  };
+  auto number = [&](int column, long value) {
+    if (m.AbortFlag != 0) return;
+    out.MoveToColumn(column);
+    if (m.AbortFlag == 0) out.PrintNumber(value);
+  };
+  auto endLine = [&] {
+    if (m.AbortFlag == 0) out.EndLine();
+    return m.AbortFlag == 0;
+  };
+
+  m.AbortFlag = 0;
+  if (!endLine() || !endLine()) return;
+  at(5, m.clock.DateText());
+  at(33, "SAVED FORMATS");
+  if (!endLine() || !endLine()) return;
+  at(43, "_____________RANGES______________");
+  if (!endLine()) return;
+  at(5, "NAME");
+  at(26, "TYPE");
+  at(32, "NPH");
+  at(37, "NPV");
+  at(43, "Top");
+  at(52, "Bottom");
+  at(61, "Top");
+  at(70, "Bottom");
+  if (!endLine()) return;
+  at(43, "Left");
+  at(52, "Left");
+  at(61, "Right");
+  at(70, "Right");
+  if (!endLine() || !endLine()) return;
+
+  std::unique_ptr<DiskFile> file;
+  if (!ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return;
+  for (;;) {
+    bool got = false;
+    FormatRecord record;
+    if (!ListStep(m, [&] {
+          got = !file->AtEnd();
+          if (got) record = ReadFormatRecord(*file);
+        })) {
+      return;
+    }
+    if (!got) break;
+    const WorksheetFormat& format = record.format;
+    auto range = [&](std::size_t k) { return format.ranges[k].min + "-" + format.ranges[k].max; };
+    at(5, format.name);
+    at(28, format.problemType.substr(0, 1));
+    number(32, format.acrossCount);
+    number(37, format.downCount);
+    at(43, range(1));
+    at(52, range(3));
+    at(61, range(2));
+    at(70, range(4));
+    if (!endLine() || !endLine()) return;
+  }
+  if (!ListStep(m, [&] { file->Close(); })) return;
+  ListStep(m, [&] { job->Finish(); });
+}
+
+}  // namespace
+
+void PrintFormatList(Machine& m) {
+  m.screen.MoveCursor(25, 1, false);
+  WriteAt(m, 25, 1, 3, 1,
+          Blanks(15) + "Turn on printer               Set to top of form" + Blanks(15));
+  std::string k;
+  do {
+    WriteAt(m, 22, 22, 0, 7, "List of formats will be printed Y/N ?");
+    k = key::Upper(m.keyboard.ReadKey());
+  } while (k != "Y" && k != "N");
+  WriteAt(m, 22, 1, 0, 7, Blanks(78));
+
+  std::int32_t count = 0;
+  if (k == "Y") {
+    EnsureFormatFile(m, DialogSet::kListPrinting);
+    if (m.AbortFlag == 0 && CountRecords(m, count)) {
+      if (count == 0) {
+        DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
+        WriteAt(m, 11, 17, 7, 4, "No Saved Formats");
+        WriteAt(m, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
+        while (m.keyboard.ReadKey() != key::kEsc) {
+        }
+      } else {
+        WriteAt(m, 25, 1, 1, 3, Blanks(30) + "waiting for printer" + Blanks(31));
+        PrintList(m);
+      }
+    }
+  }
+  ClearArea(m.screen, 10, 15, 4, 22);
+  DrawFooterHint(m.screen);
+  m.AbortFlag = 0;
+}

@@ -1,0 +1,95 @@
+#include <memory>
+
+#include "errors/error_dialogs.h"
+#include "formats/format_file.h"
+#include "formats/format_screens.h"
+#include "machine.h"
+#include "screen/keys.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+void RenameFormat(Machine& m, const SelectedFormat& selected) {
+  for (;;) {
+    WriteAt(m, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m, 25, 1, 0, 1, Blanks(80));
+    WriteAt(m, 23, 30, 0, 7, Blanks(50));
+    WriteAt(m, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+    const std::string newName = InputFormatName(m);
+    m.screen.MoveCursor(22, 1, false);
+    WriteAt(m, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m, 23, 1, 0, 7, Blanks(78));
+
+    const int lengths = static_cast<int>(selected.name.size() + newName.size());
+    const std::string answer =
+        AskYesNoLine(m, 22, 40 - (lengths + 30) / 2,
+                     "<" + selected.name + "> will be changed to <" + newName + "> Y/N ");
+    if (answer == "N") break;
+
+    WriteAt(m, 22, 1, 0, 7, Blanks(80));
+    std::unique_ptr<DiskFile> file;
+    m.AbortFlag = 0;
+    Guarded(m, DialogSet::kFormats, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); });
+    if (m.AbortFlag != 0) break;
+    m.AbortFlag = 0;
+    Guarded(m, DialogSet::kFormats, [&] { file->Close(); });
+    if (m.AbortFlag != 0) break;
+    const bool found = FindFormat(m, newName);
+    if (m.AbortFlag != 0) break;
+
+    if (!found) {
+      RewriteRule rule;
+      rule.kind = RewriteRule::Kind::kRename;
+      rule.name = selected.name;
+      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
+      rule.newName = newName;
+      RewriteFormatFile(m, rule);
+      break;
+    }
+    WriteAt(m, 25, 1, 0, 1, Blanks(80));
+    WriteAt(m, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
+            "Name <" + newName + "> already exists");
+    m.screen.MoveCursor(25, 1, false);
+    WriteAt(m, 25, 1, 3, 1,
+            Blanks(32) + " <Enter> to reselect" + Blanks(7) + "    <Esc> to exit   ");
+    std::string k;
+    do {
+      k = m.keyboard.ReadKey();
+    } while (k != key::kEnter && k != key::kEsc);
+    if (k == key::kEsc) break;
+  }
+  WriteAt(m, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m, 23, 1, 0, 7, Blanks(78));
+  WriteAt(m, 25, 1, 0, 1, Blanks(80));
+  m.AbortFlag = 0;
+}
+
+void DeleteFormat(Machine& m, const SelectedFormat& selected) {
+  WriteAt(m, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m, 23, 1, 0, 7, Blanks(78));
+  const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
+  std::string k;
+  do {
+    WriteAt(m, 22, column, 0, 7, "<" + selected.name + "> will be deleted Y/N ?");
+    k = key::Upper(m.keyboard.ReadKey());
+  } while (k != "Y" && k != "N");
+
+  if (k == "Y") {
+    std::string answer;
+    do {
+      WriteAt(m, 22, 1, 0, 7, Blanks(78));
+      WriteAt(m, 23, 1, 0, 7, Blanks(78));
+      answer = AskYesNoLine(m, 22, 32, "Are you sure Y/N ");
+    } while (answer != "Y" && answer != "N");
+    if (answer == "Y") {
+      RewriteRule rule;
+      rule.kind = RewriteRule::Kind::kDelete;
+      rule.name = selected.name;
+      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
+      RewriteFormatFile(m, rule);
+    }
+  }
+  WriteAt(m, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m, 23, 1, 0, 7, Blanks(78));
+  m.AbortFlag = 0;
+}

@@ -1,0 +1,106 @@
+#include <memory>
+
+#include "errors/error_dialogs.h"
+#include "formats/format_file.h"
+#include "formats/format_screens.h"
+#include "generate/generate_problems.h"
+#include "machine.h"
+#include "screen/draw.h"
+#include "screen/keys.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+// Reads the selected record; false when a step was abandoned or no record is
+// the selected one.
+bool ReadSelected(Machine& m, const SelectedFormat& selected, WorksheetFormat& format) {
+  std::unique_ptr<DiskFile> file;
+  auto step = [&](const auto& action) {
+    m.AbortFlag = 0;
+    Guarded(m, DialogSet::kFormats, action);
+    return m.AbortFlag == 0;
+  };
+  if (!step([&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
+  bool found = false;
+  for (std::int32_t index = 0;; ++index) {
+    bool got = false;
+    FormatRecord record;
+    if (!step([&] {
+          got = !file->AtEnd();
+          if (got) record = ReadFormatRecord(*file);
+        })) {
+      return false;
+    }
+    if (!got) break;
+    if (IsSelected(selected, record, index)) {
+      format = record.format;
+      found = true;
+      break;
+    }
+  }
+  return step([&] { file->Close(); }) && found;
+}
+
+// Range texts of a record written elsewhere may be of any length; the box
+// has room for those this program writes.
+std::string Fit(const std::string& text, std::size_t room) { return text.substr(0, room); }
+
+}  // namespace
+
+void ViewFormat(Machine& m, const SelectedFormat& selected) {
+  WorksheetFormat format;
+  if (ReadSelected(m, selected, format)) {
+    DrawBox(m.screen, 8, 5, 23, 11, 1, 3);
+    m.screen.MoveCursor(25, 1, false);
+    WriteAt(m, 25, 1, 3, 1, Blanks(25));
+    WriteAt(m, 25, 26, 7, 4, " F10 to print worksheets ");
+    WriteAt(m, 25, 51, 3, 1, Blanks(13) + "<Esc> to exit" + Blanks(4));
+
+    const bool shortFirst = format.digits[1] == 1 && format.digits[3] == 1;
+    const bool shortSecond = format.digits[2] == 1 && format.digits[4] == 1;
+    const std::string firstBar = shortFirst ? "-----" : "-------";
+    const std::string secondBar = shortSecond ? "-----" : "-------";
+    const int a = shortFirst ? 2 : 1;
+    const int c = shortFirst ? 3 : 2;
+    const int b = shortSecond ? 2 : 1;
+    int d = shortSecond ? 3 : 2;
+    std::string sign;
+    if (format.problemType == "Addition") sign = "+";
+    if (format.problemType == "Subtraction") sign = "-";
+    if (format.problemType == "Multiplication") sign = "x";
+    if (format.problemType == "Division") sign = std::string(1, static_cast<char>(246));
+    if (format.problemType == "Comparison") {
+      sign = "<>";
+      d -= 1;
+    }
+    auto range = [&](std::size_t k) {
+      return Fit(format.ranges[k].min, 3) + " - " + Fit(format.ranges[k].max, 3);
+    };
+    WriteAt(m, 9, 7, 0, 3, Fit(format.problemType, 20));
+    WriteAt(m, 11, 7, 0, 3, "Problems horiz: " + NumberItem(format.acrossCount));
+    WriteAt(m, 12, 7, 0, 3, "Problems vert:  " + NumberItem(format.downCount));
+    WriteAt(m, 15, 6, 0, 3, Blanks(a) + range(1));
+    WriteAt(m, 15, 16, 0, 3, Blanks(b + 2) + range(2));
+    WriteAt(m, 16, 6, 0, 3, Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
+    WriteAt(m, 17, 6, 0, 3, Blanks(a) + range(3));
+    WriteAt(m, 17, 16, 0, 3, Blanks(b + 2) + range(4));
+
+    for (;;) {
+      const std::string k = m.keyboard.ReadKey();
+      if (k == key::kEsc) {
+        ClearArea(m.screen, 8, 5, 14, 25);
+        WriteAt(m, 7, 10, 0, 7, std::string(10, static_cast<char>(219)));
+        WriteAt(m, 8, 23, 0, 7, std::string(13, static_cast<char>(219)));
+        break;
+      }
+      // A record from a file written elsewhere may hold values that would
+      // make no worksheet; such a format is shown but not printed.
+      if (k == key::kF10 && IsPrintable(format)) {
+        GenerateProblems(m, format, 2);
+        break;
+      }
+    }
+  }
+  m.AbortFlag = 0;
+}
