@@ -1,0 +1,116 @@
+#include "platform/settings.h"
+
+#include <cstdio>
+
+namespace {
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\r\v\f";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A word of the file for an error message: bytes that could act on the
+// terminal are written as \xNN.
+std::string Shown(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// "kind rest of the line": the first word and what follows it, trimmed.
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view value) {
+  std::size_t end = value.find_first_of(" \t");
+  if (end == std::string_view::npos) return {value, {}};
+  return {value.substr(0, end), Trim(value.substr(end))};
+}
+
+void ReadPrinter(std::string_view value, int line, Settings& settings) {
+  auto [kind, argument] = FirstWord(value);
+  std::string word = Lower(kind);
+  if (word == "pdf") {
+    settings.printerKind = PrinterKind::kPdf;
+    settings.printerTarget = argument.empty() ? "printout" : std::string(argument);
+  } else if (word == "device") {
+    if (argument.empty()) throw SettingsError(line, "printer = device needs a path");
+    settings.printerKind = PrinterKind::kDevice;
+    settings.printerTarget = argument;
+  } else if (word == "cups") {
+    settings.printerKind = PrinterKind::kCups;
+    settings.printerTarget = argument;
+  } else if (word == "cups-raw") {
+    if (argument.empty()) throw SettingsError(line, "printer = cups-raw needs a queue name");
+    settings.printerKind = PrinterKind::kCupsRaw;
+    settings.printerTarget = argument;
+  } else {
+    throw SettingsError(line,
+                        "unknown printer kind " + Shown(kind) + " (pdf, device, cups or cups-raw)");
+  }
+}
+}  // namespace
+
+Settings ParseSettings(std::string_view text) {
+  Settings settings;
+  int line = 0;
+  while (!text.empty()) {
+    ++line;
+    std::size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+    std::string_view content = Trim(raw);
+    if (content.empty() || content[0] == ';' || content[0] == '#') continue;
+    std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos) throw SettingsError(line, "expected key = value");
+    std::string_view keyText = Trim(content.substr(0, equals));
+    std::string_view value = Trim(content.substr(equals + 1));
+    std::string name = Lower(keyText);
+    if (name.empty()) throw SettingsError(line, "a key is missing before \"=\"");
+
+    if (name == "printer") {
+      if (value.empty()) throw SettingsError(line, "printer needs a value");
+      ReadPrinter(value, line, settings);
+    } else if (name == "paper") {
+      std::string paper = Lower(value);
+      if (paper == "letter") {
+        settings.paper = Paper::kLetter;
+      } else if (paper == "a4") {
+        settings.paper = Paper::kA4;
+      } else if (value.empty()) {
+        throw SettingsError(line, "paper needs a value (letter or a4)");
+      } else {
+        throw SettingsError(line, "unknown paper " + Shown(value) + " (letter or a4)");
+      }
+    } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
+      // A drive letter, written "C" or "C:".
+      char letter = name[0];
+      if (letter < 'a' || letter > 'z') throw SettingsError(line, "unknown key " + Shown(keyText));
+      if (letter > 'h') {
+        throw SettingsError(line, "drive letter " + Shown(keyText) + " is outside A to H");
+      }
+      if (value.empty()) throw SettingsError(line, "drive " + Shown(keyText) + " needs a path");
+      settings.drives[static_cast<std::size_t>(letter - 'a')] = std::string(value);
+    } else {
+      throw SettingsError(line, "unknown key " + Shown(keyText));
+    }
+  }
+  return settings;
+}
