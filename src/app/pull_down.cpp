@@ -1,7 +1,6 @@
 #include "app/pull_down.h"
 
 #include <functional>
-#include <vector>
 
 #include "errors/error_dialogs.h"
 #include "formats/recall.h"

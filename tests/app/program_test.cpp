@@ -317,6 +317,31 @@ TEST(Program, ClockRestsWhileAPullDownIsOpen) {
   EXPECT_EQ(TextAt(tm.screen, 1, 71, 10), " 1:05 pm  ");
 }
 
+TEST(Program, TheCalendarGetsTheDateAsItStoodWhenUtilitysOpened) {
+  TestMachine tm;
+  int polls = 0;
+  std::string title;
+  std::string today;
+  bool todayLit = false;
+  tm.keyboard.onKey = [&] {
+    ++polls;
+    // The clock moves on while the pull-down is open.
+    if (polls == 4) tm.clock.date = "04-20-1992";
+    if (polls == 5) {
+      title = TextAt(tm.screen, 11, 34, 10);
+      today = TextAt(tm.screen, 15, 43, 2);
+      todayLit = ColorsAre(tm.screen, 15, 43, 2, 3, 1);
+    }
+  };
+  RunScript(tm, {key::kRight, key::kRight, key::kDown, key::kEnter, key::kEsc});
+  EXPECT_EQ(title, "March 1991");
+  EXPECT_EQ(today, " 7");
+  EXPECT_TRUE(todayLit);
+  // Back in the pull-down, with the calendar gone.
+  EXPECT_TRUE(ColorsAre(tm.screen, 4, 37, 8, 7, 4)) << Dump(tm.screen);
+  ExpectDesktop(tm.screen, 10, 21, 48, 60);
+}
+
 // Keeps a copy of the screen each time it is shown.
 class SnapshotDisplay : public Display {
  public:
