@@ -1,0 +1,215 @@
+#include "print/print_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "print/printer_stream.h"
+#include "print_test_support.h"
+#include "screen/keys.h"
+
+namespace {
+
+const std::string kBlock(1, static_cast<char>(219));
+
+std::string Blocks(int n) { return std::string(static_cast<std::size_t>(n), kBlock[0]); }
+
+void FillScreen(TextScreen& s) {
+  s.SetColors(15, 5);
+  for (int row = 1; row <= 25; ++row) {
+    s.MoveCursor(row, 1);
+    s.WriteText(std::string(80, '#'));
+  }
+}
+
+TEST(PrintFrame, TurnOnPrinterPromptAtBothPlaces) {
+  for (int left : {3, 50}) {
+    TestMachine t;
+    ShowPrintWorksheetsPrompt(t.m, 16, left, 25, 6, 1, 3);
+    EXPECT_EQ(TextAt(t.screen, 17, left + 3, 19), "To print worksheets");
+    EXPECT_EQ(TextAt(t.screen, 18, left + 4, 17), "*TURN ON PRINTER*");
+    EXPECT_TRUE(ColorsAre(t.screen, 18, left + 4, 17, 4, 3));
+    EXPECT_EQ(TextAt(t.screen, 19, left + 3, 18), "Set to top of form");
+    EXPECT_EQ(TextAt(t.screen, 20, left + 4, 16), "<Enter> to print");
+    EXPECT_EQ(TextAt(t.screen, 21, left + 4, 13), "<Esc> to exit");
+    EXPECT_TRUE(ColorsAre(t.screen, 17, left + 3, 19, 0, 3));
+    EXPECT_TRUE(ColorsAre(t.screen, 21, left + 4, 13, 0, 3));
+    EXPECT_EQ(TextAt(t.screen, 16, left, 1), "\xDA") << Dump(t.screen);  // the box corner
+  }
+}
+
+TEST(PrintFrame, StatusLineAndItsRemoval) {
+  TestMachine t;
+  ShowPrintStatus(t.m);
+  EXPECT_EQ(RowText(t.screen, 25),
+            std::string(30, ' ') + "waiting for printer" + std::string(31, ' '));
+  EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 1, 3));
+  ClearPrintStatus(t.m);
+  EXPECT_EQ(RowText(t.screen, 25), std::string(80, ' '));
+  EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 1, 3));
+  EXPECT_EQ(t.screen.Foreground(), 0);
+  EXPECT_EQ(t.screen.Background(), 7);
+}
+
+TEST(PrintFrame, ClosePrintAreaFromTheCreateFlow) {
+  TestMachine t;
+  FillScreen(t.screen);
+  ClosePrintArea(t.m, 1);
+  for (int row = 1; row <= 25; ++row) {
+    const bool cleared = row >= 16 && row <= 24;
+    EXPECT_EQ(TextAt(t.screen, row, 3, 25), cleared ? std::string(25, ' ') : std::string(25, '#'))
+        << row;
+    EXPECT_EQ(TextAt(t.screen, row, 2, 1), "#");
+    EXPECT_EQ(TextAt(t.screen, row, 28, 1), "#");
+  }
+  EXPECT_TRUE(ColorsAre(t.screen, 24, 3, 25, 0, 7));
+}
+
+TEST(PrintFrame, ClosePrintAreaFromTheFormatViewPutsBackTheShadows) {
+  TestMachine t;
+  FillScreen(t.screen);
+  ClosePrintArea(t.m, 2);
+  // Rows 16 to 23, columns 3 to 76, but the shadow at row 16, 39 to 65.
+  for (int row = 17; row <= 23; ++row) {
+    EXPECT_EQ(TextAt(t.screen, row, 3, 74), std::string(74, ' ')) << row;
+    EXPECT_EQ(TextAt(t.screen, row, 2, 1), "#");
+    EXPECT_EQ(TextAt(t.screen, row, 77, 1), "#");
+  }
+  EXPECT_EQ(TextAt(t.screen, 16, 3, 36), std::string(36, ' '));
+  EXPECT_EQ(TextAt(t.screen, 16, 39, 27), Blocks(27));
+  EXPECT_TRUE(ColorsAre(t.screen, 16, 39, 27, 0, 7));
+  EXPECT_EQ(TextAt(t.screen, 16, 66, 11), std::string(11, ' '));
+  EXPECT_EQ(TextAt(t.screen, 24, 3, 74), std::string(74, '#'));
+  // Rows 8 to 15, columns 4 to 30, but the shadow at row 8, 23 to 30.
+  EXPECT_EQ(TextAt(t.screen, 8, 4, 19), std::string(19, ' '));
+  EXPECT_EQ(TextAt(t.screen, 8, 23, 8), Blocks(8));
+  EXPECT_TRUE(ColorsAre(t.screen, 8, 23, 8, 0, 7));
+  for (int row = 9; row <= 15; ++row) {
+    EXPECT_EQ(TextAt(t.screen, row, 4, 27), std::string(27, ' ')) << row;
+    EXPECT_EQ(TextAt(t.screen, row, 31, 1), "#");
+  }
+  EXPECT_EQ(TextAt(t.screen, 7, 4, 27), std::string(27, '#'));
+}
+
+TEST(PageSpacing, WorksheetPagesAreOneSheetAndAnswerPagesHaveTheirLengths) {
+  struct Case {
+    int down;
+    int plainAnswerPage;
+    int otherAnswerPage;
+  } const cases[] = {{3, 22, 7},  {4, 22, 8},  {5, 33, 9},  {6, 33, 10},
+                     {7, 66, 11}, {8, 66, 12}, {9, 66, 22}, {10, 66, 22}};
+  for (const Case& c : cases) {
+    const Spacing s = PageSpacing(c.down);
+    EXPECT_EQ(5 + c.down * (3 + s.afterRow) + s.worksheetEnd, 66) << c.down;
+    EXPECT_EQ(4 + 4 * c.down + s.answerPlainEnd, c.plainAnswerPage) << c.down;
+    EXPECT_EQ(4 + c.down + s.answerOtherEnd, c.otherAnswerPage) << c.down;
+  }
+}
+
+const std::string kNameLine(27, '_');
+
+TEST(StartPrintedPage, WorksheetHeaders) {
+  struct Case {
+    std::string type;
+    int page;
+    std::string labelLine;
+  } const cases[] = {
+      {"Addition", 2, "      A-2" + std::string(40, ' ') + kNameLine},
+      {"Comparison", 3, "      C-3    <, =, or >" + std::string(26, ' ') + kNameLine},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    PrintJob job(t.m, DialogSet::kWorksheet);
+    PrinterStream out(t.m, DialogSet::kWorksheet);
+    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, 1), 0);
+    const std::vector<std::string> expected = {"", "", c.labelLine, "", ""};
+    EXPECT_EQ(t.printer.Lines(), expected);
+    EXPECT_EQ(out.Column(), 1);
+    EXPECT_EQ(t.printer.bytes.size(), 2 + 2 + c.labelLine.size() + 2 + 2 + 2);
+  }
+}
+
+TEST(StartPrintedPage, AnswerHeader) {
+  TestMachine t;
+  PrintJob job(t.m, DialogSet::kWorksheet);
+  PrinterStream out(t.m, DialogSet::kWorksheet);
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Division", 1, PageKind::kAnswer, 1), 0);
+  const std::vector<std::string> expected = {"", "", "     ANSWER SHEET  D-1", ""};
+  EXPECT_EQ(t.printer.Lines(), expected);
+}
+
+TEST(StartPrintedPage, ProgressBoxAtBothPlaces) {
+  for (int o : {1, 2}) {
+    const auto origin = static_cast<std::int16_t>(o);
+    TestMachine t;
+    const int left = origin == 1 ? 3 : 50;
+    t.screen.SetColors(7, 4);
+    t.screen.MoveCursor(17, left + 1);
+    t.screen.WriteText(std::string(23, '#'));
+    PrintJob job(t.m, DialogSet::kWorksheet);
+    PrinterStream out(t.m, DialogSet::kWorksheet);
+    StartPrintedPage(t.m, out, "Addition", 4, PageKind::kWorksheet, origin);
+    EXPECT_EQ(TextAt(t.screen, 17, left + 1, 23), std::string(23, ' '));
+    EXPECT_TRUE(ColorsAre(t.screen, 17, left + 1, 23, 0, 3));
+    EXPECT_EQ(TextAt(t.screen, 18, left + 5, 14), "Downloading to");
+    EXPECT_EQ(TextAt(t.screen, 19, left + 5, 14), "   printer    ");
+    EXPECT_EQ(TextAt(t.screen, 20, left + 5, 11), "   Page  4 ");
+    EXPECT_TRUE(ColorsAre(t.screen, 20, left + 5, 8, 0, 3));
+    EXPECT_TRUE(ColorsAre(t.screen, 20, left + 13, 3, 1, 3));
+    EXPECT_EQ(TextAt(t.screen, 21, left + 1, 23), std::string(23, ' '));
+    EXPECT_GT(t.display.presents, 0);
+  }
+}
+
+TEST(StartPrintedPage, GivingUpTheFirstLineAbandonsThePage) {
+  for (PageKind kind : {PageKind::kWorksheet, PageKind::kAnswer}) {
+    TestMachine t;
+    PrintJob job(t.m, DialogSet::kWorksheet);
+    PrinterStream out(t.m, DialogSet::kWorksheet);
+    t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
+    t.keyboard.Press(key::kEsc);
+    EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, 1), 1);
+    EXPECT_EQ(t.printer.bytes, "");
+    EXPECT_EQ(t.m.AbortFlag, 1);
+    // The dialog stays until printing closes its area.
+    EXPECT_EQ(TextAt(t.screen, 17, 7, 17), "PRINTER NOT READY");
+  }
+}
+
+TEST(StartPrintedPage, ARepeatedFirstLineBringsTheProgressTextsBack) {
+  TestMachine t;
+  PrintJob job(t.m, DialogSet::kWorksheet);
+  PrinterStream out(t.m, DialogSet::kWorksheet);
+  t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
+  t.keyboard.Press("x");
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, PageKind::kWorksheet, 1), 0);
+  EXPECT_EQ(t.printer.Lines().size(), 5u);
+  EXPECT_EQ(TextAt(t.screen, 17, 4, 23), std::string(23, ' '));
+  EXPECT_EQ(TextAt(t.screen, 18, 8, 14), "Downloading to");
+  EXPECT_EQ(TextAt(t.screen, 20, 8, 11), "   Page  1 ");
+}
+
+TEST(StartPrintedPage, GivingUpALaterWorksheetHeaderLineStopsTheHeaderButNotThePage) {
+  FailingMachine f;
+  f.printer.when = Sending("A-1");
+  f.printer.code = failure_code::kDeviceFault;
+  f.t.keyboard.Press(key::kEsc);
+  PrintJob job(f.m, DialogSet::kWorksheet);
+  PrinterStream out(f.m, DialogSet::kWorksheet);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, 1), 0);
+  EXPECT_EQ(f.m.AbortFlag, 1);
+  // Nothing after the label: no name line, no empty lines.
+  EXPECT_EQ(f.printer.jobBytes, "\r\n\r\n      ");
+}
+
+TEST(StartPrintedPage, GivingUpALaterAnswerHeaderLinePrintsTheRest) {
+  FailingMachine f;
+  f.printer.when = AfterLines(1);
+  f.t.keyboard.Press(key::kEsc);
+  PrintJob job(f.m, DialogSet::kViewPrinting);
+  PrinterStream out(f.m, DialogSet::kViewPrinting);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, 2), 0);
+  EXPECT_EQ(f.m.AbortFlag, 1);
+  EXPECT_EQ(f.printer.jobBytes, "\r\n     ANSWER SHEET  D-1\r\n\r\n");
+  EXPECT_EQ(TextAt(f.t.screen, 17, 54, 17), "PRINTER NOT READY");
+}
+
+}  // namespace
