@@ -1,0 +1,110 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+TEST(ParseSettings, EmptyTextGivesTheDefaults) {
+  Settings s = ParseSettings("");
+  EXPECT_EQ(s.printerKind, PrinterKind::kPdf);
+  EXPECT_EQ(s.printerTarget, "printout");
+  EXPECT_EQ(s.paper, Paper::kLetter);
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i == 2) {
+      EXPECT_EQ(s.drives[i], std::optional<std::string>("."));
+    } else {
+      EXPECT_FALSE(s.drives[i].has_value()) << i;
+    }
+  }
+}
+
+struct PrinterCase {
+  const char* text;
+  PrinterKind kind;
+  const char* target;
+};
+
+TEST(ParseSettings, PrinterKinds) {
+  const PrinterCase kCases[] = {
+      {"printer = pdf", PrinterKind::kPdf, "printout"},
+      {"printer = pdf sheets", PrinterKind::kPdf, "sheets"},
+      {"PRINTER=PDF /tmp/my sheets", PrinterKind::kPdf, "/tmp/my sheets"},
+      {"printer = device /dev/usb/lp0", PrinterKind::kDevice, "/dev/usb/lp0"},
+      {"Printer = Device  printer.out  ", PrinterKind::kDevice, "printer.out"},
+      {"printer = cups", PrinterKind::kCups, ""},
+      {"printer = cups Office_Laser", PrinterKind::kCups, "Office_Laser"},
+      {"printer = cups-raw Epson_LX", PrinterKind::kCupsRaw, "Epson_LX"},
+      {"printer\t=\tcups-raw\tEpson_LX", PrinterKind::kCupsRaw, "Epson_LX"},
+  };
+  for (const PrinterCase& c : kCases) {
+    Settings s = ParseSettings(c.text);
+    EXPECT_EQ(s.printerKind, c.kind) << c.text;
+    EXPECT_EQ(s.printerTarget, c.target) << c.text;
+  }
+}
+
+TEST(ParseSettings, WholeFileWithCommentsPaperAndDrives) {
+  Settings s = ParseSettings(
+      "; where the printed pages go\r\n"
+      "# and the drives\r\n"
+      "\r\n"
+      "   \t\r\n"
+      "paper = A4\r\n"
+      "a = /media/floppy\r\n"
+      "C = data\r\n"
+      "h: = ../other place\r\n"
+      "printer = device lp.out\r\n");
+  EXPECT_EQ(s.paper, Paper::kA4);
+  EXPECT_EQ(s.drives[0], std::optional<std::string>("/media/floppy"));
+  EXPECT_FALSE(s.drives[1].has_value());
+  EXPECT_EQ(s.drives[2], std::optional<std::string>("data"));
+  EXPECT_EQ(s.drives[7], std::optional<std::string>("../other place"));
+  EXPECT_EQ(s.printerKind, PrinterKind::kDevice);
+  EXPECT_EQ(s.printerTarget, "lp.out");
+  EXPECT_EQ(ParseSettings("paper = letter").paper, Paper::kLetter);
+}
+
+struct ErrorCase {
+  std::string text;
+  int line;
+  const char* says;
+};
+
+TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
+  const ErrorCase kCases[] = {
+      {"colour = blue", 1, "unknown key \"colour\""},
+      {"; fine\n\nprinter = laser", 3, "unknown printer kind \"laser\""},
+      {"I = /mnt", 1, "drive letter \"I\" is outside A to H"},
+      {"z: = /mnt", 1, "outside A to H"},
+      {"paper = legal", 1, "unknown paper \"legal\""},
+      {"paper =", 1, "paper needs a value"},
+      {"printer =", 1, "printer needs a value"},
+      {"printer = device", 1, "needs a path"},
+      {"printer = cups-raw  ", 1, "needs a queue name"},
+      {"B =", 1, "drive \"B\" needs a path"},
+      {"printer pdf", 1, "expected key = value"},
+      {"[printer]", 1, "expected key = value"},
+      {"= pdf", 1, "key is missing"},
+      {"ok\x1b[2J = 1", 1, "unknown key \"ok\\x1B[2J\""},
+      {"7 = /mnt", 1, "unknown key \"7\""},
+  };
+  for (const ErrorCase& c : kCases) {
+    try {
+      ParseSettings(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(e.lineNumber, c.line) << c.text;
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+          << c.text << " said: " << e.what();
+    }
+  }
+}
+
+TEST(ParseSettings, LaterSettingWins) {
+  Settings s = ParseSettings("printer = cups\nprinter = pdf out\nc = one\nc = two\n");
+  EXPECT_EQ(s.printerKind, PrinterKind::kPdf);
+  EXPECT_EQ(s.printerTarget, "out");
+  EXPECT_EQ(s.drives[2], std::optional<std::string>("two"));
+}
+}  // namespace
