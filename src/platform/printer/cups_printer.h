@@ -1,0 +1,39 @@
+// A CUPS queue: the job's PDF (as the virtual printer makes it) for office
+// printers, or the raw byte stream for a raw or dot-matrix queue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/printer/printer_interpreter.h"
+#include "platform/printer/printer_ports.h"
+
+class CupsPrinter : public OutputPrinter {
+ public:
+  // queue: empty for the default destination. raw: hand over the bytes
+  // themselves instead of the PDF.
+  CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock);
+
+  void BeginJob() override;
+  void Send(std::string_view bytes) override;
+  // Submits the job; throws Failure{25} when the spooler refuses it, keeping
+  // the job so that a repeated EndJob submits it again.
+  void EndJob() override;
+
+ private:
+  void Submit(const std::string& document, const std::string& title);
+
+  std::string queue_;
+  bool raw_;
+  Paper paper_;
+  Clock& clock_;
+  PrinterInterpreter interpreter_;
+  bool inJob_ = false;
+  bool jobWaiting_ = false;
+  std::string stamp_;
+  std::string rawJob_;
+  // Raw codes sent between jobs go out at the front of the next job rather
+  // than as spooler jobs of a byte or two each.
+  std::string heldCodes_;
+  std::vector<PrintedPage> pages_;
+};

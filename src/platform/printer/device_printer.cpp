@@ -1,0 +1,126 @@
+#include "platform/printer/device_printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "errors/failure.h"
+#include "platform/failure_codes.h"
+
+namespace {
+// A pipe whose reader went away must fail the write (EPIPE), not end the
+// program with SIGPIPE: the signal is held back while the port writes and a
+// SIGPIPE that the write raised is taken away again.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~PipeSignalHeld() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec noWait{};
+      sigtimedwait(&pipe_, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
+  bool wasPending_ = false;
+};
+}  // namespace
+
+DevicePrinter::DevicePrinter(std::string path, double stallSeconds)
+    : path_(std::move(path)), stallSeconds_(stallSeconds) {}
+
+DevicePrinter::~DevicePrinter() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void DevicePrinter::Fail(int error) {
+  // The next step opens the device afresh: a printer that was switched off
+  // or plugged in again is found where it is now.
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  throw Failure{PrinterFailureCode(error)};
+}
+
+void DevicePrinter::Open() {
+  // Not blocking in open: a pipe without a reader or a busy port answers at
+  // once instead of hanging the program.
+  const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  fd_ = open(path_.c_str(), flags);
+  if (fd_ < 0 && errno == ENOENT && path_.rfind("/dev/", 0) != 0) {
+    // A file standing in for the printer is made when missing; a missing
+    // device node is a printer that is not there.
+    fd_ = open(path_.c_str(), flags | O_CREAT, 0666);
+  }
+  if (fd_ < 0) Fail(errno);
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) Fail(errno);
+  waits_ = S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  if (!waits_) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+void DevicePrinter::Close() {
+  if (fd_ < 0) return;
+  const int result = close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR) throw Failure{PrinterFailureCode(errno)};
+}
+
+void DevicePrinter::BeginJob() { inJob_ = true; }
+
+void DevicePrinter::Send(std::string_view bytes) {
+  using Steady = std::chrono::steady_clock;
+  const PipeSignalHeld held;
+  if (fd_ < 0) Open();
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  auto lastProgress = Steady::now();
+  while (left > 0) {
+    const ssize_t written = write(fd_, data, left);
+    if (written > 0) {
+      data += written;
+      left -= static_cast<std::size_t>(written);
+      lastProgress = Steady::now();
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) Fail(errno);
+    const double waited = std::chrono::duration<double>(Steady::now() - lastProgress).count();
+    if (waited >= stallSeconds_) Fail(ETIMEDOUT);
+    pollfd ready{fd_, POLLOUT, 0};
+    const int wait = static_cast<int>((stallSeconds_ - waited) * 1000.0) + 1;
+    const int polled = poll(&ready, 1, wait);
+    if (polled < 0 && errno != EINTR) Fail(errno);
+    if (polled > 0 && (ready.revents & (POLLERR | POLLHUP)) != 0) Fail(EIO);
+    // Some printer ports say they are ready and then still refuse: a short
+    // rest keeps the wait from spinning.
+    if (polled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Codes sent on their own leave the port free between keystrokes.
+  if (!inJob_) Close();
+}
+
+void DevicePrinter::EndJob() {
+  inJob_ = false;
+  Close();
+}

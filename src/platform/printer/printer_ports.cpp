@@ -1,0 +1,30 @@
+#include "platform/printer/printer_ports.h"
+
+#include <filesystem>
+
+#include "platform/printer/cups_printer.h"
+#include "platform/printer/device_printer.h"
+#include "platform/printer/pdf_printer.h"
+
+namespace {
+std::string UnderBase(const std::string& baseDirectory, const std::string& path) {
+  if (baseDirectory.empty()) return path;
+  return (std::filesystem::path(baseDirectory) / path).lexically_normal().string();
+}
+}  // namespace
+
+std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,
+                                               const std::string& baseDirectory, Clock& clock) {
+  switch (settings.printerKind) {
+    case PrinterKind::kDevice:
+      return std::make_unique<DevicePrinter>(UnderBase(baseDirectory, settings.printerTarget));
+    case PrinterKind::kCups:
+      return std::make_unique<CupsPrinter>(settings.printerTarget, false, settings.paper, clock);
+    case PrinterKind::kCupsRaw:
+      return std::make_unique<CupsPrinter>(settings.printerTarget, true, settings.paper, clock);
+    case PrinterKind::kPdf:
+      break;
+  }
+  const std::string folder = settings.printerTarget.empty() ? "printout" : settings.printerTarget;
+  return std::make_unique<PdfPrinter>(UnderBase(baseDirectory, folder), settings.paper, clock);
+}

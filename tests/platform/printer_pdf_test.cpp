@@ -1,0 +1,280 @@
+// The virtual PDF printer, checked with the poppler tools as a reader of the
+// files would see them.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "errors/failure.h"
+#include "platform/printer/printer_ports.h"
+#include "screen/cp437.h"
+#include "testkit/test_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Utf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) out += Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+class PrinterPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kv-pdf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  std::unique_ptr<OutputPrinter> Port(Paper paper = Paper::kLetter,
+                                      const std::string& folder = "printout") {
+    Settings settings;
+    settings.printerKind = PrinterKind::kPdf;
+    settings.printerTarget = folder;
+    settings.paper = paper;
+    return MakePrinterPort(settings, base_.string(), clock_);
+  }
+
+  static void PrintJob(OutputPrinter& port, const std::vector<std::string>& lines) {
+    port.BeginJob();
+    for (const std::string& line : lines) port.Send(line + "\r\n");
+    port.EndJob();
+  }
+
+  std::vector<std::string> FolderEntries(const std::string& folder = "printout") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base_ / folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path base_;
+  FixedClock clock_;
+};
+
+// A worksheet-like page: header, a row of problems with CP437 signs, and
+// its 66 lines in all.
+std::vector<std::string> SamplePage(int page) {
+  std::vector<std::string> lines(66);
+  lines[2] = "      D-" + std::to_string(page) + std::string(41, ' ') + std::string(27, '_');
+  lines[5] = "      3              12             7";
+  lines[6] = "      \xc4 \xf6 \xc4 =        \xc4\xc4 \xf6 \xc4 =        \xc4 \xf6 \xc4 =";
+  lines[7] = "      4              25             8";
+  lines[65] = std::string(79, '=') + "X";
+  return lines;
+}
+
+TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
+  auto port = Port();
+  std::vector<std::string> job = SamplePage(1);
+  const auto second = SamplePage(2);
+  job.insert(job.end(), second.begin(), second.end());
+  PrintJob(*port, job);
+
+  const fs::path expected = base_ / "printout" / "kalvor2-19910307-130500.pdf";
+  ASSERT_EQ(port->FilesMade(), std::vector<std::string>{expected.string()});
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kalvor2-19910307-130500.pdf"});
+
+  const std::string info = Output("pdfinfo '" + expected.string() + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+
+  const std::string fonts = Output("pdffonts '" + expected.string() + "'");
+  // name, type, encoding, embedded, subset: a subset of the mono font, embedded.
+  EXPECT_NE(fonts.find("+DejaVuSansMono "), std::string::npos) << fonts;
+  for (const std::string& row : SplitLines(fonts)) {
+    if (row.find("DejaVuSansMono") == std::string::npos) continue;
+    EXPECT_NE(row.find(" yes yes "), std::string::npos) << row;
+  }
+
+  // Every printed line comes back where it stood, page by page.
+  const auto text = SplitLines(Output("pdftotext -layout '" + expected.string() + "' -"));
+  std::vector<std::string> nonBlank;
+  for (const std::string& line : text) {
+    if (line.find_first_not_of(" \f") != std::string::npos) nonBlank.push_back(line);
+  }
+  std::vector<std::string> printed;
+  for (const std::string& line : job) {
+    if (line.find_first_not_of(' ') != std::string::npos) printed.push_back(Utf8(line));
+  }
+  ASSERT_EQ(nonBlank.size(), printed.size()) << Output("pdftotext -layout '" + expected.string() + "' -");
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    std::string got = nonBlank[i];
+    if (!got.empty() && got[0] == '\f') got.erase(0, 1);
+    EXPECT_EQ(got, printed[i]);
+  }
+}
+
+// The x of the first glyph of each word on the first page, by its text.
+double WordLeft(const std::string& bbox, const std::string& word, double* top = nullptr) {
+  const std::size_t at = bbox.find(">" + word + "</word>");
+  if (at == std::string::npos) return -1.0;
+  const std::size_t start = bbox.rfind("<word", at);
+  const std::string tag = bbox.substr(start, at - start);
+  auto value = [&](const std::string& name) {
+    const std::size_t p = tag.find(name + "=\"");
+    return std::stod(tag.substr(p + name.size() + 2));
+  };
+  if (top != nullptr) *top = value("yMin");
+  return value("xMin");
+}
+
+TEST_F(PrinterPdf, SheetGeometryOnLetterAndA4) {
+  struct PaperCase {
+    Paper paper;
+    std::string size;
+    double left;
+  };
+  const PaperCase cases[] = {
+      {Paper::kLetter, "612 x 792 pts (letter)", 18.0},
+      {Paper::kA4, "595.276 x 841.89 pts (A4)", (595.2756 - 576.0) / 2.0},
+  };
+  for (const PaperCase& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string folder = c.paper == Paper::kA4 ? "a4" : "letter";
+    auto port = Port(c.paper, folder);
+    std::vector<std::string> lines(66);
+    lines[0] = "First" + std::string(74, ' ') + "R";
+    lines[65] = std::string(10, ' ') + "Last";
+    PrintJob(*port, lines);
+    ASSERT_EQ(port->FilesMade().size(), 1u);
+    const std::string file = port->FilesMade()[0];
+    EXPECT_NE(Output("pdfinfo '" + file + "'").find("Page size:       " + c.size),
+              std::string::npos);
+    const std::string bbox = Output("pdftotext -bbox '" + file + "' -");
+    double firstTop = 0;
+    double lastTop = 0;
+    // Column 1 at the block's left edge, 10 columns to the inch, 6 lines to
+    // the inch from the top edge of the paper.
+    EXPECT_NEAR(WordLeft(bbox, "First", &firstTop), c.left, 0.05);
+    EXPECT_NEAR(WordLeft(bbox, "R"), c.left + 79 * 7.2, 0.05);
+    EXPECT_NEAR(WordLeft(bbox, "Last", &lastTop), c.left + 10 * 7.2, 0.05);
+    EXPECT_NEAR(lastTop - firstTop, 65 * 12.0, 0.05);
+    EXPECT_NEAR(firstTop, -2.1, 1.0);
+  }
+}
+
+TEST_F(PrinterPdf, JobsOfTheSameSecondGetNumberedNamesAndNothingIsOverwritten) {
+  fs::create_directories(base_ / "printout");
+  std::ofstream(base_ / "printout" / "kalvor2-19910307-130500.pdf") << "someone else's";
+  auto port = Port();
+  for (int job = 1; job <= 3; ++job) PrintJob(*port, {"job " + std::to_string(job)});
+  clock_.time = "13:05:01";
+  clock_.date = "12-31-2099";
+  PrintJob(*port, {"later"});
+
+  const std::string folder = (base_ / "printout").string() + "/";
+  EXPECT_EQ(port->FilesMade(),
+            (std::vector<std::string>{folder + "kalvor2-19910307-130500-2.pdf",
+                                      folder + "kalvor2-19910307-130500-3.pdf",
+                                      folder + "kalvor2-19910307-130500-4.pdf",
+                                      folder + "kalvor2-20991231-130501.pdf"}));
+  EXPECT_EQ(FolderEntries().size(), 5u);  // no temporary file left behind
+  std::ifstream kept(base_ / "printout" / "kalvor2-19910307-130500.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
+  EXPECT_NE(Output("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
+            std::string::npos);
+}
+
+TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
+  auto port = Port();
+  port->Send("\x1b");  // the printer utility's "Bold", one code at a time
+  port->Send("G");
+  port->BeginJob();  // a job abandoned before its first line
+  port->EndJob();
+  port->BeginJob();
+  port->Send("\x1b(s0B");  // only codes
+  port->EndJob();
+  EXPECT_TRUE(port->FilesMade().empty());
+  EXPECT_FALSE(fs::exists(base_ / "printout") && !FolderEntries().empty());
+
+  port->Send("\x1b@\x1bG");
+  PrintJob(*port, {"Heavy"});
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+  const std::string fonts = Output("pdffonts '" + port->FilesMade()[0] + "'");
+  EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
+  EXPECT_EQ(SplitLines(Output("pdftotext '" + port->FilesMade()[0] + "' -"))[0], "Heavy");
+}
+
+TEST_F(PrinterPdf, FolderThatCannotBeMadeIsPrinterNotReadyAndRetryWorks) {
+  std::ofstream(base_ / "printout") << "a file where the folder should be";
+  auto port = Port();
+  port->BeginJob();
+  port->Send("kept for the retry\r\n");
+  try {
+    port->EndJob();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 25);
+  }
+  EXPECT_TRUE(port->FilesMade().empty());
+
+  fs::remove(base_ / "printout");
+  port->EndJob();  // the dialog's retry
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+  EXPECT_NE(Output("pdftotext '" + port->FilesMade()[0] + "' -").find("kept for the retry"),
+            std::string::npos);
+}
+
+TEST_F(PrinterPdf, FullDiskLeavesNoFileThatLooksFinished) {
+  auto port = Port();
+  port->BeginJob();
+  for (const std::string& line : SamplePage(1)) port->Send(line + "\r\n");
+  // A file size limit stands in for a full disk: writes past it fail.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tight = old;
+  tight.rlim_cur = 2000;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  int code = 0;
+  try {
+    port->EndJob();
+  } catch (const Failure& failure) {
+    code = failure.code;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, 25);
+  EXPECT_TRUE(port->FilesMade().empty());
+  EXPECT_TRUE(FolderEntries().empty());
+
+  port->EndJob();  // space freed, the user retries
+  EXPECT_EQ(port->FilesMade().size(), 1u);
+  EXPECT_EQ(FolderEntries().size(), 1u);
+}
+
+}  // namespace
