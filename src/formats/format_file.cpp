@@ -98,6 +98,13 @@ std::size_t NameItemEnd(std::string_view line) {
   return comma == std::string_view::npos ? line.size() : comma;
 }
 
+std::string_view NameOfLine(std::string_view line) {
+  const std::size_t end = NameItemEnd(line);
+  if (line.empty() || line[0] != '"') return line.substr(0, end);
+  const bool closed = end >= 2 && line[end - 1] == '"';
+  return line.substr(1, closed ? end - 2 : end - 1);
+}
+
 FormatRecord DecodeFormatLine(std::string_view line) {
   FormatRecord record;
   record.line = std::string(line);
@@ -176,14 +183,17 @@ bool FindFormat(Machine& m, const std::string& name, DialogSet set) {
   Open(m, set, file, kFormatFileName, FileMode::kRead);
   if (m.AbortFlag != 0) return false;
   bool found = false;
-  FormatRecord record;
-  while (ReadStep(m, set, *file, record)) {
-    if (TrimBlanks(record.format.name) == name) {
-      found = true;
-      break;
-    }
+  for (;;) {
+    bool got = false;
+    m.AbortFlag = 0;
+    // Only the name is needed: the other items are not decoded.
+    Guarded(m, set, [&] {
+      got = !file->AtEnd();
+      if (got) found = TrimBlanks(NameOfLine(file->ReadLine())) == name;
+    });
+    if (m.AbortFlag != 0) return false;
+    if (!got || found) break;
   }
-  if (m.AbortFlag != 0) return false;
   Close(m, set, file);
   return found && m.AbortFlag == 0;
 }
@@ -192,23 +202,29 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   // Learn whether the last line has its line end: a file written elsewhere
   // may stop without one, and the new record must start a line of its own.
   std::unique_ptr<DiskFile> file;
-  Open(m, set, file, kFormatFileName, FileMode::kRead);
-  if (m.AbortFlag != 0) return;
   bool lineOpen = false;
-  for (;;) {
+  const bool exists = m.disk.Exists(kFormatFileName);
+  m.AbortFlag = 0;
+  if (exists) Open(m, set, file, kFormatFileName, FileMode::kRead);
+  if (m.AbortFlag != 0) return;
+  while (exists) {
     bool got = false;
     m.AbortFlag = 0;
     Guarded(m, set, [&] {
       got = !file->AtEnd();
       if (!got) return;
-      const std::int64_t before = file->Position();
-      const std::string line = file->ReadLine();
-      lineOpen = file->Position() - before == static_cast<std::int64_t>(line.size());
+      file->ReadLine();
+      if (!file->AtEnd()) return;
+      // At the last line: read its last byte alone, which gives back an
+      // empty line when it is the line end.
+      const std::int64_t size = file->Position();
+      file->Seek(size - 1);
+      lineOpen = !file->ReadLine().empty();
     });
     if (m.AbortFlag != 0) return;
     if (!got) break;
   }
-  Close(m, set, file);
+  if (exists) Close(m, set, file);
   if (m.AbortFlag != 0) return;
 
   Open(m, set, file, kFormatFileName, FileMode::kAppend);

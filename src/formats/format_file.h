@@ -40,6 +40,8 @@ FormatRecord DecodeFormatLine(std::string_view line);
 // Where the first item (the name) of a line ends: the bytes [0, result) are
 // the name item with its quotes. A rename replaces exactly these bytes.
 std::size_t NameItemEnd(std::string_view line);
+// The name item of a line as DecodeFormatLine takes it.
+std::string_view NameOfLine(std::string_view line);
 
 // ---- Reading and writing one record on an open file ----
 // These are single steps: the caller runs each inside Guarded.

@@ -1,0 +1,59 @@
+// Small helpers shared by the saved-format tests.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/format_file.h"
+#include "worksheet/worksheet_format.h"
+
+inline WorksheetFormat MakeFormat(const std::string& name, const std::string& type = "Addition",
+                                  std::int16_t across = 4, std::int16_t down = 5,
+                                  std::array<std::int16_t, 5> digits = {0, 1, 2, 1, 2}) {
+  WorksheetFormat format;
+  format.name = name;
+  format.problemType = type;
+  format.acrossCount = across;
+  format.downCount = down;
+  format.digits = digits;
+  for (std::size_t k = 1; k <= 4; ++k) format.ranges[k] = DefaultRange(digits[k]);
+  return format;
+}
+
+inline std::string Line(const WorksheetFormat& format) { return EncodeFormatLine(format) + "\r\n"; }
+
+// A data file of the given names, all "Addition" formats.
+inline std::string FileOf(const std::vector<std::string>& names) {
+  std::string bytes;
+  for (const auto& name : names) bytes += Line(MakeFormat(name));
+  return bytes;
+}
+
+inline std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+inline bool operator==(const NumberRange& a, const NumberRange& b) {
+  return a.min == b.min && a.max == b.max;
+}
+inline bool SameFormat(const WorksheetFormat& a, const WorksheetFormat& b) {
+  return a.name == b.name && a.problemType == b.problemType && a.acrossCount == b.acrossCount &&
+         a.downCount == b.downCount && a.digits == b.digits && a.ranges == b.ranges;
+}
