@@ -28,6 +28,8 @@ int PrinterFailureCode(int error) {
     case ENODEV:
     case ENXIO:
     case EACCES:
+    case EPERM:
+    case EROFS:
     case EBUSY: return kDeviceUnavailable;
     case ETIMEDOUT:
     case EAGAIN: return kDeviceTimeout;
