@@ -1,5 +1,6 @@
 #include "generate/problem_core.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,12 +19,6 @@ std::string OperatorSign(const std::string& problemType) {
 }
 
 namespace {
-// The values of the four ranges, indexed by number 1 to 4.
-struct RangeValues {
-  std::array<std::int16_t, 5> lo{};
-  std::array<std::int16_t, 5> hi{};
-};
-
 // The value of a range text when it is a whole number from 1 to 99, else 0.
 std::int16_t RangeValue(const std::string& text) {
   const double value = NumericValue(text);
@@ -31,8 +26,8 @@ std::int16_t RangeValue(const std::string& text) {
   return static_cast<std::int16_t>(value);
 }
 
-RangeValues ValuesOf(const WorksheetFormat& format) {
-  RangeValues values;
+RangeLimits ValuesOf(const WorksheetFormat& format) {
+  RangeLimits values;
   for (std::size_t k = 1; k <= 4; ++k) {
     values.lo[k] = RangeValue(format.ranges[k].min);
     values.hi[k] = RangeValue(format.ranges[k].max);
@@ -50,43 +45,8 @@ std::int16_t Draw(RandomSource& random, std::int32_t lo, std::int32_t hi) {
   return static_cast<std::int16_t>(value);
 }
 
-struct Problem {
-  std::int16_t n1, n2, d1, d2;
-};
-
-// Moves a subtraction whose difference is not positive into one that is:
-// the first fraction up, then the second down, each the least step in the
-// order of the search. Both searches end within the ranges because the
-// format passed the subtraction check (largest first above smallest second).
-void Repair(Problem& p, const RangeValues& v) {
-  const std::int32_t sN = v.lo[2];
-  const std::int32_t sD = v.hi[4];
-  bool found = false;
-  for (std::int32_t a = p.n1; a <= v.hi[1] && !found; ++a) {
-    for (std::int32_t b = p.d1; b >= v.lo[3]; --b) {
-      if (CompareFractions(a, b, sN, sD) > 0) {
-        p.n1 = static_cast<std::int16_t>(a);
-        p.d1 = static_cast<std::int16_t>(b);
-        found = true;
-        break;
-      }
-    }
-  }
-  found = false;
-  for (std::int32_t a = p.n2; a >= v.lo[2] && !found; --a) {
-    for (std::int32_t b = p.d2; b <= v.hi[4]; ++b) {
-      if (CompareFractions(a, b, p.n1, p.d1) < 0) {
-        p.n2 = static_cast<std::int16_t>(a);
-        p.d2 = static_cast<std::int16_t>(b);
-        found = true;
-        break;
-      }
-    }
-  }
-}
-
-Problem MakeProblem(bool subtraction, const RangeValues& v, RandomSource& random) {
-  Problem p{};
+DrawnProblem MakeProblem(bool subtraction, const RangeLimits& v, RandomSource& random) {
+  DrawnProblem p;
   p.n1 = Draw(random, v.lo[1], v.hi[1]);
   p.n2 = Draw(random, v.lo[2], v.hi[2]);
   p.d1 = Draw(random, v.lo[3], v.hi[3]);
@@ -95,16 +55,48 @@ Problem MakeProblem(bool subtraction, const RangeValues& v, RandomSource& random
   // With equal denominators a second numerator below the first is drawn
   // directly, keeping the denominators alike; it may pass its own maximum.
   if (p.d1 == p.d2 && p.n1 - 1 >= v.lo[2]) p.n2 = Draw(random, v.lo[2], p.n1 - 1);
-  if (CompareFractions(p.n1, p.d1, p.n2, p.d2) <= 0) Repair(p, v);
+  if (CompareFractions(p.n1, p.d1, p.n2, p.d2) <= 0) RepairSubtraction(p, v);
   return p;
 }
 }  // namespace
+
+void RepairSubtraction(DrawnProblem& p, const RangeLimits& v) {
+  // Within one numerator the fractions a/b only grow as b falls (and only
+  // shrink as b rises), so the first denominator that the search would stop
+  // at is worked out directly instead of being tried one by one: the same
+  // pair, but at most about 99 steps per search instead of 99 x 99 for the
+  // tightest ranges.
+  const std::int32_t sN = v.lo[2];
+  const std::int32_t sD = v.hi[4];
+  if (sN < 1) return;
+  for (std::int32_t a = p.n1; a <= v.hi[1]; ++a) {
+    // The largest b with a/b > sN/sD, that is b x sN < a x sD.
+    const std::int32_t b = std::min<std::int32_t>(p.d1, (a * sD - 1) / sN);
+    if (b >= v.lo[3] && b >= 1) {
+      p.n1 = static_cast<std::int16_t>(a);
+      p.d1 = static_cast<std::int16_t>(b);
+      break;
+    }
+  }
+  const std::int32_t fN = p.n1;
+  const std::int32_t fD = p.d1;
+  if (fN < 1) return;
+  for (std::int32_t a = p.n2; a >= v.lo[2]; --a) {
+    // The smallest b with a/b < fN/fD, that is b x fN > a x fD.
+    const std::int32_t b = std::max<std::int32_t>(p.d2, a * fD / fN + 1);
+    if (b <= v.hi[4]) {
+      p.n2 = static_cast<std::int16_t>(a);
+      p.d2 = static_cast<std::int16_t>(b);
+      break;
+    }
+  }
+}
 
 bool FormatCanBeDrawn(const WorksheetFormat& format) {
   if (OperatorSign(format.problemType).empty()) return false;
   if (format.acrossCount < 3 || format.acrossCount > 5) return false;
   if (format.downCount < 3 || format.downCount > 10) return false;
-  const RangeValues v = ValuesOf(format);
+  const RangeLimits v = ValuesOf(format);
   for (std::size_t k = 1; k <= 4; ++k) {
     const std::int16_t digits = format.digits[k];
     if (digits != 1 && digits != 2) return false;
@@ -126,14 +118,14 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
   if (pageCount < 1 || pageCount > 5 || !FormatCanBeDrawn(format)) return;
   problems.pageCount = pageCount;
   problems.operatorSign = OperatorSign(format.problemType);
-  const RangeValues v = ValuesOf(format);
+  const RangeLimits v = ValuesOf(format);
   const bool subtraction = format.problemType == "Subtraction";
   const bool comparison = format.problemType == "Comparison";
   auto& t = problems.tables;
   for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {
       for (std::size_t j = 1; j <= static_cast<std::size_t>(format.acrossCount); ++j) {
-        const Problem p = MakeProblem(subtraction, v, random);
+        const DrawnProblem p = MakeProblem(subtraction, v, random);
         t[1][page][i][j] = p.n1;
         t[2][page][i][j] = p.n2;
         t[3][page][i][j] = p.d1;

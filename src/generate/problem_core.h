@@ -2,6 +2,7 @@
 // random source is handed in, so a test can fix every draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,25 @@ std::string OperatorSign(const std::string& problemType);
 // can be drawn: a record changed outside the program could otherwise send the
 // repair searches past their ranges or divide by a zero denominator.
 bool FormatCanBeDrawn(const WorksheetFormat& format);
+
+// The four numbers of one problem as drawn: numerators and denominators of
+// the first and the second fraction.
+struct DrawnProblem {
+  std::int16_t n1 = 0, n2 = 0, d1 = 0, d2 = 0;
+};
+
+// The values of the four ranges, indexed by number 1 to 4 (index 0 unused).
+struct RangeLimits {
+  std::array<std::int16_t, 5> lo{};
+  std::array<std::int16_t, 5> hi{};
+};
+
+// Turns a "Subtraction" whose difference is not positive into one that is:
+// the first fraction up (N1 rising from its draw, for each N1 D1 falling from
+// its draw) to the first pair above the smallest second fraction the ranges
+// allow, then the second fraction down (N2 falling, for each N2 D2 rising) to
+// the first pair below the new first fraction.
+void RepairSubtraction(DrawnProblem& problem, const RangeLimits& limits);
 
 // Fills pages 1 to pageCount (1 to 5) of the set with problems drawn from
 // the format, continuing the random stream from page to page, and sets the

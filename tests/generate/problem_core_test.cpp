@@ -71,6 +71,77 @@ TEST(DrawProblems, RepairMovesTheFirstFractionUpWhenItIsTooSmall) {
   EXPECT_EQ(t[6][1][1][1], 36);
 }
 
+// The repair search tried pair by pair, in the order the program's rules give:
+// N1 up from its draw and, for each, D1 down from its draw; then N2 down and,
+// for each, D2 up.
+void LiteralRepair(DrawnProblem& p, const RangeLimits& v) {
+  bool found = false;
+  for (int a = p.n1; a <= v.hi[1] && !found; ++a) {
+    for (int b = p.d1; b >= v.lo[3] && !found; --b) {
+      if (a * v.hi[4] > v.lo[2] * b) {
+        p.n1 = static_cast<std::int16_t>(a);
+        p.d1 = static_cast<std::int16_t>(b);
+        found = true;
+      }
+    }
+  }
+  found = false;
+  for (int a = p.n2; a >= v.lo[2] && !found; --a) {
+    for (int b = p.d2; b <= v.hi[4] && !found; ++b) {
+      if (a * p.d1 < p.n1 * b) {
+        p.n2 = static_cast<std::int16_t>(a);
+        p.d2 = static_cast<std::int16_t>(b);
+        found = true;
+      }
+    }
+  }
+}
+
+TEST(RepairSubtraction, StopsAtTheSamePairAsTryingEveryPairInTurn) {
+  struct Case {
+    std::array<int, 4> lo, hi;  // numbers 1 to 4
+    int stride;                 // every stride-th start value of each number
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, {9, 9, 9, 9}, 1},
+      {{1, 2, 5, 2}, {9, 9, 9, 9}, 1},
+      {{1, 8, 1, 1}, {9, 9, 9, 2}, 1},
+      {{10, 98, 10, 10}, {99, 99, 99, 10}, 3},
+      {{10, 10, 10, 10}, {11, 99, 99, 99}, 4},
+      {{10, 10, 10, 10}, {99, 99, 99, 99}, 5},
+      {{1, 10, 10, 10}, {9, 99, 99, 99}, 4},
+  };
+  int compared = 0;
+  for (const Case& c : cases) {
+    RangeLimits v;
+    for (std::size_t k = 1; k <= 4; ++k) {
+      v.lo[k] = static_cast<std::int16_t>(c.lo[k - 1]);
+      v.hi[k] = static_cast<std::int16_t>(c.hi[k - 1]);
+    }
+    for (int n1 = c.lo[0]; n1 <= c.hi[0]; n1 += c.stride) {
+      for (int n2 = c.lo[1]; n2 <= c.hi[1]; n2 += c.stride) {
+        for (int d1 = c.lo[2]; d1 <= c.hi[2]; d1 += c.stride) {
+          for (int d2 = c.lo[3]; d2 <= c.hi[3]; d2 += c.stride) {
+            if (n1 * d2 > n2 * d1) continue;  // positive already: never repaired
+            DrawnProblem fast{static_cast<std::int16_t>(n1), static_cast<std::int16_t>(n2),
+                              static_cast<std::int16_t>(d1), static_cast<std::int16_t>(d2)};
+            DrawnProblem literal = fast;
+            RepairSubtraction(fast, v);
+            LiteralRepair(literal, v);
+            ASSERT_EQ(fast.n1, literal.n1) << n1 << "/" << d1 << " - " << n2 << "/" << d2;
+            ASSERT_EQ(fast.d1, literal.d1) << n1 << "/" << d1 << " - " << n2 << "/" << d2;
+            ASSERT_EQ(fast.n2, literal.n2) << n1 << "/" << d1 << " - " << n2 << "/" << d2;
+            ASSERT_EQ(fast.d2, literal.d2) << n1 << "/" << d1 << " - " << n2 << "/" << d2;
+            ASSERT_GT(fast.n1 * fast.d2, fast.n2 * fast.d1);
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
 TEST(DrawProblems, AnswersByType) {
   struct Case {
     const char* type;
