@@ -45,17 +45,38 @@ WorksheetFormat FormatOf(const Case& c) {
 
 int main() {
   const Case cases[] = {
-      {"Addition, 10-99 everywhere", "Addition", {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}}, {2, 2, 2, 2}},
-      {"Division, 10-99 everywhere", "Division", {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}}, {2, 2, 2, 2}},
-      {"Subtraction, 1-9 everywhere", "Subtraction", {{"1", "9"}, {"1", "9"}, {"1", "9"}, {"1", "9"}}, {1, 1, 1, 1}},
+      {"Addition, 10-99 everywhere",
+       "Addition",
+       {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}},
+       {2, 2, 2, 2}},
+      {"Division, 10-99 everywhere",
+       "Division",
+       {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}},
+       {2, 2, 2, 2}},
+      {"Subtraction, 1-9 everywhere",
+       "Subtraction",
+       {{"1", "9"}, {"1", "9"}, {"1", "9"}, {"1", "9"}},
+       {1, 1, 1, 1}},
       // Largest first fraction 99/10 just above the smallest second 98/10:
       // almost every draw is repaired, the first search walking N1 up to 99.
-      {"Subtraction, 10-99/10-99 - 98-99/10-10", "Subtraction", {{"10", "99"}, {"98", "99"}, {"10", "99"}, {"10", "10"}}, {2, 2, 2, 2}},
+      {"Subtraction, 10-99/10-99 - 98-99/10-10",
+       "Subtraction",
+       {{"10", "99"}, {"98", "99"}, {"10", "99"}, {"10", "10"}},
+       {2, 2, 2, 2}},
       // Smallest second fraction 98/99 just below the largest first 99/99 ...
-      {"Subtraction, 10-99/99-99 - 98-99/99-99", "Subtraction", {{"10", "99"}, {"98", "99"}, {"99", "99"}, {"99", "99"}}, {2, 2, 2, 2}},
+      {"Subtraction, 10-99/99-99 - 98-99/99-99",
+       "Subtraction",
+       {{"10", "99"}, {"98", "99"}, {"99", "99"}, {"99", "99"}},
+       {2, 2, 2, 2}},
       // ... and with the second fraction's search running down from 99/10.
-      {"Subtraction, 10-11/10-99 - 10-99/10-99", "Subtraction", {{"10", "11"}, {"10", "99"}, {"10", "99"}, {"10", "99"}}, {2, 2, 2, 2}},
-      {"Subtraction, one fixed denominator 8", "Subtraction", {{" 2", "9"}, {"1", " 8"}, {"8", "8"}, {"8", "8"}}, {1, 1, 1, 1}},
+      {"Subtraction, 10-11/10-99 - 10-99/10-99",
+       "Subtraction",
+       {{"10", "11"}, {"10", "99"}, {"10", "99"}, {"10", "99"}},
+       {2, 2, 2, 2}},
+      {"Subtraction, one fixed denominator 8",
+       "Subtraction",
+       {{" 2", "9"}, {"1", " 8"}, {"8", "8"}, {"8", "8"}},
+       {1, 1, 1, 1}},
   };
   constexpr int kJobs = 2000;
   std::printf("%-42s %10s %10s %10s   (microseconds per job of 250 problems)\n",

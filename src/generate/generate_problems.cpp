@@ -45,7 +45,8 @@ void RefuseFormat(Machine& m) {
   screen.MoveCursor(25, 1);
   screen.WriteText(std::string(80, ' '));
   screen.MoveCursor(25, 1);
-  screen.WriteText("  This format holds invalid ranges or layout and cannot be printed (press a key)");
+  screen.WriteText(
+      "  This format holds invalid ranges or layout and cannot be printed (press a key)");
   while (m.keyboard.ReadKey().empty()) {
   }
   screen.SetColors(3, 1);

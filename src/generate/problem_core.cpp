@@ -38,7 +38,8 @@ RangeLimits ValuesOf(const WorksheetFormat& format) {
 // lo + floor(r x (hi - lo + 1)): every value of lo..hi equally likely.
 std::int16_t Draw(RandomSource& random, std::int32_t lo, std::int32_t hi) {
   const double r = random.Next();
-  std::int32_t value = lo + static_cast<std::int32_t>(std::floor(r * static_cast<double>(hi - lo + 1)));
+  std::int32_t value =
+      lo + static_cast<std::int32_t>(std::floor(r * static_cast<double>(hi - lo + 1)));
   // A source that ever returned 1.0 would step one past the range.
   if (value > hi) value = hi;
   if (value < lo) value = lo;

@@ -25,10 +25,10 @@ using Entries = std::array<Entry, 5>;
 constexpr std::array<std::size_t, 5> kNumberOfEntry{0, 1, 3, 2, 4};
 
 struct Cursor {
-  int fraction = 0;  // 0 first, 1 second
-  int row = 0;       // 0 numerator, 1 denominator
-  int position = 1;  // display position within the shown range
-  int character = 1; // position inside the current text
+  int fraction = 0;   // 0 first, 1 second
+  int row = 0;        // 0 numerator, 1 denominator
+  int position = 1;   // display position within the shown range
+  int character = 1;  // position inside the current text
 };
 
 std::size_t EntryAt(const Cursor& cursor) {
@@ -168,9 +168,10 @@ bool EditFraction(Machine& m, Entries& entries, Cursor& cursor, bool subtraction
   TextScreen& screen = m.screen;
   for (;;) {
     if (subtraction && SubtractionCheckFails(entries)) {
-      Message(screen, std::string(3, ' ') +
-                          "These ranges will result in all zero or negative answers (please reselect)" +
-                          " ");
+      Message(screen,
+              std::string(3, ' ') +
+                  "These ranges will result in all zero or negative answers (please reselect)" +
+                  " ");
     }
     WriteRanges(screen, entries);
     HighlightCurrent(screen, entries, cursor);

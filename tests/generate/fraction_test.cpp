@@ -11,9 +11,9 @@ struct ReduceCase {
 
 TEST(ReduceFraction, BringsPairsToLowestTerms) {
   const ReduceCase cases[] = {
-      {12, 18, 2, 3},     {8, 4, 2, 1},     {9801, 9801, 1, 1}, {3, 56, 3, 56},
-      {0, 6, 0, 6},       {16, 64, 1, 4},   {10, 12, 5, 6},     {19602, 9801, 2, 1},
-      {9797, 9801, 9797, 9801}, {4, 16, 1, 4}, {1, 1, 1, 1},
+      {12, 18, 2, 3}, {8, 4, 2, 1},   {9801, 9801, 1, 1},  {3, 56, 3, 56},           {0, 6, 0, 6},
+      {16, 64, 1, 4}, {10, 12, 5, 6}, {19602, 9801, 2, 1}, {9797, 9801, 9797, 9801}, {4, 16, 1, 4},
+      {1, 1, 1, 1},
   };
   for (const ReduceCase& c : cases) {
     std::int16_t n = c.numerator;
@@ -64,7 +64,8 @@ TEST(SplitMixed, GivesWholePartAndRemainder) {
   struct Case {
     std::int16_t numerator, denominator, whole, remainder;
   };
-  const Case cases[] = {{7, 3, 2, 1}, {6, 3, 2, 0}, {5, 5, 1, 0}, {2, 3, 0, 0}, {19602, 9801, 2, 0}};
+  const Case cases[] = {
+      {7, 3, 2, 1}, {6, 3, 2, 0}, {5, 5, 1, 0}, {2, 3, 0, 0}, {19602, 9801, 2, 0}};
   for (const Case& c : cases) {
     std::int16_t whole = -1;
     std::int16_t remainder = -1;
@@ -79,8 +80,8 @@ TEST(CompareFractions, IsExact) {
     int a, b, c, d, want;
   };
   const Case cases[] = {
-      {1, 3, 2, 6, 0}, {3, 7, 3, 8, 1}, {3, 8, 3, 7, -1}, {1, 2, 2, 4, 0}, {98, 99, 97, 98, 1},
-      {19602, 9801, 2, 1, 0},
+      {1, 3, 2, 6, 0}, {3, 7, 3, 8, 1},     {3, 8, 3, 7, -1},
+      {1, 2, 2, 4, 0}, {98, 99, 97, 98, 1}, {19602, 9801, 2, 1, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompareFractions(c.a, c.b, c.c, c.d), c.want)

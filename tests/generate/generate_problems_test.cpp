@@ -103,8 +103,8 @@ TEST_F(GenerateProblemsTest, ShowsThePleaseWaitLineWhileDrawing) {
   t.keyboard.Press({"1", key::kEsc});
   GenerateProblems(m, OneDigitFormat("Subtraction"), 1);
   ASSERT_FALSE(recorder.rows.empty());
-  EXPECT_EQ(recorder.rows[0],
-            std::string(21, ' ') + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" + std::string(20, ' '));
+  EXPECT_EQ(recorder.rows[0], std::string(21, ' ') + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" +
+                                  std::string(20, ' '));
   EXPECT_TRUE(recorder.colors[0]);
 }
 

@@ -36,7 +36,8 @@ double R(int v, int lo, int hi) { return (v - lo + 0.5) / (hi - lo + 1); }
 TEST(DrawProblems, RepairsTheWorkedSubtraction) {
   // 3/7 - 5/6 is not positive; the first fraction already beats 1/9, so only
   // the second moves down: 5/6..5/9, 4/6..4/9, 3/6, 3/7, then 3/8.
-  WorksheetFormat format = MakeFormat("Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 3, 3);
+  WorksheetFormat format =
+      MakeFormat("Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 3, 3);
   TestRandom random;
   random.queued = {R(3, 1, 9), R(5, 1, 9), R(7, 1, 9), R(6, 1, 9)};
   ProblemSet set;
@@ -55,8 +56,8 @@ TEST(DrawProblems, RepairMovesTheFirstFractionUpWhenItIsTooSmall) {
   // 2/9. Drawn 1/9 - 2/3: the first search tries 1/9 down to 1/5 (none above
   // 2/9), then 2/9 (equal) and stops at 2/8; the second then moves 2/3 down
   // through 2/4 .. 2/8 (none below 1/4) to 2/9.
-  WorksheetFormat format =
-      MakeFormat("Subtraction", {kOneDigit, {"2", "9"}, {"5", "9"}, {"2", "9"}}, {1, 1, 1, 1}, 3, 3);
+  WorksheetFormat format = MakeFormat(
+      "Subtraction", {kOneDigit, {"2", "9"}, {"5", "9"}, {"2", "9"}}, {1, 1, 1, 1}, 3, 3);
   TestRandom random;
   random.queued = {R(1, 1, 9), R(2, 2, 9), R(9, 5, 9), R(3, 2, 9)};
   ProblemSet set;
@@ -103,12 +104,9 @@ TEST(RepairSubtraction, StopsAtTheSamePairAsTryingEveryPairInTurn) {
     int stride;                 // every stride-th start value of each number
   };
   const Case cases[] = {
-      {{1, 1, 1, 1}, {9, 9, 9, 9}, 1},
-      {{1, 2, 5, 2}, {9, 9, 9, 9}, 1},
-      {{1, 8, 1, 1}, {9, 9, 9, 2}, 1},
-      {{10, 98, 10, 10}, {99, 99, 99, 10}, 3},
-      {{10, 10, 10, 10}, {11, 99, 99, 99}, 4},
-      {{10, 10, 10, 10}, {99, 99, 99, 99}, 5},
+      {{1, 1, 1, 1}, {9, 9, 9, 9}, 1},         {{1, 2, 5, 2}, {9, 9, 9, 9}, 1},
+      {{1, 8, 1, 1}, {9, 9, 9, 2}, 1},         {{10, 98, 10, 10}, {99, 99, 99, 10}, 3},
+      {{10, 10, 10, 10}, {11, 99, 99, 99}, 4}, {{10, 10, 10, 10}, {99, 99, 99, 99}, 5},
       {{1, 10, 10, 10}, {9, 99, 99, 99}, 4},
   };
   int compared = 0;
@@ -158,8 +156,9 @@ TEST(DrawProblems, AnswersByType) {
       {"Subtraction", "3", "1", "4", "8", 5, 8},
   };
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat(c.type, {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
-                                                 NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}},
+    WorksheetFormat format = MakeFormat(c.type,
+                                        {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
+                                         NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}},
                                         {1, 1, 1, 1}, 3, 3);
     TestRandom random;
     ProblemSet set;
@@ -186,7 +185,8 @@ TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
                         {"Division", std::string(1, static_cast<char>(246))},
                         {"Comparison", " "}};
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat(c.type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 4, 7);
+    WorksheetFormat format =
+        MakeFormat(c.type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 4, 7);
     TestRandom random;
     ProblemSet set;
     DrawProblems(format, 3, random, set);
@@ -198,9 +198,11 @@ TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
           for (std::size_t j = 0; j <= 10; ++j) {
             const bool filled = p >= 1 && p <= 3 && i >= 1 && i <= 7 && j >= 1 && j <= 4;
             if (filled) {
-              ASSERT_NE(set.tables[table][p][i][j], 0) << c.type << " " << table << " " << p << i << j;
+              ASSERT_NE(set.tables[table][p][i][j], 0)
+                  << c.type << " " << table << " " << p << i << j;
             } else {
-              ASSERT_EQ(set.tables[table][p][i][j], 0) << c.type << " " << table << " " << p << i << j;
+              ASSERT_EQ(set.tables[table][p][i][j], 0)
+                  << c.type << " " << table << " " << p << i << j;
             }
           }
         }
@@ -223,18 +225,28 @@ TEST(DrawProblems, HoldsRangesAndExactAnswers) {
   const Case cases[] = {
       {"Addition", {kOneDigit, kTwoDigit, kOneDigit, kTwoDigit}, {1, 2, 1, 2}},
       {"Multiplication", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}},
-      {"Division", {NumberRange{"3", "7"}, NumberRange{"12", "40"}, kOneDigit, NumberRange{"50", "99"}}, {1, 2, 1, 2}},
+      {"Division",
+       {NumberRange{"3", "7"}, NumberRange{"12", "40"}, kOneDigit, NumberRange{"50", "99"}},
+       {1, 2, 1, 2}},
       {"Comparison", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}},
       {"Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}},
       {"Subtraction", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}},
       {"Subtraction", {kOneDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {1, 2, 2, 2}},
       // The tightest ranges the editor accepts: 9/1 against 9/1 fails, so
       // the first fraction has only 9/1 above the smallest second 8/1 ...
-      {"Subtraction", {NumberRange{"9", "9"}, NumberRange{"8", "9"}, NumberRange{"1", "1"}, NumberRange{"1", "1"}}, {1, 1, 1, 1}},
+      {"Subtraction",
+       {NumberRange{"9", "9"}, NumberRange{"8", "9"}, NumberRange{"1", "1"}, NumberRange{"1", "1"}},
+       {1, 1, 1, 1}},
       // ... and 99/10 just above 98/10 over two-digit denominators.
-      {"Subtraction", {NumberRange{"10", "99"}, NumberRange{"98", "99"}, NumberRange{"10", "99"}, NumberRange{"10", "10"}}, {2, 2, 2, 2}},
+      {"Subtraction",
+       {NumberRange{"10", "99"}, NumberRange{"98", "99"}, NumberRange{"10", "99"},
+        NumberRange{"10", "10"}},
+       {2, 2, 2, 2}},
       // Equal fixed denominators as the range editor leaves them.
-      {"Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}, {1, 1, 1, 1}},
+      {"Subtraction",
+       {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"},
+        NumberRange{"8", "8"}},
+       {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     WorksheetFormat format = MakeFormat(c.type, c.ranges, c.digits);
@@ -253,7 +265,8 @@ TEST(DrawProblems, HoldsRangesAndExactAnswers) {
       for (std::size_t p = 1; p <= 5; ++p) {
         for (std::size_t i = 1; i <= 10; ++i) {
           for (std::size_t j = 1; j <= 5; ++j) {
-            const std::int64_t n1 = t[1][p][i][j], n2 = t[2][p][i][j], d1 = t[3][p][i][j], d2 = t[4][p][i][j];
+            const std::int64_t n1 = t[1][p][i][j], n2 = t[2][p][i][j], d1 = t[3][p][i][j],
+                               d2 = t[4][p][i][j];
             const std::int64_t an = t[5][p][i][j], ad = t[6][p][i][j];
             ASSERT_TRUE(n1 >= lo[1] && n1 <= hi[1]) << c.type << " N1 " << n1;
             ASSERT_TRUE(d1 >= lo[3] && d1 <= hi[3]) << c.type << " D1 " << d1;
@@ -299,7 +312,9 @@ double ChiSquare(const std::vector<int>& counts) {
 
 TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
   // Addition: no redraw or repair, so each table shows its plain draws.
-  WorksheetFormat format = MakeFormat("Addition", {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}}, {1, 2, 1, 1});
+  WorksheetFormat format =
+      MakeFormat("Addition", {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}},
+                 {1, 2, 1, 1});
   TestRandom random;
   random.Seed(7);
   std::vector<int> n1(9), n2(90), d1(5);
@@ -317,13 +332,15 @@ TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
       }
     }
   }
-  EXPECT_LT(ChiSquare(n1), 26.12);   // 8 degrees of freedom
-  EXPECT_LT(ChiSquare(n2), 131.0);   // 89
-  EXPECT_LT(ChiSquare(d1), 18.47);   // 4
+  EXPECT_LT(ChiSquare(n1), 26.12);  // 8 degrees of freedom
+  EXPECT_LT(ChiSquare(n2), 131.0);  // 89
+  EXPECT_LT(ChiSquare(d1), 18.47);  // 4
 }
 
 TEST(DrawProblems, RedrawsTheSecondNumeratorUniformlyBelowTheFirstOverEqualDenominators) {
-  WorksheetFormat format = MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}});
+  WorksheetFormat format =
+      MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
+                                 NumberRange{"8", "8"}, NumberRange{"8", "8"}});
   TestRandom random;
   random.Seed(11);
   std::vector<std::vector<int>> counts(10, std::vector<int>(10, 0));  // [N1][N2]
@@ -364,7 +381,9 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
     WorksheetFormat format;
     bool drawable;
   };
-  auto plain = [](const char* type) { return MakeFormat(type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}); };
+  auto plain = [](const char* type) {
+    return MakeFormat(type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit});
+  };
   auto with = [&](WorksheetFormat f, std::size_t k, NumberRange r) {
     f.ranges[k] = r;
     return f;
@@ -380,19 +399,28 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
   const Case cases[] = {
       {"plain addition", plain("Addition"), true},
       {"equal fixed denominators as the editor leaves them",
-       MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}), true},
+       MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
+                                  NumberRange{"8", "8"}, NumberRange{"8", "8"}}),
+       true},
       {"unknown type", plain("Fractions"), false},
       {"zero denominator range", with(plain("Division"), 3, {"0", "0"}), false},
       {"missing denominator range", with(plain("Addition"), 4, {"", ""}), false},
       {"minimum above maximum", with(plain("Multiplication"), 1, {"7", "3"}), false},
       {"value above its digits", with(plain("Addition"), 2, {"1", "12"}), false},
-      {"two-digit value below ten", with(MakeFormat("Addition", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}), 1, {"05", "50"}), false},
+      {"two-digit value below ten",
+       with(MakeFormat("Addition", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}), 1,
+            {"05", "50"}),
+       false},
       {"value beyond 16 bits", with(plain("Addition"), 1, {"1", "99999"}), false},
       {"not a whole number", with(plain("Addition"), 1, {"1.5", "9"}), false},
       {"subtraction without a positive difference",
-       MakeFormat("Subtraction", {NumberRange{"1", "3"}, NumberRange{"5", "9"}, NumberRange{"5", "9"}, NumberRange{"1", "2"}}), false},
+       MakeFormat("Subtraction", {NumberRange{"1", "3"}, NumberRange{"5", "9"},
+                                  NumberRange{"5", "9"}, NumberRange{"1", "2"}}),
+       false},
       {"subtraction with equal largest and smallest",
-       MakeFormat("Subtraction", {NumberRange{"4", "4"}, NumberRange{"4", "4"}, NumberRange{"5", "5"}, NumberRange{"5", "5"}}), false},
+       MakeFormat("Subtraction", {NumberRange{"4", "4"}, NumberRange{"4", "4"},
+                                  NumberRange{"5", "5"}, NumberRange{"5", "5"}}),
+       false},
       {"six across", wide, false},
       {"two across", narrow, false},
       {"eleven down", tall, false},

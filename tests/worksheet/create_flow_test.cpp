@@ -14,7 +14,8 @@
 
 namespace {
 const std::string kDigitQuestion = "Select number of digits for indicated number: 1 or 2 ";
-const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"};
+const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division",
+                              "Comparison"};
 
 MenuItems TestMenuItems() {
   MenuItems items{};
@@ -64,7 +65,8 @@ struct Desk {
 
 // Keys through the digit questions (one digit each), the confirmation, the
 // default ranges and a 3 by 3 layout, up to the action line.
-std::vector<std::string> ToActionLine(const std::vector<std::string>& digits = {"1", "1", "1", "1"}) {
+std::vector<std::string> ToActionLine(const std::vector<std::string>& digits = {"1", "1", "1",
+                                                                                "1"}) {
   std::vector<std::string> keys = digits;
   for (const char* k : {"\r", "\r", "\r", "3", "\r", "3", "\r", "\r"}) keys.push_back(k);
   return keys;
@@ -90,7 +92,8 @@ TEST(CreatePullDown, DrawsTheFiveTypesWithHotkeysAndAdditionHighlighted) {
 TEST(CreatePullDown, DownMovesAndWrapsFromComparisonToAddition) {
   for (int downs = 0; downs <= 6; ++downs) {
     Desk d;
-    EXPECT_FALSE(d.RunPullDown(std::vector<std::string>(static_cast<std::size_t>(downs), key::kDown)));
+    EXPECT_FALSE(
+        d.RunPullDown(std::vector<std::string>(static_cast<std::size_t>(downs), key::kDown)));
     EXPECT_EQ(d.HighlightedRow(), 9 + downs % 5) << downs;
   }
 }
@@ -185,12 +188,17 @@ TEST(ProblemScreen, PictureFollowsEachDigitAnswer) {
   EXPECT_FALSE(d.RunProblemScreen("Addition", {"3", key::kEsc, "1", "2", "1", "2", "x"}));
   ASSERT_EQ(pictures.size(), 7u);
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(questions[i], kDigitQuestion) << i;
-  ExpectPicture(pictures[0], {" " + down + "     ", "dd   dd", "-- + --", "dd   dd", "       "}, "start");
+  ExpectPicture(pictures[0], {" " + down + "     ", "dd   dd", "-- + --", "dd   dd", "       "},
+                "start");
   ExpectPicture(pictures[1], pictures[0], "after a dropped key");
-  ExpectPicture(pictures[3], {"      " + down, " d   dd", "-- + --", "dd   dd", "       "}, "after number 1");
-  ExpectPicture(pictures[4], {"       ", " d   dd", "-- + --", "dd   dd", " " + up + "     "}, "after number 2");
-  ExpectPicture(pictures[5], {"       ", " d   dd", " - + --", " d   dd", "      " + up}, "after number 3");
-  ExpectPicture(pictures[6], {"       ", " d   dd", " - + --", " d   dd", "       "}, "after number 4");
+  ExpectPicture(pictures[3], {"      " + down, " d   dd", "-- + --", "dd   dd", "       "},
+                "after number 1");
+  ExpectPicture(pictures[4], {"       ", " d   dd", "-- + --", "dd   dd", " " + up + "     "},
+                "after number 2");
+  ExpectPicture(pictures[5], {"       ", " d   dd", " - + --", " d   dd", "      " + up},
+                "after number 3");
+  ExpectPicture(pictures[6], {"       ", " d   dd", " - + --", " d   dd", "       "},
+                "after number 4");
   EXPECT_TRUE(ColorsAre(d.t.screen, 6, 31, 7, 1, 3));
   EXPECT_TRUE(ColorsAre(d.t.screen, 7, 31, 7, 1, 3));
   // The confirmation replaces the question.
@@ -202,7 +210,8 @@ TEST(ProblemScreen, PictureFollowsEachDigitAnswer) {
 TEST(ProblemScreen, SubtractionOneTwoTwoSetsTheFourthWithoutAsking) {
   Desk d;
   EXPECT_FALSE(d.RunProblemScreen("Subtraction", {"1", "2", "2"}));
-  ExpectPicture(Picture(d.t.screen), {"       ", " d   dd", "-- - --", "dd   dd", "       "}, "1, 2, 2");
+  ExpectPicture(Picture(d.t.screen), {"       ", " d   dd", "-- - --", "dd   dd", "       "},
+                "1, 2, 2");
   EXPECT_EQ(TextAt(d.t.screen, 22, 31, 19), "<Enter> to continue");
 }
 
@@ -216,14 +225,16 @@ TEST(ProblemScreen, OtherTypesAskTheFourthAfterOneTwoTwo) {
 TEST(ProblemScreen, ComparisonPictureStandsOneColumnWider) {
   Desk d;
   EXPECT_FALSE(d.RunProblemScreen("Comparison", {}));
-  ExpectPicture(Picture(d.t.screen, 8), {" \x19      ", "dd    dd", "-- <> --", "dd    dd", "        "}, "start");
+  ExpectPicture(Picture(d.t.screen, 8),
+                {" \x19      ", "dd    dd", "-- <> --", "dd    dd", "        "}, "start");
   EXPECT_EQ(TextAt(d.t.screen, 6, 37, 2), "dd");
 }
 
 TEST(ProblemScreen, EscAtTheConfirmationAsksAllFourAgain) {
   Desk d;
   EXPECT_FALSE(d.RunProblemScreen("Division", {"2", "1", "1", "1", key::kEsc}));
-  ExpectPicture(Picture(d.t.screen), {" \x19     ", "dd   dd", "-- \xF6 --", "dd   dd", "       "}, "again");
+  ExpectPicture(Picture(d.t.screen), {" \x19     ", "dd   dd", "-- \xF6 --", "dd   dd", "       "},
+                "again");
   EXPECT_EQ(TextAt(d.t.screen, 22, 15, static_cast<int>(kDigitQuestion.size())), kDigitQuestion);
 }
 

@@ -22,7 +22,8 @@ struct Layout {
     t.screen.ClearScreen();
     format.problemType = type;
   }
-  bool Run(const std::vector<std::string>& entries, const std::vector<std::string>& keysAfter = {}) {
+  bool Run(const std::vector<std::string>& entries,
+           const std::vector<std::string>& keysAfter = {}) {
     for (const auto& entry : entries) {
       t.keyboard.Type(entry);
       t.keyboard.Press(key::kEnter);
@@ -53,13 +54,13 @@ std::set<std::pair<int, int>> SignCells(const TextScreen& s, const std::string& 
 
 TEST(LayoutInput, PreviewRowsAndColumnsForEveryCount) {
   const std::vector<std::vector<int>> rowsByDown = {
-      {8, 12, 16},                        // 3
-      {8, 11, 14, 17},                    // 4
-      {8, 10, 12, 14, 16},                // 5
-      {7, 9, 11, 13, 15, 17},             // 6
-      {6, 8, 10, 12, 14, 16, 18},         // 7
-      {8, 9, 10, 11, 12, 13, 14, 15},     // 8
-      {8, 9, 10, 11, 12, 13, 14, 15, 16}, // 9
+      {8, 12, 16},                         // 3
+      {8, 11, 14, 17},                     // 4
+      {8, 10, 12, 14, 16},                 // 5
+      {7, 9, 11, 13, 15, 17},              // 6
+      {6, 8, 10, 12, 14, 16, 18},          // 7
+      {8, 9, 10, 11, 12, 13, 14, 15},      // 8
+      {8, 9, 10, 11, 12, 13, 14, 15, 16},  // 9
       {7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
   };
   const std::vector<std::vector<int>> columnsByAcross = {
@@ -70,7 +71,8 @@ TEST(LayoutInput, PreviewRowsAndColumnsForEveryCount) {
       EXPECT_FALSE(l.Run({std::to_string(across), std::to_string(down)}));
       std::set<std::pair<int, int>> want;
       for (int row : rowsByDown[static_cast<std::size_t>(down - 3)]) {
-        for (int column : columnsByAcross[static_cast<std::size_t>(across - 3)]) want.insert({row, column});
+        for (int column : columnsByAcross[static_cast<std::size_t>(across - 3)])
+          want.insert({row, column});
       }
       const TextScreen& s = l.t.screen;
       EXPECT_EQ(SignCells(s, "+"), want) << across << " by " << down;

@@ -23,7 +23,8 @@ const std::string kFinish = std::string(10, ' ') + "<Escape> - reselect ranges" 
                             std::string(18, ' ') + "<Enter> - continue" + std::string(8, ' ');
 
 struct Editor {
-  Editor(const std::string& type, std::array<std::int16_t, 4> digits, const std::string& operatorText)
+  Editor(const std::string& type, std::array<std::int16_t, 4> digits,
+         const std::string& operatorText)
       : op(operatorText) {
     t.screen.SetColors(0, 7);
     t.screen.ClearScreen();
@@ -88,7 +89,8 @@ TEST(RangeEditor, OpensWithDefaultRangesInTheirPlaces) {
     EXPECT_EQ(RowText(s, 21), std::string(22, ' ') + "Use arrow <\x19> <\x1A> keys to move " +
                                   std::string(27, ' '));
     EXPECT_EQ(TextAt(s, 22, 1, 47), std::string(22, ' ') + "Use number keys to modify");
-    EXPECT_EQ(TextAt(s, 23, 1, 63), std::string(22, ' ') + "Use <Tab> key to switch between fractions");
+    EXPECT_EQ(TextAt(s, 23, 1, 63),
+              std::string(22, ' ') + "Use <Tab> key to switch between fractions");
     EXPECT_TRUE(ColorsAre(s, 21, 1, 80, 0, 7));
     EXPECT_EQ(e.Row25(), kStatus);
     EXPECT_TRUE(ColorsAre(s, 25, 1, 80, 3, 1));
