@@ -1,0 +1,158 @@
+// Time of a whole print job on the virtual PDF printer: the largest job there
+// is (5 pages of 10 rows by 5 problems) with its answer sheet, from the call
+// of PrintWorksheets to a closed PDF file, and the size of that file. The
+// screen is in memory and the questions are answered by a script, so the
+// figure is the printing itself: layout, stream, interpretation and PDF.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "generate/fraction.h"
+#include "machine.h"
+#include "platform/printer/printer_ports.h"
+#include "print/print_worksheets.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+class ScriptKeyboard : public Keyboard {
+ public:
+  std::deque<std::string> keys;
+  std::string ReadKey() override { return Next(); }
+  std::string WaitKey() override { return Next(); }
+
+ private:
+  std::string Next() {
+    if (keys.empty()) throw std::runtime_error("the job asked for more keys than scripted");
+    std::string k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+};
+
+class NoDisplay : public Display {
+ public:
+  void Present() override {}
+};
+
+class BenchClock : public Clock {
+ public:
+  std::string DateText() override { return "03-07-1991"; }
+  std::string TimeText() override { return "13:05:00"; }
+  double SecondsSinceMidnight() override { return 47100.0; }
+  void Sleep(double) override {}
+};
+
+class NoRandom : public RandomSource {
+ public:
+  void Seed(std::uint64_t) override {}
+  double Next() override { return 0.0; }
+};
+
+class NoDisk : public Disk {
+ public:
+  std::unique_ptr<DiskFile> Open(const std::string&, FileMode) override { throw Failure{53}; }
+  bool Exists(const std::string&) override { return false; }
+  void Remove(const std::string&) override { throw Failure{53}; }
+  void Rename(const std::string&, const std::string&) override { throw Failure{53}; }
+};
+
+struct Case {
+  const char* what;
+  std::int16_t digits[4];
+  int low[4];
+  int high[4];
+  std::vector<std::string> keys;  // form question, mixed questions, answer prompt
+};
+
+ProblemSet Draw(const Case& c, std::mt19937& engine) {
+  ProblemSet set;
+  set.pageCount = 5;
+  set.operatorSign = "+";
+  for (std::size_t page = 1; page <= 5; ++page) {
+    for (std::size_t row = 1; row <= 10; ++row) {
+      for (std::size_t column = 1; column <= 5; ++column) {
+        std::int16_t n[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+          n[k] = static_cast<std::int16_t>(
+              std::uniform_int_distribution<int>(c.low[k], c.high[k])(engine));
+        }
+        auto a = static_cast<std::int16_t>(n[0] * n[3] + n[1] * n[2]);
+        auto b = static_cast<std::int16_t>(n[2] * n[3]);
+        ReduceFraction(a, b);
+        const std::int16_t values[7] = {0, n[0], n[1], n[2], n[3], a, b};
+        for (std::size_t t = 1; t <= 6; ++t) set.tables[t][page][row][column] = values[t];
+      }
+    }
+  }
+  return set;
+}
+
+}  // namespace
+
+// With a folder as argument the PDF files are kept there, for a look.
+int main(int argc, char** argv) {
+  const Case cases[] = {
+      // Improper fractions on both sides printed mixed, with two-digit whole
+      // parts: the most text a worksheet line carries.
+      {"plain, both sides mixed, 2-digit numerators",
+       {2, 2, 1, 1}, {10, 10, 1, 1}, {99, 99, 9, 9},
+       {"Y", "Y", key::kEnter}},  // no form question: 5 across with 2 digits
+      {"missing-number form, 1 digit everywhere",
+       {1, 1, 1, 1}, {1, 1, 1, 1}, {9, 9, 9, 9},
+       {"Y", key::kEnter}},
+  };
+  char folderTemplate[] = "/tmp/bench_print_XXXXXX";
+  const bool keep = argc > 1;
+  if (!keep && mkdtemp(folderTemplate) == nullptr) return 1;
+  const std::filesystem::path folder = keep ? argv[1] : folderTemplate;
+
+  constexpr int kJobs = 30;
+  std::mt19937 engine(7);
+  for (const Case& c : cases) {
+    WorksheetFormat format;
+    format.problemType = "Addition";
+    format.acrossCount = 5;
+    format.downCount = 10;
+    for (std::size_t k = 1; k <= 4; ++k) format.digits[k] = c.digits[k - 1];
+
+    Settings settings;
+    settings.printerKind = PrinterKind::kPdf;
+    settings.printerTarget = folder.string();
+    BenchClock clock;
+    auto printer = MakePrinterPort(settings, "", clock);
+    TextScreen screen;
+    ScriptKeyboard keyboard;
+    NoDisplay display;
+    NoRandom random;
+    NoDisk disk;
+    Machine m{screen, keyboard, display, clock, random, disk, *printer};
+
+    std::vector<double> ms;
+    for (int job = 0; job < kJobs; ++job) {
+      const ProblemSet set = Draw(c, engine);
+      keyboard.keys.assign(c.keys.begin(), c.keys.end());
+      const auto start = std::chrono::steady_clock::now();
+      PrintWorksheets(m, format, set, 1);
+      const auto stop = std::chrono::steady_clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    const auto files = printer->FilesMade();
+    std::uintmax_t largest = 0;
+    for (const auto& file : files) largest = std::max(largest, std::filesystem::file_size(file));
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-48s jobs %d  files %zu  ms min %.2f  median %.2f  max %.2f  largest PDF %ju bytes\n",
+                c.what, kJobs, files.size(), ms.front(), ms[ms.size() / 2], ms.back(), largest);
+  }
+  if (!keep) std::filesystem::remove_all(folder);
+  return 0;
+}
