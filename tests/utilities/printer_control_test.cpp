@@ -206,16 +206,12 @@ TEST_F(PrinterControlTest, FooterSaysWaitingWhileCodesGoOutAndTheMenuComesBack) 
 
 TEST_F(PrinterControlTest, EscAndUpLeaveAndGiveTheAreaBack) {
   for (const std::string& leave : {key::kEsc, key::kUp}) {
-    TestMachine fresh;
-    fresh.screen.SetColors(0, 7);
-    fresh.screen.ClearScreen();
-    fresh.keyboard.Press({key::kDown, "N", leave});
-    PrinterControl(fresh.m, 1);
-    std::swap(t.screen, fresh.screen);
-    t.m.AbortFlag = fresh.m.AbortFlag;
+    t.keyboard.Press({key::kDown, "N", leave});
+    PrinterControl(t.m, 1);
+    EXPECT_TRUE(t.keyboard.Empty());
     ExpectAreaGivenBack(8, 16);
-    EXPECT_EQ(fresh.printer.controlCodes, Bytes({27, 120, 1, 27, 107, 1}));
   }
+  EXPECT_EQ(t.printer.controlCodes, Bytes({27, 120, 1, 27, 107, 1, 27, 120, 1, 27, 107, 1}));
 }
 
 TEST_F(PrinterControlTest, ReadsOnlyTheFirstThirteenLines) {
@@ -300,16 +296,12 @@ TEST_F(PrinterControlTest, AFileThatCannotBeCreatedShowsTheDialogAndNoMenu) {
   RunUntilScriptEnds(1);
   EXPECT_EQ(TextAt(t.screen, 18, 10, 23), "Disk is write protected");
 
-  TestMachine escaped;
-  escaped.screen.SetColors(0, 7);
-  escaped.screen.ClearScreen();
-  escaped.disk.FailOn(DiskOp::kOpen, 70, 1, 1);
-  escaped.keyboard.Press(key::kEsc);
-  PrinterControl(escaped.m, 1);
-  EXPECT_FALSE(escaped.disk.Exists("KALVOR2.PR1"));
-  std::swap(t.screen, escaped.screen);
-  t.m.AbortFlag = escaped.m.AbortFlag;
+  t.disk.FailOn(DiskOp::kOpen, 70, 1, 1);
+  t.keyboard.Press(key::kEsc);
+  PrinterControl(t.m, 1);
+  EXPECT_FALSE(t.disk.Exists("KALVOR2.PR1"));
   ExpectAreaGivenBack(0, 16);
+  EXPECT_EQ(TextAt(t.screen, 18, 10, 23), std::string(23, ' '));
 }
 
 TEST_F(PrinterControlTest, ARetriedStepGoesOn) {
