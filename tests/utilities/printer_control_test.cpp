@@ -272,6 +272,26 @@ TEST_F(PrinterControlTest, SlipsInTheFileNeitherEndTheProgramNorSendGarbage) {
   EXPECT_EQ(TextAt(t.screen, 25, 16, 32), "Use highlighted letter to select");
 }
 
+TEST_F(PrinterControlTest, AnyBytesInTheFileAreShownAsGlyphsAndNeverEndTheProgram) {
+  // Every byte value, in lines of every length up to a very long one.
+  std::string file;
+  for (int line = 0; line < 14; ++line) {
+    for (int i = 0; i < line * line * 40; ++i) {
+      const int value = (i * 37 + line * 11) % 256;
+      if (value != '\n') file += static_cast<char>(value);
+    }
+    file += "\r\n";
+  }
+  t.disk.WriteAll("KALVOR2.PR1", file);
+  for (int k = 0; k < 256; ++k) {
+    if (k != 27) t.keyboard.Press(std::string(1, static_cast<char>(k)));
+  }
+  t.keyboard.Press(key::kEsc);
+  PrinterControl(t.m, 1);
+  EXPECT_TRUE(t.keyboard.Empty());
+  ExpectAreaGivenBack(13, 19);
+}
+
 TEST_F(PrinterControlTest, APrinterThatFailsStopsTheRestOfTheFunction) {
   t.printer.FailOn(PrinterOp::kSend, 27, 1, 2);  // the third byte of NLQ
   t.keyboard.Press({"N", "x", "B"});
