@@ -1,0 +1,205 @@
+// The cups and cups-raw kinds against a real CUPS server that the tests
+// start for themselves (tests/cups/cups_server.sh): a private cupsd with a
+// queue whose backend keeps every job, so that what arrived can be compared
+// with what was printed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "errors/failure.h"
+#include "platform/printer/printer_ports.h"
+#include "testkit/test_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PrinterCups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (geteuid() != 0) {
+      skipReason_ = "the private CUPS server needs root";
+      return;
+    }
+    char pattern[] = "/tmp/kv-cups-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    dir_ = pattern;
+    const std::string script = std::string(KV_SOURCE_DIR) + "/tests/cups/cups_server.sh";
+    std::string socket = Output("bash '" + script + "' start '" + dir_.string() + "' " +
+                                std::to_string(getpid()) + " 2>'" + dir_.string() + "/start.err'");
+    while (!socket.empty() && socket.back() == '\n') socket.pop_back();
+    if (socket.empty() || !fs::exists(socket)) {
+      startError_ = ReadFile(dir_ / "start.err");
+      return;
+    }
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    running_ = true;
+  }
+
+  static void TearDownTestSuite() {
+    if (!dir_.empty()) {
+      const std::string script = std::string(KV_SOURCE_DIR) + "/tests/cups/cups_server.sh";
+      Output("bash '" + script + "' stop '" + dir_.string() + "'");
+      fs::remove_all(dir_);
+    }
+    unsetenv("CUPS_SERVER");
+    running_ = false;
+  }
+
+  void SetUp() override {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    ASSERT_TRUE(running_) << "the CUPS server did not start:\n" << startError_;
+    char pattern[] = "/tmp/kv-cupsjob-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base_ = pattern;
+  }
+  void TearDown() override {
+    if (!base_.empty()) fs::remove_all(base_);
+  }
+
+  std::unique_ptr<OutputPrinter> Port(PrinterKind kind, const std::string& queue) {
+    Settings settings;
+    settings.printerKind = kind;
+    settings.printerTarget = queue;
+    return MakePrinterPort(settings, base_.string(), clock_);
+  }
+
+  static std::vector<fs::path> CapturedJobs() {
+    std::vector<fs::path> jobs;
+    for (const auto& entry : fs::directory_iterator(dir_ / "capture")) {
+      if (entry.path().extension() == ".data") jobs.push_back(entry.path());
+    }
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+  }
+
+  // The spooler prints in the background: wait until the job is captured.
+  static fs::path WaitForJob(std::size_t count) {
+    for (int tries = 0; tries < 600; ++tries) {
+      const auto jobs = CapturedJobs();
+      if (jobs.size() >= count) return jobs[count - 1];
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+
+  static std::string Beside(const fs::path& job, const std::string& what) {
+    fs::path other = job;
+    other.replace_extension(what);
+    std::string text = ReadFile(other);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+  static inline fs::path dir_;
+  static inline bool running_ = false;
+  static inline std::string skipReason_;
+  static inline std::string startError_;
+  fs::path base_;
+  FixedClock clock_;
+};
+
+TEST_F(PrinterCups, PdfJobGoesToTheDefaultQueueAsPdfScaledToFit) {
+  const std::size_t before = CapturedJobs().size();
+  auto port = Port(PrinterKind::kCups, "");  // the default destination
+  port->BeginJob();
+  for (int page = 1; page <= 2; ++page) {
+    for (int line = 1; line <= 66; ++line) {
+      port->Send(line == 3 ? "      A-" + std::to_string(page) + "\r\n" : "\r\n");
+    }
+  }
+  port->Send("\x1b" "E");  // a code inside the job is not printed
+  port->EndJob();
+
+  const fs::path job = WaitForJob(before + 1);
+  ASSERT_FALSE(job.empty()) << ReadFile(dir_ / "log" / "error_log");
+  EXPECT_EQ(Beside(job, ".type"), "application/pdf");
+  EXPECT_EQ(Beside(job, ".title"), "kalvor2-19910307-130500");
+  EXPECT_NE(Beside(job, ".options").find("fit-to-page"), std::string::npos);
+  EXPECT_EQ(ReadFile(job).substr(0, 5), "%PDF-");
+  EXPECT_NE(Output("pdfinfo '" + job.string() + "'").find("Pages:           2\n"),
+            std::string::npos);
+  const std::string text = Output("pdftotext -layout '" + job.string() + "' -");
+  EXPECT_NE(text.find("A-1"), std::string::npos) << text;
+  EXPECT_NE(text.find("A-2"), std::string::npos) << text;
+  EXPECT_TRUE(port->FilesMade().empty());
+  EXPECT_TRUE(fs::is_empty(base_));  // the PDF was made in memory, nothing left behind
+}
+
+TEST_F(PrinterCups, RawJobArrivesByteForByteWithTheCodesSentBeforeIt) {
+  const std::size_t before = CapturedJobs().size();
+  auto port = Port(PrinterKind::kCupsRaw, "kvcapture");
+  port->Send("\x1b");  // the printer utility's "Bold", one byte per call
+  port->Send("G");
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  port->BeginJob();
+  port->Send("      A-1\r\n");
+  port->Send(every);
+  port->EndJob();
+
+  const fs::path job = WaitForJob(before + 1);
+  ASSERT_FALSE(job.empty()) << ReadFile(dir_ / "log" / "error_log");
+  EXPECT_EQ(ReadFile(job), "\x1bG      A-1\r\n" + every);
+  EXPECT_EQ(Beside(job, ".type"), "application/vnd.cups-raw");
+  EXPECT_EQ(Beside(job, ".options").find("fit-to-page"), std::string::npos);
+}
+
+TEST_F(PrinterCups, RefusedJobIsPrinterNotReadyAndRetrySubmitsItWhole) {
+  auto missing = Port(PrinterKind::kCupsRaw, "no-such-queue");
+  missing->BeginJob();
+  missing->Send("x");
+  try {
+    missing->EndJob();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 25);
+  }
+
+  const std::size_t before = CapturedJobs().size();
+  ASSERT_EQ(std::system("cupsreject kvcapture"), 0);
+  auto port = Port(PrinterKind::kCups, "kvcapture");
+  port->BeginJob();
+  port->Send("retried page\r\n");
+  int code = 0;
+  try {
+    port->EndJob();
+  } catch (const Failure& failure) {
+    code = failure.code;
+  }
+  EXPECT_EQ(code, 25);
+  ASSERT_EQ(std::system("cupsaccept kvcapture"), 0);
+  port->EndJob();  // the dialog's retry
+  const fs::path job = WaitForJob(before + 1);
+  ASSERT_FALSE(job.empty());
+  EXPECT_NE(Output("pdftotext '" + job.string() + "' -").find("retried page"), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(CapturedJobs().size(), before + 1);  // the refused attempt printed nothing
+}
+
+}  // namespace
