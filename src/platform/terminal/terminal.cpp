@@ -133,6 +133,15 @@ void ChooseLocale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
+// Whether the terminal's line-drawing set has this VT100 letter.
+bool HasLineDrawing(char letter) {
+  std::string pairs = Capability("acsc");
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] == letter) return true;
+  }
+  return false;
+}
+
 bool Representable(wchar_t c) {
   char buffer[MB_LEN_MAX];
   std::mbstate_t state{};
@@ -244,8 +253,11 @@ void Terminal::BuildGlyphs() {
       continue;
     }
     NarrowGlyph narrow = NarrowGlyphOf(byte);
-    chtype lineDrawing =
-        narrow.lineDrawing != 0 ? NCURSES_ACS(static_cast<unsigned char>(narrow.lineDrawing)) : 0;
+    // Only what the terminal itself lists: curses' own stand-ins for the
+    // rest are poorer than ours ("+" for an arrow to the right).
+    chtype lineDrawing = narrow.lineDrawing != 0 && HasLineDrawing(narrow.lineDrawing)
+                             ? NCURSES_ACS(static_cast<unsigned char>(narrow.lineDrawing))
+                             : 0;
     if (lineDrawing != 0) {
       glyph = {static_cast<wchar_t>(lineDrawing & A_CHARTEXT),
                static_cast<unsigned int>(lineDrawing & A_ATTRIBUTES)};

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# What the program does before it takes the screen: arguments and the
+# settings file.
+set -euo pipefail
+[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# expect STATUS STDERR-TEXT COMMAND...: the status, one line on stderr that
+# contains the text, and nothing at all on stdout (the screen never started).
+expect() {
+  local want=$1 says=$2 status=0
+  shift 2
+  "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [[ $status -eq $want ]] || fail "$*: status $status, expected $want"
+  [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$*: expected one line on stderr, got: $(cat "$work/err")"
+  grep -qF -- "$says" "$work/err" || fail "$*: stderr \"$(cat "$work/err")\" lacks \"$says\""
+  [[ ! -s "$work/out" ]] || fail "$*: wrote to standard output"
+}
+
+expect 2 "usage" "$program" extra
+expect 2 "usage" "$program" --help
+
+printf 'printer = pdf\n; fine\n\ncolour = blue\n' >KALVOR2.INI
+expect 2 'KALVOR2.INI line 4: unknown key "colour"' "$program"
+printf 'printer = laser\n' >KALVOR2.INI
+expect 2 'KALVOR2.INI line 1: unknown printer kind "laser"' "$program"
+printf 'J = /mnt\n' >KALVOR2.INI
+expect 2 'KALVOR2.INI line 1: drive letter "J" is outside A to H' "$program"
+rm KALVOR2.INI
+mkdir KALVOR2.INI
+expect 2 "KALVOR2.INI: cannot be read" "$program"
+rmdir KALVOR2.INI
+
+# Without a terminal there is nothing to show the screen on.
+expect 1 "terminal" "$program"
+echo "command_line_test: ok"

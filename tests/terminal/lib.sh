@@ -1,0 +1,126 @@
+# Shared by the terminal tests: runs the real program in a private tmux server
+# of 80x25 and reads the screen back. Source it with the program's path as $1.
+set -euo pipefail
+export LC_ALL=C.UTF-8  # so that bash counts columns in characters
+
+[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
+program=$(realpath "$1")
+socket="kv-term-$$-$RANDOM"
+work=$(mktemp -d)
+session=kv
+
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  tm capture-pane -p -t "$session" >&2 2>/dev/null || true
+  echo "----------------" >&2
+  exit 1
+}
+
+# Starts the program in a fresh 80x25 pane through a small shell wrapper that
+# records the terminal modes before and after and the exit status.
+#   start [ENVIRONMENT...]   e.g. start TERM=screen-256color
+start() {
+  cat >"$work/wrapper.sh" <<WRAP
+#!/bin/bash
+cd "$work"
+stty -g >"$work/modes.before"
+echo "shell before the program"
+env "\$@" "$program"
+echo "exit status \$?" >"$work/status"
+stty -g >"$work/modes.after"
+echo "shell after the program"
+exec sleep 3600
+WRAP
+  chmod +x "$work/wrapper.sh"
+  local quoted=""
+  for setting in "$@"; do quoted+=" $(printf '%q' "$setting")"; done
+  env LANG=C.UTF-8 TERM=xterm tmux -u -L "$socket" -f /dev/null \
+    new-session -d -x 80 -y 25 -s "$session" "$work/wrapper.sh$quoted"
+  # A lone Esc must reach the program at once.
+  tm set -g escape-time 0
+  tm set -g status off
+  wait_for "KALVORINE 2 v1.1"
+  wait_for "<Esc> to exit"
+}
+
+screen() { tm capture-pane -p -t "$session"; }
+screen_with_colours() { tm capture-pane -p -e -t "$session"; }
+row() { screen | sed -n "${1}p"; }
+# text_at ROW COLUMN LENGTH
+text_at() {
+  local line
+  line=$(row "$1")
+  line+=$(printf '%*s' 80 '')
+  printf '%s' "${line:$(($2 - 1)):$3}"
+}
+
+# wait_for TEXT [SECONDS]: until TEXT is on the screen.
+wait_for() {
+  local limit=$(( ${2:-5} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "\"$1\" did not appear"
+}
+
+# wait_gone TEXT [SECONDS]: until TEXT has left the screen.
+wait_gone() {
+  local limit=$(( ${2:-5} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "\"$1\" did not go away"
+}
+
+# press KEY...: tmux key names; each key is given time to be drawn, and an Esc
+# the time the program waits to tell it from a key sequence.
+press() {
+  for k in "$@"; do
+    tm send-keys -t "$session" "$k"
+    if [[ "$k" == Escape ]]; then sleep 0.2; else sleep 0.1; fi
+  done
+}
+
+# expect_at ROW COLUMN TEXT
+expect_at() {
+  local got
+  got=$(text_at "$1" "$2" "${#3}")
+  [[ "$got" == "$3" ]] || fail "row $1 column $2: expected \"$3\", got \"$got\""
+}
+
+# The program's process id (the wrapper's child).
+program_pid() {
+  local wrapper
+  wrapper=$(tm list-panes -t "$session" -F '#{pane_pid}')
+  pgrep -P "$wrapper" -x kalvor2 || pgrep -P "$wrapper"
+}
+
+# Waits for the program to end and checks that the terminal is as it was.
+expect_restored() {
+  local want_status=$1
+  for ((i = 0; i < 50; i++)); do
+    [[ -f "$work/modes.after" ]] && break
+    sleep 0.1
+  done
+  [[ -f "$work/modes.after" ]] || fail "the program did not end"
+  wait_for "shell after the program"
+  local status
+  status=$(cat "$work/status")
+  [[ "$status" == "exit status $want_status" ]] || fail "expected exit status $want_status, got: $status"
+  cmp -s "$work/modes.before" "$work/modes.after" ||
+    fail "terminal modes changed: $(cat "$work/modes.before") -> $(cat "$work/modes.after")"
+  # The screen of before the program is back (the alternate screen is left).
+  screen | grep -qF "shell before the program" || fail "the screen of before the program is not back"
+  screen | grep -qF "KALVORINE" && fail "the program's screen is still there"
+  return 0
+}
