@@ -133,7 +133,9 @@ TEST_F(PrinterCups, PdfJobGoesToTheDefaultQueueAsPdfScaledToFit) {
       port->Send(line == 3 ? "      A-" + std::to_string(page) + "\r\n" : "\r\n");
     }
   }
-  port->Send("\x1b" "E");  // a code inside the job is not printed
+  port->Send(
+      "\x1b"
+      "E");  // a code inside the job is not printed
   port->EndJob();
 
   const fs::path job = WaitForJob(before + 1);

@@ -81,10 +81,10 @@ TEST_F(PrinterDevice, FailuresBecomeThePrinterCodes) {
     int code;
   };
   const Case cases[] = {
-      {"/dev/full", 27},                   // out of paper
-      {"/dev/kv-no-such-printer", 68},     // a device that is not there
+      {"/dev/full", 27},                // out of paper
+      {"/dev/kv-no-such-printer", 68},  // a device that is not there
       {"missing-folder/lpt1.prn", 68},
-      {"noreader", 68},                    // a port nobody listens on
+      {"noreader", 68},  // a port nobody listens on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -138,8 +138,8 @@ TEST(PrinterFailureCode, LinuxPrinterDriverErrors) {
     int error;
     int code;
   };
-  const Case cases[] = {{ENOSPC, 27}, {EIO, 25},    {ENOENT, 68}, {ENODEV, 68}, {ENXIO, 68},
-                        {EACCES, 68}, {EPERM, 68},  {EBUSY, 68},  {ETIMEDOUT, 24}, {EPIPE, 25}};
+  const Case cases[] = {{ENOSPC, 27}, {EIO, 25},   {ENOENT, 68}, {ENODEV, 68},    {ENXIO, 68},
+                        {EACCES, 68}, {EPERM, 68}, {EBUSY, 68},  {ETIMEDOUT, 24}, {EPIPE, 25}};
   for (const Case& c : cases) EXPECT_EQ(PrinterFailureCode(c.error), c.code) << c.error;
 }
 

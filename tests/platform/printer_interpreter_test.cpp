@@ -52,41 +52,114 @@ const Case kCases[] = {
     {"BackspaceAndTab", "AB\bC\r\n\tD", 1, {{0, 0, "AC"}, {0, 1, "        D"}}},
     {"SixtySixLinesOneSheet", Repeat("x\r\n", 66), 1, {{0, 65, "x"}}},
     {"SixtySeventhLineNewSheet", Repeat("x\r\n", 67), 2, {{1, 0, "x"}, {1, 1, ""}}},
-    {"FormFeedStartsSheet", "A\x0c" "B", 2, {{0, 0, "A"}, {1, 0, "B"}}},
-    {"FormFeedAtTopOfFreshSheetKeepsIt", "\x0c" "A", 1, {{0, 0, "A"}}},
-    {"FormFeedAfterFullPage", Repeat("x\r\n", 66) + "\x0c" "B", 2, {{1, 0, "B"}}},
-    {"SecondFormFeedAtTopIgnored", "A\x0c\x0c" "B", 2, {{1, 0, "B"}}},
-    {"BlankSheetBetweenKept", "A\x0c\r\n\x0c" "B", 3, {{1, 0, ""}, {2, 0, "B"}}},
+    {"FormFeedStartsSheet",
+     "A\x0c"
+     "B",
+     2,
+     {{0, 0, "A"}, {1, 0, "B"}}},
+    {"FormFeedAtTopOfFreshSheetKeepsIt",
+     "\x0c"
+     "A",
+     1,
+     {{0, 0, "A"}}},
+    {"FormFeedAfterFullPage",
+     Repeat("x\r\n", 66) + "\x0c"
+                           "B",
+     2,
+     {{1, 0, "B"}}},
+    {"SecondFormFeedAtTopIgnored",
+     "A\x0c\x0c"
+     "B",
+     2,
+     {{1, 0, "B"}}},
+    {"BlankSheetBetweenKept",
+     "A\x0c\r\n\x0c"
+     "B",
+     3,
+     {{1, 0, ""}, {2, 0, "B"}}},
     {"TrailingBlankLinesNoSheet", "A" + Repeat("\r\n", 200), 1, {}},
     {"OnlyBlanksNoSheet", "   \r\n  \x0c  ", 0, {}},
     {"WrapPastColumn80", std::string(81, 'x'), 1, {{0, 0, std::string(80, 'x')}, {0, 1, "x"}}},
     {"WrapOnLastLineStartsSheet", Repeat("\r\n", 65) + std::string(81, 'y'), 2, {{1, 0, "y"}}},
-    {"OtherControlCodesNotPrinted", "\x01\x0e\x0f\x12\x14\x18\x07" "A\x7f\xf6", 1,
+    {"OtherControlCodesNotPrinted",
+     "\x01\x0e\x0f\x12\x14\x18\x07"
+     "A\x7f\xf6",
+     1,
      {{0, 0, "A\x7f\xf6"}}},
     {"EscDoubleStrikeBold", kEsc + "GB" + kEsc + "Hn", 1, {{0, 0, "Bn", "B."}}},
     {"EscEmphasizedBold", kEsc + "EB" + kEsc + "Fn", 1, {{0, 0, "Bn", "B."}}},
-    {"EscMasterSelect", kEsc + "!\x08" "B" + kEsc + "!\x00n"s, 1, {{0, 0, "Bn", "B."}}},
+    {"EscMasterSelect",
+     kEsc +
+         "!\x08"
+         "B" +
+         kEsc + "!\x00n"s,
+     1,
+     {{0, 0, "Bn", "B."}}},
     {"EscResetClearsBold", kEsc + "G" + kEsc + "E" + kEsc + "@A", 1, {{0, 0, "A", "."}}},
-    {"EscParametersSkipped", kEpsonNlq + "A" + kEsc + "-1B" + kEsc + "3\x24" "C", 1,
+    {"EscParametersSkipped",
+     kEpsonNlq + "A" + kEsc + "-1B" + kEsc +
+         "3\x24"
+         "C",
+     1,
      {{0, 0, "ABC"}}},
-    {"EscPageLengthBothForms", kEsc + "C\x42" "A" + kEsc + "C\x00\x0b" "B"s, 1, {{0, 0, "AB"}}},
-    {"EscTabListEndsAtZero", kEsc + "D\x08\x10\x00" "A"s, 1, {{0, 0, "A"}}},
-    {"EscLineFeedAndFormFeed", "A" + kEsc + "\x0a" "B" + kEsc + "\x0c" "C", 2,
+    {"EscPageLengthBothForms",
+     kEsc +
+         "C\x42"
+         "A" +
+         kEsc +
+         "C\x00\x0b"
+         "B"s,
+     1,
+     {{0, 0, "AB"}}},
+    {"EscTabListEndsAtZero",
+     kEsc + "D\x08\x10\x00"
+            "A"s,
+     1,
+     {{0, 0, "A"}}},
+    {"EscLineFeedAndFormFeed",
+     "A" + kEsc +
+         "\x0a"
+         "B" +
+         kEsc +
+         "\x0c"
+         "C",
+     2,
      {{0, 1, " B"}, {1, 0, "C"}}},
-    {"UnknownEscapesSkipped", kEsc + "\x80" "A" + kEsc + "~B" + kEsc + kEsc + "GC", 1,
+    {"UnknownEscapesSkipped",
+     kEsc +
+         "\x80"
+         "A" +
+         kEsc + "~B" + kEsc + kEsc + "GC",
+     1,
      {{0, 0, "ABC", "..B"}}},
-    {"BitImageLengthNotBelieved", kEsc + "K\xff\xff" "Hello", 1, {{0, 0, "Hello"}}},
-    {"LaserJetDefaultsConsumed", kLaserSetPage + kLaserPc8 + "A\xf6" "B", 1,
-     {{0, 0, "A\xf6" "B"}}},
-    {"PclReadAsPclNotEscP", kEsc + "*c100AHello" + kEsc + "(s0p10h12v0s0b3TWorld", 1,
+    {"BitImageLengthNotBelieved",
+     kEsc + "K\xff\xff"
+            "Hello",
+     1,
+     {{0, 0, "Hello"}}},
+    {"LaserJetDefaultsConsumed",
+     kLaserSetPage + kLaserPc8 +
+         "A\xf6"
+         "B",
+     1,
+     {{0, 0,
+       "A\xf6"
+       "B"}}},
+    {"PclReadAsPclNotEscP",
+     kEsc + "*c100AHello" + kEsc + "(s0p10h12v0s0b3TWorld",
+     1,
      {{0, 0, "HelloWorld"}}},
     {"UniversalExitSkipped", kEsc + "%-12345XA", 1, {{0, 0, "A"}}},
     {"PclBoldAndReset", kEsc + "(s3BA" + kEsc + "EB", 1, {{0, 0, "AB", "B."}}},
     {"PclEscEIsResetAfterPcl", kLaserPc8 + kEsc + "(s3B" + kEsc + "EA", 1, {{0, 0, "A", "."}}},
-    {"MalformedPclEndsAtStrangeByte", kEsc + "&l6\x01" "A" + kEsc + "(10 Hi", 1,
+    {"MalformedPclEndsAtStrangeByte",
+     kEsc +
+         "&l6\x01"
+         "A" +
+         kEsc + "(10 Hi",
+     1,
      {{0, 0, "A Hi"}}},
-    {"OverlongPclValueGivenUp", kEsc + "&l" + std::string(20, '7') + "Z", 1,
-     {{0, 0, "7777Z"}}},
+    {"OverlongPclValueGivenUp", kEsc + "&l" + std::string(20, '7') + "Z", 1, {{0, 0, "7777Z"}}},
 };
 
 std::vector<PrintedPage> RunJob(const std::string& bytes, bool byteByByte) {

@@ -130,7 +130,8 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
   for (const std::string& line : job) {
     if (line.find_first_not_of(' ') != std::string::npos) printed.push_back(Utf8(line));
   }
-  ASSERT_EQ(nonBlank.size(), printed.size()) << Output("pdftotext -layout '" + expected.string() + "' -");
+  ASSERT_EQ(nonBlank.size(), printed.size())
+      << Output("pdftotext -layout '" + expected.string() + "' -");
   for (std::size_t i = 0; i < printed.size(); ++i) {
     std::string got = nonBlank[i];
     if (!got.empty() && got[0] == '\f') got.erase(0, 1);
@@ -198,10 +199,9 @@ TEST_F(PrinterPdf, JobsOfTheSameSecondGetNumberedNamesAndNothingIsOverwritten) {
 
   const std::string folder = (base_ / "printout").string() + "/";
   EXPECT_EQ(port->FilesMade(),
-            (std::vector<std::string>{folder + "kalvor2-19910307-130500-2.pdf",
-                                      folder + "kalvor2-19910307-130500-3.pdf",
-                                      folder + "kalvor2-19910307-130500-4.pdf",
-                                      folder + "kalvor2-20991231-130501.pdf"}));
+            (std::vector<std::string>{
+                folder + "kalvor2-19910307-130500-2.pdf", folder + "kalvor2-19910307-130500-3.pdf",
+                folder + "kalvor2-19910307-130500-4.pdf", folder + "kalvor2-20991231-130501.pdf"}));
   EXPECT_EQ(FolderEntries().size(), 5u);  // no temporary file left behind
   std::ifstream kept(base_ / "printout" / "kalvor2-19910307-130500.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");

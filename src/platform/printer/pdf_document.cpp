@@ -80,7 +80,8 @@ MonoFont* LoadFont(bool bold) {
 
   const FT_UInt question = FT_Get_Char_Index(ftFace, '?');
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt glyph = FT_Get_Char_Index(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    const FT_UInt glyph =
+        FT_Get_Char_Index(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     font->glyphs[static_cast<std::size_t>(code)] = glyph != 0 ? glyph : question;
   }
   // The size at which one advance is exactly one column.

@@ -13,9 +13,9 @@
 #include "platform/settings.h"
 
 struct SheetGeometry {
-  double width;   // of the paper, in points
+  double width;  // of the paper, in points
   double height;
-  double left;    // where column 1 starts
+  double left;  // where column 1 starts
 };
 
 SheetGeometry GeometryFor(Paper paper);

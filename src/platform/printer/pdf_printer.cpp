@@ -82,8 +82,8 @@ std::string PdfPrinter::WriteJobFile() {
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = (fs::path(folder_) / (".kalvor2-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(attempt) + ".part"))
+    temporary = (fs::path(folder_) /
+                 (".kalvor2-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part"))
                     .string();
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) NotReady();

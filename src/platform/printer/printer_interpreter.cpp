@@ -1,11 +1,13 @@
 #include "platform/printer/printer_interpreter.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace {
 constexpr std::uint8_t kEsc = 27;
 constexpr int kUnknown = -1;
-constexpr int kList = -2;  // tab stops and channel lists, ended by a zero byte
+constexpr int kList = -2;        // tab stops and channel lists, ended by a zero byte
 constexpr int kPageLength = -3;  // ESC C n, or ESC C 0 n in inches
 constexpr int kMaxListLength = 33;
 // A PCL value longer than this is not a value: the sequence is given up there.
@@ -13,31 +15,24 @@ constexpr int kMaxPclField = 16;
 
 // How many parameter bytes follow ESC and the command byte on an Epson. Bit
 // images and downloaded characters also carry a payload whose length the
-// stream announces; that length is not believed (see EscapeByte), only the
-// fixed head of the command is consumed.
+// stream announces; that length is not believed: only the fixed head of the
+// command is consumed.
 int EscPParameterCount(std::uint8_t command) {
-  switch (command) {
-    case '@': case 'E': case 'F': case 'G': case 'H': case 'M': case 'P': case 'g':
-    case '4': case '5': case '0': case '1': case '2': case '6': case '7': case '8':
-    case '9': case '<': case '=': case '>': case '#': case 'O': case 'T':
-      return 0;
-    case 'x': case 'k': case '!': case '-': case '+': case '/': case '3': case 'A':
-    case 'J': case 'j': case 'N': case 'Q': case 'l': case 'W': case 'w': case 'S':
-    case 'p': case 'a': case 't': case 'R': case 'U': case 's': case 'r': case 'i':
-    case 'm': case 'q': case 'I': case 'V': case 'h': case ' ': case 0x19:
-      return 1;
-    case '$': case '\\': case '?': case 'K': case 'L': case 'Y': case 'Z': case 'e':
-    case 'f': case 'c':
-      return 2;
-    case 'X': case '*': case '^': case '&': case ':':
-      return 3;
-    case 'B': case 'D': case 'b':
-      return kList;
-    case 'C':
-      return kPageLength;
-    default:
-      return kUnknown;
+  // Command bytes by the number of parameter bytes that follow them.
+  static constexpr std::string_view kByCount[] = {
+      "@EFGHMPg450126789<=>#OT",
+      "xk!-+/3AJjNQlWwSpatRUsrimqIVh \x19",
+      "$\\?KLYZefc",
+      "X*^&:",
+  };
+  for (std::size_t count = 0; count < std::size(kByCount); ++count) {
+    if (kByCount[count].find(static_cast<char>(command)) != std::string_view::npos) {
+      return static_cast<int>(count);
+    }
   }
+  if (command == 'B' || command == 'D' || command == 'b') return kList;
+  if (command == 'C') return kPageLength;
+  return kUnknown;
 }
 
 bool IsPclParameterized(std::uint8_t b) { return b >= 0x21 && b <= 0x2F; }
@@ -117,7 +112,11 @@ void PrinterInterpreter::EscapeByte(std::uint8_t b) {
   if (language_ == Language::kPcl) {
     switch (b) {
       case 'E': ResetModes(); return;
-      case '9': case '=': case 'Y': case 'Z': case 'z': return;
+      case '9':
+      case '=':
+      case 'Y':
+      case 'Z':
+      case 'z': return;
       default: break;
     }
   }
@@ -138,6 +137,9 @@ void PrinterInterpreter::EscapeByte(std::uint8_t b) {
   }
   const int count = EscPParameterCount(b);
   if (count == kUnknown) return;  // skipped with its command byte, never printed
+  // ESC E is "emphasized" to an Epson and "reset" to a LaserJet. The printer
+  // reads it in the language of the last command that only one of the two
+  // knows: ESC/P from the start, PCL after a complete PCL sequence.
   if (b != 'E') language_ = Language::kEscP;
   StartEscP(b, count);
 }

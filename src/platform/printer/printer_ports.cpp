@@ -22,8 +22,7 @@ std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,
       return std::make_unique<CupsPrinter>(settings.printerTarget, false, settings.paper, clock);
     case PrinterKind::kCupsRaw:
       return std::make_unique<CupsPrinter>(settings.printerTarget, true, settings.paper, clock);
-    case PrinterKind::kPdf:
-      break;
+    case PrinterKind::kPdf: break;
   }
   const std::string folder = settings.printerTarget.empty() ? "printout" : settings.printerTarget;
   return std::make_unique<PdfPrinter>(UnderBase(baseDirectory, folder), settings.paper, clock);
