@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Brings the pair to lowest terms in place, by trial division.
+// Brings the pair to lowest terms in place: each divided by their greatest
+// common divisor. A pair with a value of 0 or below is left unchanged.
 void ReduceFraction(std::int16_t& numerator, std::int16_t& denominator);
 
 // Splits an improper fraction into a whole part and a remainder. A proper

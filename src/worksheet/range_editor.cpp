@@ -226,17 +226,20 @@ bool FinishPrompt(Machine& m) {
 // Two denominators fixed to one and the same value: the first numerator's
 // smallest value is lifted above the second's, and the second's largest kept
 // below the first's, so that generation can always draw a smaller second
-// numerator over the same denominator. Compared as texts, as stored.
+// numerator over the same denominator. The numerators are compared by value:
+// as texts, "10" would come before "5" and "9" after "12", and a two-digit
+// first numerator over a one-digit second would have its ranges widened
+// (10-99 to 6-99, or 5-9 to 5-11) where nothing needs to change.
 void AdjustLikeDenominators(WorksheetFormat& format) {
   auto& r = format.ranges;
   if (format.problemType != "Subtraction" || r[3].min != r[4].min || r[3].max != r[4].max ||
       r[3].min != r[3].max) {
     return;
   }
-  if (r[1].min <= r[2].min) {
+  if (NumericValue(r[1].min) <= NumericValue(r[2].min)) {
     r[1].min = NumberText(static_cast<long>(NumericValue(r[2].min)) + 1);
   }
-  if (r[2].max >= r[1].max) {
+  if (NumericValue(r[2].max) >= NumericValue(r[1].max)) {
     r[2].max = NumberText(static_cast<long>(NumericValue(r[1].max)) - 1);
   }
 }

@@ -267,6 +267,21 @@ TEST(RangeEditor, SubtractionAdjustmentLeavesRangesThatAlreadyFit) {
   EXPECT_EQ(r[4].max, "12");
 }
 
+TEST(RangeEditor, SubtractionAdjustmentComparesTwoDigitOverOneDigitByValue) {
+  // Number 1 two digits ("10"-"12"), number 2 one digit ("5"-"9"), both
+  // denominators "8"-"8": 10 is above 5 and 9 below 12, so nothing changes
+  // (as texts, "10" would sort before "5" and "9" after "12").
+  Editor e("Subtraction", {2, 1, 1, 1}, "-");
+  const std::string D = key::kDown, R = key::kRight;
+  EXPECT_TRUE(
+      e.Run({R, R, "1", "2", D, "8", "8", key::kTab, "5", D, "8", "8", key::kEnter, key::kEnter}));
+  const auto& r = e.format.ranges;
+  EXPECT_EQ(r[1].min, "10");
+  EXPECT_EQ(r[1].max, "12");
+  EXPECT_EQ(r[2].min, "5");
+  EXPECT_EQ(r[2].max, "9");
+}
+
 TEST(RangeEditor, AdjustmentOnlyForSubtraction) {
   Editor e("Addition", {1, 1, 1, 1}, "+");
   const std::string D = key::kDown;
