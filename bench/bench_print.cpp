@@ -3,6 +3,8 @@
 // of PrintWorksheets to a closed PDF file, and the size of that file. The
 // screen is in memory and the questions are answered by a script, so the
 // figure is the printing itself: layout, stream, interpretation and PDF.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "generate/fraction.h"
@@ -105,10 +106,14 @@ int main(int argc, char** argv) {
       // Improper fractions on both sides printed mixed, with two-digit whole
       // parts: the most text a worksheet line carries.
       {"plain, both sides mixed, 2-digit numerators",
-       {2, 2, 1, 1}, {10, 10, 1, 1}, {99, 99, 9, 9},
+       {2, 2, 1, 1},
+       {10, 10, 1, 1},
+       {99, 99, 9, 9},
        {"Y", "Y", key::kEnter}},  // no form question: 5 across with 2 digits
       {"missing-number form, 1 digit everywhere",
-       {1, 1, 1, 1}, {1, 1, 1, 1}, {9, 9, 9, 9},
+       {1, 1, 1, 1},
+       {1, 1, 1, 1},
+       {9, 9, 9, 9},
        {"Y", key::kEnter}},
   };
   char folderTemplate[] = "/tmp/bench_print_XXXXXX";
@@ -150,8 +155,9 @@ int main(int argc, char** argv) {
     std::uintmax_t largest = 0;
     for (const auto& file : files) largest = std::max(largest, std::filesystem::file_size(file));
     std::sort(ms.begin(), ms.end());
-    std::printf("%-48s jobs %d  files %zu  ms min %.2f  median %.2f  max %.2f  largest PDF %ju bytes\n",
-                c.what, kJobs, files.size(), ms.front(), ms[ms.size() / 2], ms.back(), largest);
+    std::printf(
+        "%-48s jobs %d  files %zu  ms min %.2f  median %.2f  max %.2f  largest PDF %ju bytes\n",
+        c.what, kJobs, files.size(), ms.front(), ms[ms.size() / 2], ms.back(), largest);
   }
   if (!keep) std::filesystem::remove_all(folder);
   return 0;

@@ -28,8 +28,8 @@ std::string DecimalText(std::int16_t numerator, std::int16_t denominator) {
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int significant = static_cast<int>(digits.size());
 
-  const int fixedDigits = exponent >= 0 ? std::max(exponent + 1, significant)
-                                        : (-exponent - 1) + significant;
+  const int fixedDigits =
+      exponent >= 0 ? std::max(exponent + 1, significant) : (-exponent - 1) + significant;
   if (fixedDigits <= 7) {
     if (exponent < 0) {
       return sign + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
@@ -46,8 +46,8 @@ std::string DecimalText(std::int16_t numerator, std::int16_t denominator) {
   return sign + mantissa + "E" + (exponent < 0 ? "-" : "+") + exponentDigits;
 }
 
-void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height,
-                            int frameColor, int boxColor) {
+void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
+                            int boxColor) {
   TextScreen& s = m.screen;
   DrawBox(s, top, left, width, height, frameColor, boxColor);
   s.SetColors(0, 3);
@@ -69,12 +69,12 @@ std::string Digits(long value) { return std::to_string(value); }
 
 // The three kinds of answer rows. Each returns false when the user gave up
 // a printer step at one of the places where the answer sheet looks.
-bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
-                   int row, int across) {
-  const auto& numerators = problems.tables[5][static_cast<std::size_t>(page)]
-                                          [static_cast<std::size_t>(row)];
-  const auto& denominators = problems.tables[6][static_cast<std::size_t>(page)]
-                                            [static_cast<std::size_t>(row)];
+bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page, int row,
+                   int across) {
+  const auto& numerators =
+      problems.tables[5][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
+  const auto& denominators =
+      problems.tables[6][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     const std::int16_t a = numerators[static_cast<std::size_t>(column)];
@@ -111,8 +111,8 @@ bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, i
 
 bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
                         int row, int across) {
-  const auto& codes = problems.tables[5][static_cast<std::size_t>(page)]
-                                     [static_cast<std::size_t>(row)];
+  const auto& codes =
+      problems.tables[5][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     const std::int16_t code = codes[static_cast<std::size_t>(column)];
@@ -125,10 +125,10 @@ bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& proble
   return true;
 }
 
-bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& problems,
-                           int page, int row, int across) {
-  const auto& numerators = problems.tables[2][static_cast<std::size_t>(page)]
-                                          [static_cast<std::size_t>(row)];
+bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
+                           int row, int across) {
+  const auto& numerators =
+      problems.tables[2][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     out.MoveToColumn(step * (column - 1) + 6);
@@ -165,9 +165,7 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
     for (int row = 1; row <= down; ++row) {
       bool goOn = true;
       switch (layout) {
-        case AnswerLayout::kPlain:
-          goOn = PrintPlainRow(m, out, problems, page, row, across);
-          break;
+        case AnswerLayout::kPlain: goOn = PrintPlainRow(m, out, problems, page, row, across); break;
         case AnswerLayout::kComparison:
           goOn = PrintComparisonRow(m, out, problems, page, row, across);
           break;

@@ -18,8 +18,8 @@ enum class AnswerLayout {
 };
 
 // The set-paper-again prompt; the caller reads Enter or Esc.
-void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height,
-                            int frameColor, int boxColor);
+void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
+                            int boxColor);
 
 // Offers the answer sheet and prints it through the job's stream. Returns
 // when all pages are out, when the user declined at the prompt or when a

@@ -14,8 +14,8 @@ DialogSet PrintDialogSet(std::int16_t printOrigin) {
   return printOrigin == 2 ? DialogSet::kViewPrinting : DialogSet::kWorksheet;
 }
 
-void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height,
-                               int frameColor, int boxColor) {
+void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
+                               int boxColor) {
   TextScreen& s = m.screen;
   DrawBox(s, top, left, width, height, frameColor, boxColor);
   s.SetColors(0, boxColor);
@@ -71,8 +71,8 @@ std::string PageLabel(const std::string& problemType, int page) {
 
 }  // namespace
 
-int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType,
-                     int page, PageKind kind, std::int16_t printOrigin) {
+int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
+                     PageKind kind, std::int16_t printOrigin) {
   const int left = PrintBoxColumn(printOrigin);
   m.screen.SetColors(0, 3);
   for (int row = 17; row <= 21; ++row) {
@@ -130,14 +130,14 @@ Spacing PageSpacing(int downCount) {
   // lines make 66 for every down count, and so that three plain answer pages
   // of 22 lines or two of 33 fill one sheet.
   static constexpr std::array<Spacing, 8> kTable{{
-      {17, 1, 6, 0},   // 3
-      {12, 1, 2, 0},   // 4
-      {9, 1, 9, 0},    // 5
-      {7, 1, 5, 0},    // 6
-      {5, 5, 34, 0},   // 7
-      {4, 5, 30, 0},   // 8
-      {3, 7, 26, 9},   // 9
-      {3, 1, 22, 8},   // 10
+      {17, 1, 6, 0},  // 3
+      {12, 1, 2, 0},  // 4
+      {9, 1, 9, 0},   // 5
+      {7, 1, 5, 0},   // 6
+      {5, 5, 34, 0},  // 7
+      {4, 5, 30, 0},  // 8
+      {3, 7, 26, 9},  // 9
+      {3, 1, 22, 8},  // 10
   }};
   if (downCount < 3) downCount = 3;
   if (downCount > 10) downCount = 10;

@@ -19,8 +19,8 @@ int PrintBoxColumn(std::int16_t printOrigin);
 DialogSet PrintDialogSet(std::int16_t printOrigin);
 
 // The turn-on-printer prompt box; the caller then reads Enter or Esc.
-void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height,
-                               int frameColor, int boxColor);
+void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
+                               int boxColor);
 // "waiting for printer" on row 25, and its removal.
 void ShowPrintStatus(Machine& m);
 void ClearPrintStatus(Machine& m);
@@ -29,15 +29,15 @@ enum class PageKind { kWorksheet = 1, kAnswer = 2 };
 
 // Refreshes the progress box and prints the page header. Returns 1 when the
 // user gave up the header's first line (the job is to stop), else 0.
-int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType,
-                     int page, PageKind kind, std::int16_t printOrigin);
+int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
+                     PageKind kind, std::int16_t printOrigin);
 
 // Empty lines behind each row of problems and at the ends of pages.
 struct Spacing {
-  int afterRow;          // behind each row of a worksheet page
-  int worksheetEnd;      // at the end of a worksheet page
-  int answerPlainEnd;    // at the end of an answer page of plain answers
-  int answerOtherEnd;    // at the end of a comparison or missing-number answer page
+  int afterRow;        // behind each row of a worksheet page
+  int worksheetEnd;    // at the end of a worksheet page
+  int answerPlainEnd;  // at the end of an answer page of plain answers
+  int answerOtherEnd;  // at the end of a comparison or missing-number answer page
 };
 // By the down count, 3 to 10.
 Spacing PageSpacing(int downCount);

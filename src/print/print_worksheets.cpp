@@ -91,7 +91,12 @@ struct Job {
   bool mixedSecond;
   // The pads that stand a one-digit number under or over the right-hand
   // digit of a two-digit one.
-  int l1, r1, l3, r3, lb, rb;
+  int l1;
+  int r1;
+  int l3;
+  int r3;
+  int lb;
+  int rb;
 };
 
 struct Problem {
@@ -216,8 +221,8 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet,
-                         printOrigin) == 1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, printOrigin) ==
+        1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {
@@ -254,22 +259,24 @@ void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet
   m.AbortFlag = 0;
   const int left = PrintBoxColumn(printOrigin);
   const auto& d = format.digits;
-  Job job{format,
-          problems,
-          // Counts outside the format's limits (a data file changed by hand)
-          // are held to them, so that no table is read beyond its end.
-          std::clamp<int>(format.acrossCount, 3, 5),
-          std::clamp<int>(format.downCount, 3, 10),
-          std::clamp<int>(problems.pageCount, 0, 5),
-          format.problemType == "Comparison",
-          false,
-          false,
-          (d[1] == 1 && d[3] == 2) ? 2 : 1,
-          (d[2] == 1 && d[4] == 2) ? 2 : 1,
-          (d[1] == 2 && d[3] == 1) ? 2 : 1,
-          (d[2] == 2 && d[4] == 1) ? 2 : 1,
-          (d[1] == 2 || d[3] == 2) ? 2 : 1,
-          (d[2] == 2 || d[4] == 2) ? 2 : 1};
+  // Counts outside the format's limits (a data file changed by hand) are
+  // held to them, so that no table is read beyond its end.
+  Job job{
+      .format = format,
+      .problems = problems,
+      .across = std::clamp<int>(format.acrossCount, 3, 5),
+      .down = std::clamp<int>(format.downCount, 3, 10),
+      .pages = std::clamp<int>(problems.pageCount, 0, 5),
+      .comparison = format.problemType == "Comparison",
+      .mixedFirst = false,
+      .mixedSecond = false,
+      .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
+      .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
+      .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
+      .r3 = (d[2] == 2 && d[4] == 1) ? 2 : 1,
+      .lb = (d[1] == 2 || d[3] == 2) ? 2 : 1,
+      .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
+  };
 
   // With 5 across the problems stand 14 columns apart, and a missing-number
   // problem with a two-digit number is wider than that: it would push the
@@ -309,7 +316,7 @@ void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet
   PrintJob printJob(m, PrintDialogSet(printOrigin));
   if (printJob.Begun() && PrintPages(m, out, job, missingNumber, printOrigin)) {
     ClearPrintStatus(m);
-    const AnswerLayout layout = job.comparison ? AnswerLayout::kComparison
+    const AnswerLayout layout = job.comparison  ? AnswerLayout::kComparison
                                 : missingNumber ? AnswerLayout::kMissingNumber
                                                 : AnswerLayout::kPlain;
     PrintAnswerSheet(m, out, format, problems, printOrigin, layout);

@@ -13,15 +13,27 @@ TEST(DecimalText, SinglePrecisionWithSevenDigits) {
     std::int16_t a, b;
     const char* text;
   } const cases[] = {
-      {2, 1, "2"},           {1, 2, ".5"},           {1, 8, ".125"},
-      {1, 16, ".0625"},      {2, 3, ".6666667"},     {3, 2, "1.5"},
-      {35, 12, "2.916667"},  {49, 4, "12.25"},       {1, 12, "8.333334E-02"},
+      {2, 1, "2"},
+      {1, 2, ".5"},
+      {1, 8, ".125"},
+      {1, 16, ".0625"},
+      {2, 3, ".6666667"},
+      {3, 2, "1.5"},
+      {35, 12, "2.916667"},
+      {49, 4, "12.25"},
+      {1, 12, "8.333334E-02"},
       {1, 256, "3.90625E-03"},
       // Beyond the table: whole numbers of several digits, the longest
       // fixed forms, and exponents with and without a point.
-      {20, 1, "20"},         {19602, 1, "19602"},    {9801, 100, "98.01"},
-      {100, 3, "33.33333"},  {1, 128, ".0078125"},   {1, 5000, ".0002"},
-      {1, 1024, "9.765625E-04"}, {1, 9801, "1.020304E-04"}, {7, 6, "1.166667"},
+      {20, 1, "20"},
+      {19602, 1, "19602"},
+      {9801, 100, "98.01"},
+      {100, 3, "33.33333"},
+      {1, 128, ".0078125"},
+      {1, 5000, ".0002"},
+      {1, 1024, "9.765625E-04"},
+      {1, 9801, "1.020304E-04"},
+      {7, 6, "1.166667"},
       {0, 5, "0"},
   };
   for (const Case& c : cases) {
@@ -61,8 +73,8 @@ TEST(AnswerSheet, EscAtThePromptPrintsNothing) {
   AnswerRun r;
   r.f.t.keyboard.Press({"", "a", key::kEsc});
   const auto format = MakeFormat("Addition", 3, 3);
-  EXPECT_TRUE(r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain)
-                  .empty());
+  EXPECT_TRUE(
+      r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain).empty());
   EXPECT_EQ(TextAt(r.f.t.screen, 17, 7, 16), "To print answers");
   EXPECT_NE(TextAt(r.f.t.screen, 25, 31, 19), "waiting for printer");
 }
@@ -78,8 +90,7 @@ TEST(AnswerSheet, PlainRows) {
         "     1.166667                .75                     2.916667",
         "     --------------------------------------------------------------------"}},
       {{{1, 1, 1, 1, 2, 1}, {1, 1, 1, 1, 3, 4}, {1, 1, 1, 1, 1, 12}},
-       {"     2/1                     3/4                     1/12",
-        "     2",
+       {"     2/1                     3/4                     1/12", "     2",
         "     2                       .75                     8.333334E-02",
         "     --------------------------------------------------------------------"}},
   };
@@ -114,10 +125,10 @@ TEST(AnswerSheet, ComparisonAndMissingNumberRows) {
   AnswerRun missing;
   missing.f.t.keyboard.Press(key::kEnter);
   const auto addFormat = MakeFormat("Addition", 3, 3);
-  lines = missing.Run(addFormat,
-                      RowSet(addFormat, 1,
-                             {{2, 3, 1, 6, 5, 6}, {1, 4, 3, 8, 5, 8}, {3, 5, 2, 3, 19, 15}}),
-                      AnswerLayout::kMissingNumber);
+  lines = missing.Run(
+      addFormat,
+      RowSet(addFormat, 1, {{2, 3, 1, 6, 5, 6}, {1, 4, 3, 8, 5, 8}, {3, 5, 2, 3, 19, 15}}),
+      AnswerLayout::kMissingNumber);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[4], "      1                       3                       2 ");
 }
@@ -135,8 +146,7 @@ TEST(AnswerSheet, PageLengthsForEveryDownCount) {
       AnswerRun r;
       r.f.t.keyboard.Press(key::kEnter);
       const auto format = MakeFormat("Subtraction", 5, c.down);
-      const auto lines =
-          r.Run(format, UniformSet(format, 3, {5, 6, 1, 3, 1, 2}), layout);
+      const auto lines = r.Run(format, UniformSet(format, 3, {5, 6, 1, 3, 1, 2}), layout);
       const std::size_t page = layout == AnswerLayout::kPlain ? c.plain : c.other;
       ASSERT_EQ(lines.size(), 3 * page) << c.down;
       for (int p = 0; p < 3; ++p) {
@@ -152,8 +162,7 @@ TEST(AnswerSheet, GivingUpAPlainRowStopsBehindItsRule) {
   r.f.printer.when = AfterLines(4);  // the first line of row 1
   r.f.t.keyboard.Press({key::kEnter, key::kEsc});
   const auto format = MakeFormat("Addition", 3, 3);
-  const auto lines = r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}),
-                           AnswerLayout::kPlain);
+  const auto lines = r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[7], "     --------------------------------------------------------------------");
   EXPECT_EQ(r.f.m.AbortFlag, 1);
@@ -190,8 +199,7 @@ TEST(AnswerSheet, GivingUpAPageEndLineIsForgotten) {
   r.f.printer.when = AfterLines(17);  // the second of page 1's six end lines
   r.f.t.keyboard.Press({key::kEnter, key::kEsc});
   const auto format = MakeFormat("Addition", 3, 3);
-  const auto lines =
-      r.Run(format, UniformSet(format, 2, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
+  const auto lines = r.Run(format, UniformSet(format, 2, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
   ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[23], "     ANSWER SHEET  A-2");
 }

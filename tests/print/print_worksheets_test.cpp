@@ -86,32 +86,66 @@ TEST(PrintWorksheets, WhichQuestionsAreAsked) {
     std::vector<std::string> keys;   // the answers, then Esc at the answer prompt
     std::vector<std::string> shown;  // the question on the screen at each key
   } const cases[] = {
-      {"proper fractions", MakeFormat("Addition", 3, 3), kProper, {"n", key::kEsc},
+      {"proper fractions",
+       MakeFormat("Addition", 3, 3),
+       kProper,
+       {"n", key::kEsc},
        {kAsShown, kAnswers}},
-      {"keys but Y and N are ignored", MakeFormat("Addition", 3, 3), kProper,
-       {"", key::kEnter, "x", "N", key::kEsc}, {kAsShown, kAsShown, kAsShown, kAsShown, kAnswers}},
-      {"missing-number form: no mixed questions", MakeFormat("Addition", 3, 3), {7, 3, 9, 2, 41, 6},
-       {"y", key::kEsc}, {kAsShown, kAnswers}},
-      {"both sides improper", MakeFormat("Subtraction", 3, 3), {7, 3, 9, 4, 1, 12},
-       {"N", "y", "n", key::kEsc}, {kAsShown, kLeft, kRight, kAnswers}},
-      {"second side only", MakeFormat("Division", 4, 5), {1, 3, 9, 4, 4, 27},
-       {"N", "Y", key::kEsc}, {kAsShown, kRight, kAnswers}},
-      {"equal numerator and denominator is not improper", MakeFormat("Addition", 3, 3),
-       {5, 5, 1, 2, 3, 2}, {"N", key::kEsc}, {kAsShown, kAnswers}},
+      {"keys but Y and N are ignored",
+       MakeFormat("Addition", 3, 3),
+       kProper,
+       {"", key::kEnter, "x", "N", key::kEsc},
+       {kAsShown, kAsShown, kAsShown, kAsShown, kAnswers}},
+      {"missing-number form: no mixed questions",
+       MakeFormat("Addition", 3, 3),
+       {7, 3, 9, 2, 41, 6},
+       {"y", key::kEsc},
+       {kAsShown, kAnswers}},
+      {"both sides improper",
+       MakeFormat("Subtraction", 3, 3),
+       {7, 3, 9, 4, 1, 12},
+       {"N", "y", "n", key::kEsc},
+       {kAsShown, kLeft, kRight, kAnswers}},
+      {"second side only",
+       MakeFormat("Division", 4, 5),
+       {1, 3, 9, 4, 4, 27},
+       {"N", "Y", key::kEsc},
+       {kAsShown, kRight, kAnswers}},
+      {"equal numerator and denominator is not improper",
+       MakeFormat("Addition", 3, 3),
+       {5, 5, 1, 2, 3, 2},
+       {"N", key::kEsc},
+       {kAsShown, kAnswers}},
       {"one-digit numerator over two-digit denominator: never asked",
-       MakeFormat("Multiplication", 3, 3, {1, 1, 2, 1}), {9, 10, 3, 2, 27, 20},
-       {"N", "Y", key::kEsc}, {kAsShown, kRight, kAnswers}},
-      {"comparison: no form question", MakeFormat("Comparison", 3, 3), {1, 2, 1, 3, kGreater, 1},
-       {key::kEsc}, {kAnswers}},
-      {"comparison still asks the mixed questions", MakeFormat("Comparison", 3, 3),
-       {5, 2, 7, 3, kGreater, 1}, {"n", "n", key::kEsc}, {kLeft, kRight, kAnswers}},
+       MakeFormat("Multiplication", 3, 3, {1, 1, 2, 1}),
+       {9, 10, 3, 2, 27, 20},
+       {"N", "Y", key::kEsc},
+       {kAsShown, kRight, kAnswers}},
+      {"comparison: no form question",
+       MakeFormat("Comparison", 3, 3),
+       {1, 2, 1, 3, kGreater, 1},
+       {key::kEsc},
+       {kAnswers}},
+      {"comparison still asks the mixed questions",
+       MakeFormat("Comparison", 3, 3),
+       {5, 2, 7, 3, kGreater, 1},
+       {"n", "n", key::kEsc},
+       {kLeft, kRight, kAnswers}},
       {"five across with a two-digit number: plain form only",
-       MakeFormat("Addition", 5, 3, {1, 1, 1, 2}), {1, 2, 1, 10, 3, 5}, {key::kEsc}, {kAnswers}},
+       MakeFormat("Addition", 5, 3, {1, 1, 1, 2}),
+       {1, 2, 1, 10, 3, 5},
+       {key::kEsc},
+       {kAnswers}},
       {"four across with two-digit numbers: form question",
-       MakeFormat("Addition", 4, 3, {2, 2, 2, 2}), {10, 20, 10, 30, 5, 6}, {"N", key::kEsc},
+       MakeFormat("Addition", 4, 3, {2, 2, 2, 2}),
+       {10, 20, 10, 30, 5, 6},
+       {"N", key::kEsc},
        {kAsShown, kAnswers}},
-      {"five across with one-digit numbers: form question", MakeFormat("Addition", 5, 3), kProper,
-       {"N", key::kEsc}, {kAsShown, kAnswers}},
+      {"five across with one-digit numbers: form question",
+       MakeFormat("Addition", 5, 3),
+       kProper,
+       {"N", key::kEsc},
+       {kAsShown, kAnswers}},
   };
   for (const Case& c : cases) {
     Job job;
@@ -131,8 +165,8 @@ TEST(PrintWorksheets, EveryWorksheetPageIsOneSheet) {
   for (int down = 3; down <= 10; ++down) {
     for (bool missing : {false, true}) {
       Job job;
-      const auto format = missing ? MakeFormat("Addition", 5, down)
-                                  : MakeFormat("Addition", 5, down, {2, 2, 1, 1});
+      const auto format =
+          missing ? MakeFormat("Addition", 5, down) : MakeFormat("Addition", 5, down, {2, 2, 1, 1});
       if (missing) {
         job.f.t.keyboard.Press({"Y", key::kEsc});
       } else {
@@ -225,8 +259,7 @@ TEST(PrintWorksheets, ComparisonLabelLine) {
   job.f.t.keyboard.Press(key::kEsc);
   const auto format = MakeFormat("Comparison", 3, 4);
   const auto lines = job.Print(format, UniformSet(format, 2, {1, 2, 1, 3, kGreater, 1}));
-  EXPECT_EQ(lines[66 + 2],
-            "      C-2    <, =, or >" + std::string(26, ' ') + std::string(27, '_'));
+  EXPECT_EQ(lines[66 + 2], "      C-2    <, =, or >" + std::string(26, ' ') + std::string(27, '_'));
 }
 
 // One problem in the first column; the pads stand one-digit numbers under or
@@ -240,19 +273,29 @@ TEST(PrintWorksheets, Pads) {
     std::vector<std::string> keys;
     std::vector<std::string> lines;
   } const cases[] = {
-      {"one-digit numerators over two-digit denominators", {1, 1, 2, 2}, {3, 12, 5, 14, 1, 1},
+      {"one-digit numerators over two-digit denominators",
+       {1, 1, 2, 2},
+       {3, 12, 5, 14, 1, 1},
        {"N", key::kEsc},
        {"        3    5", "       -- + -- =", "       12   14"}},
-      {"two-digit numerators over one-digit denominators", {2, 2, 1, 1}, {12, 3, 45, 7, 1, 1},
+      {"two-digit numerators over one-digit denominators",
+       {2, 2, 1, 1},
+       {12, 3, 45, 7, 1, 1},
        {"N", "N", "N", key::kEsc},
        {"       12   45", "       -- + -- =", "        3    7"}},
-      {"one-digit remainder over a two-digit denominator", {2, 2, 2, 2}, {25, 12, 47, 15, 1, 1},
+      {"one-digit remainder over a two-digit denominator",
+       {2, 2, 2, 2},
+       {25, 12, 47, 15, 1, 1},
        {"N", "Y", "Y", key::kEsc},
        {"         1      2", "      2 -- + 3 -- =", "        12     15"}},
-      {"two-digit remainders", {2, 2, 2, 2}, {99, 40, 99, 40, 1, 1},
+      {"two-digit remainders",
+       {2, 2, 2, 2},
+       {99, 40, 99, 40, 1, 1},
        {"N", "Y", "Y", key::kEsc},
        {"        19     19", "      2 -- + 2 -- =", "        40     40"}},
-      {"remainder 0 prints plain on a mixed side", {1, 1, 1, 1}, {6, 3, 7, 2, 1, 1},
+      {"remainder 0 prints plain on a mixed side",
+       {1, 1, 1, 1},
+       {6, 3, 7, 2, 1, 1},
        {"N", "Y", "Y", key::kEsc},
        {"       6     1", "       - + 3 - =", "       3     2"}},
   };
@@ -297,12 +340,12 @@ TEST(PrintWorksheets, ARepeatedStepPrintsTheSamePages) {
   struct Case {
     int afterLines;
     int code;
-  } const cases[] = {{0, failure_code::kOutOfPaper},   // the first header line
-                     {3, failure_code::kDeviceFault},  // the label line
-                     {6, failure_code::kOutOfPaper},   // a row of problems
-                     {10, failure_code::kDeviceFault}, // an empty line behind a row
-                     {65, failure_code::kOutOfPaper},  // the end of a page
-                     {140, failure_code::kOutOfPaper}}; // an answer page
+  } const cases[] = {{0, failure_code::kOutOfPaper},     // the first header line
+                     {3, failure_code::kDeviceFault},    // the label line
+                     {6, failure_code::kOutOfPaper},     // a row of problems
+                     {10, failure_code::kDeviceFault},   // an empty line behind a row
+                     {65, failure_code::kOutOfPaper},    // the end of a page
+                     {140, failure_code::kOutOfPaper}};  // an answer page
   for (const Case& c : cases) {
     Job job;
     job.f.printer.when = AfterLines(c.afterLines);
@@ -328,7 +371,7 @@ TEST(PrintWorksheets, EscInThePrinterDialogStopsTheJob) {
   struct Case {
     const char* what;
     std::function<bool(const std::string&, std::string_view)> when;
-    std::size_t lines;       // printed before the job stopped
+    std::size_t lines;  // printed before the job stopped
     std::string lastLine;
   } const cases[] = {
       {"first header line of page 2", AfterLines(66), 66, ""},
@@ -365,9 +408,15 @@ TEST(PrintWorksheets, NoCheckBehindTheNumeratorLineOfAMixedOrMissingNumberProble
     std::string lastLine;
   } const cases[] = {
       // The job goes on to the move to the second problem, and stops there.
-      {"mixed", {"N", "Y", key::kEsc}, {7, 3, 1, 9, 22, 9}, " 1 ",
+      {"mixed",
+       {"N", "Y", key::kEsc},
+       {7, 3, 1, 9, 22, 9},
+       " 1 ",
        "         1" + std::string(16, ' ')},
-      {"missing number", {"Y", key::kEsc}, {1, 2, 1, 3, 5, 6}, " 5 ",
+      {"missing number",
+       {"Y", key::kEsc},
+       {1, 2, 1, 3, 5, 6},
+       " 5 ",
        "       1" + std::string(18, ' ')},
   };
   for (const Case& c : cases) {

@@ -28,10 +28,10 @@ TEST(PrinterStream, MoveToColumn) {
     int to;
     std::string bytes;
   } const cases[] = {
-      {1, 6, "     "},             // 5 blanks from the start of a line
-      {30, 6, "\r\n     "},        // past the column: the line ends first
-      {6, 6, ""},                  // already there
-      {7, 6, "\r\n     "},         // one past is past
+      {1, 6, "     "},       // 5 blanks from the start of a line
+      {30, 6, "\r\n     "},  // past the column: the line ends first
+      {6, 6, ""},            // already there
+      {7, 6, "\r\n     "},   // one past is past
       {14, 20, "      "},
   };
   for (const Case& c : cases) {
