@@ -32,9 +32,9 @@ std::string ReadFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-// Runs in the child until it is killed: sorts by type, then by name, again
-// and again, through the same operations the sort screen uses.
-[[noreturn]] void RewriteForever(const std::string& directory) {
+// Runs in the child: sorts by type, then by name, through the same
+// operations the sort screen uses, `cycles` times (0: until killed).
+[[noreturn]] void Rewrite(const std::string& directory, int cycles) {
   TextScreen screen;
   ScriptedKeyboard keyboard;
   NullDisplay display;
@@ -44,13 +44,14 @@ std::string ReadFile(const std::filesystem::path& path) {
   CapturePrinter printer;
   Machine m{screen, keyboard, display, clock, random, disk, printer};
   try {
-    for (;;) {
+    for (int done = 0; cycles == 0 || done < cycles; ++done) {
       SortFormatFile(m, SortKey::kType);
       SortFormatFile(m, SortKey::kName);
     }
   } catch (...) {
+    _exit(3);  // a failure asked for a key: the parent reports it
   }
-  _exit(3);  // a failure asked for a key: the parent reports it
+  _exit(0);
 }
 
 TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
@@ -58,12 +59,12 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;
 
-  // Name order and type order of 20,000 formats: every complete sort leaves
+  // Name order and type order of 10,000 formats: every complete sort leaves
   // the file in one of the two.
   std::vector<WorksheetFormat> formats;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     char name[21];
-    std::snprintf(name, sizeof name, "F%05d", (i * 7919) % 20000);
+    std::snprintf(name, sizeof name, "F%05d", (i * 7919) % 10000);
     formats.push_back(MakeFormat(name, kTypes[(i * 31) % 5]));
   }
   std::stable_sort(formats.begin(), formats.end(),
@@ -81,15 +82,29 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
     out << byName;
   }
 
+  // One cycle, timed, so that the kills fall anywhere in a cycle however
+  // fast this build runs.
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t timed = fork();
+  ASSERT_GE(timed, 0);
+  if (timed == 0) Rewrite(dir.string(), 1);
+  int timedStatus = 0;
+  waitpid(timed, &timedStatus, 0);
+  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
+  const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count();
+  ASSERT_EQ(ReadFile(dir / kFormatFileName), byName);
+
   std::mt19937 random(20261212);
   int seenByName = 0;
   int seenByType = 0;
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < 20; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) RewriteForever(dir.string());
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 600000)(random)));
+    if (child == 0) Rewrite(dir.string(), 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(500, cycle * 3 / 2)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -99,7 +114,8 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
         << "round " << round << ": the data file holds " << now.size() << " bytes";
     (now == byName ? seenByName : seenByType)++;
   }
-  std::printf("complete by name %d times, by type %d times\n", seenByName, seenByType);
+  std::printf("one cycle %ld ms; complete by name %d times, by type %d times\n",
+              static_cast<long>(cycle / 1000), seenByName, seenByType);
   std::filesystem::remove_all(dir);
 }
 
