@@ -277,4 +277,19 @@ TEST_F(PrinterPdf, FullDiskLeavesNoFileThatLooksFinished) {
   EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
+TEST_F(PrinterPdf, EveryCodePageGlyphReadsBackAsItsUnicodeCharacter) {
+  // Blank (32) and the no-break blank (255) leave no mark of their own.
+  std::vector<std::string> lines;
+  for (int code = 0x21; code < 0xFF; ++code) {
+    if ((code - 0x21) % 32 == 0) lines.emplace_back();
+    lines.back() += static_cast<char>(code);
+  }
+  auto port = Port();
+  PrintJob(*port, lines);
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+  const auto text = SplitLines(Output("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
+  ASSERT_GE(text.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(text[i], Utf8(lines[i])) << i;
+}
+
 }  // namespace
