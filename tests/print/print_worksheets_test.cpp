@@ -298,6 +298,11 @@ TEST(PrintWorksheets, Pads) {
        {6, 3, 7, 2, 1, 1},
        {"N", "Y", "Y", key::kEsc},
        {"       6     1", "       - + 3 - =", "       3     2"}},
+      {"missing number: a five-digit answer over its bar, right-aligned",
+       {2, 2, 2, 2},
+       {99, 98, 99, 97, 19305, 9506},
+       {"Y", key::kEsc},
+       {"       99        19305", "       -- + -- = -----", "       98   97    9506"}},
   };
   for (const Case& c : cases) {
     Job job;
