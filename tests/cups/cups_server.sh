@@ -80,7 +80,7 @@ DefaultAuthType None
   </Limit>
 </Policy>
 CONF
-    cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+    cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
     echo $! > "$dir/cupsd.pid"
     for _ in $(seq 1 200); do
       [ -S "$dir/cups.sock" ] && break

@@ -184,7 +184,7 @@ TEST_F(PrinterCups, RefusedJobIsPrinterNotReadyAndRetrySubmitsItWhole) {
   }
 
   const std::size_t before = CapturedJobs().size();
-  ASSERT_EQ(std::system("cupsreject kvcapture"), 0);
+  ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsreject kvcapture"), 0);
   auto port = Port(PrinterKind::kCups, "kvcapture");
   port->BeginJob();
   port->Send("retried page\r\n");
@@ -195,7 +195,7 @@ TEST_F(PrinterCups, RefusedJobIsPrinterNotReadyAndRetrySubmitsItWhole) {
     code = failure.code;
   }
   EXPECT_EQ(code, 25);
-  ASSERT_EQ(std::system("cupsaccept kvcapture"), 0);
+  ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsaccept kvcapture"), 0);
   port->EndJob();  // the dialog's retry
   const fs::path job = WaitForJob(before + 1);
   ASSERT_FALSE(job.empty());
