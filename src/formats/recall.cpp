@@ -108,6 +108,13 @@ void RecallList(Machine& m) {
               ++got;
             }
             if (!ok) break;
+            if (got == 0) {
+              // The file was emptied behind the list's back.
+              if (!ListStep(m, [&] { file->Close(); })) break;
+              ClearArea(m.screen, 4, 37, 15, 30);
+              end = ListEnd::kDone;
+              break;
+            }
             if (got < lineCount) {
               // The last page is short: draw it again with the lines it has.
               lineCount = got;
@@ -126,10 +133,10 @@ void RecallList(Machine& m) {
           const FormatRecord& chosen = lines[static_cast<std::size_t>(selected)];
           selection.name = DisplayedName(chosen.format);
           selection.recordIndex = (page - 1) * 10 + selected;
-          // Names the list cannot show as stored (none, or cut to the box)
-          // are found again by their place in the file.
-          selection.byIndex = false;
-          selection.byIndex = chosen.format.name.empty() || !IsSelected(selection, chosen, -1);
+          // A record the list cannot name as it is stored (no name, outer
+          // blanks, a name cut to the box) is found again by its place.
+          selection.byIndex =
+              chosen.format.name.empty() || chosen.format.name != selection.name;
           std::string bar = selection.name;
           bar.resize(20, ' ');
           WriteAt(m, 5 + selected, 39, 7, 4, bar);
