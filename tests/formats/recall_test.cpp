@@ -464,6 +464,48 @@ TEST_F(Recall, SortBoxAndItsAnswers) {
   EXPECT_TRUE(ColorsAre(question.screen, 18, 69, 4, 7, 4));
 }
 
+TEST_F(Recall, AbandonedStepsOfRenameAndDeleteKeepTheFile) {
+  const std::string before = FileOf({"a", "b", "c"});
+  struct Case {
+    bool rename;
+    DiskOp op;
+    int skip;  // successful calls before the failing one, from the action on
+  };
+  const Case cases[] = {
+      {true, DiskOp::kOpen, 0},     {true, DiskOp::kClose, 0},    {true, DiskOp::kOpen, 1},
+      {true, DiskOp::kReadLine, 1}, {true, DiskOp::kOpen, 3},     {true, DiskOp::kWrite, 1},
+      {true, DiskOp::kSync, 0},     {true, DiskOp::kRename, 0},   {false, DiskOp::kOpen, 0},
+      {false, DiskOp::kReadLine, 2}, {false, DiskOp::kWrite, 0},  {false, DiskOp::kClose, 1},
+      {false, DiskOp::kRename, 0},
+  };
+  for (const auto& c : cases) {
+    TestMachine run;
+    run.disk.WriteAll(kFormatFileName, before);
+    run.keyboard.Press({key::kDown, key::kEnter, key::kDown});
+    if (!c.rename) run.keyboard.Press(key::kDown);
+    run.keyboard.Press(key::kEnter);
+    if (c.rename) {
+      run.keyboard.Type("new\ry\r");
+    } else {
+      run.keyboard.Press("y");
+      run.keyboard.Type("y\r");
+    }
+    run.keyboard.Press(key::kEsc);  // abandons the failed step in its dialog
+    // The list's own steps come first: the existence check (open, close),
+    // the count (open, 3 reads, close), the page (open, 3 reads, found short
+    // and read again) and the close before the action.
+    int listCalls = c.op == DiskOp::kReadLine ? 9 : 3;
+    if (c.op == DiskOp::kWrite || c.op == DiskOp::kSync || c.op == DiskOp::kRename) listCalls = 0;
+    run.disk.FailOn(c.op, failure_code::kDiskFull, 1, listCalls + c.skip);
+    EXPECT_THROW(RecallList(run.m), ScriptExhausted);
+    EXPECT_EQ(run.disk.ReadAll(kFormatFileName), before)
+        << (c.rename ? "rename " : "delete ") << static_cast<int>(c.op) << " " << c.skip;
+    // The list is back, rebuilt from the file.
+    EXPECT_EQ(TextAt(run.screen, 15, 55, 8), " 1 of 1 ");
+    EXPECT_EQ(run.m.AbortFlag, 0);
+  }
+}
+
 TEST_F(Recall, AbandonedReadEndsTheList) {
   t.disk.WriteAll(kFormatFileName, FileOf(Names(3)));
   t.disk.FailOn(DiskOp::kReadLine, failure_code::kDiskNotReady, 1, 4);
