@@ -7,10 +7,16 @@
 #include "errors/failure.h"
 
 std::string NumberText(long value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  std::string text = value < 0 ? std::string() : std::string(1, ' ');
+  text += std::to_string(value);
+  return text;
 }
 
-std::string NumberItem(long value) { return NumberText(value) + " "; }
+std::string NumberItem(long value) {
+  std::string text = NumberText(value);
+  text += ' ';
+  return text;
+}
 
 namespace {
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
