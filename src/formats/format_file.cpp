@@ -81,7 +81,8 @@ std::string EncodeFormatLine(const WorksheetFormat& format) {
   auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
   std::string line = quoted(format.name) + "," + quoted(format.problemType) + "," +
                      std::to_string(format.acrossCount) + "," + std::to_string(format.downCount);
-  for (int k = 1; k <= 4; ++k) line += "," + std::to_string(format.digits[static_cast<std::size_t>(k)]);
+  for (int k = 1; k <= 4; ++k)
+    line += "," + std::to_string(format.digits[static_cast<std::size_t>(k)]);
   for (int k = 1; k <= 4; ++k) {
     const auto& range = format.ranges[static_cast<std::size_t>(k)];
     line += "," + quoted(range.min) + "," + quoted(range.max);
@@ -243,8 +244,8 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
 
 bool ApplyRewriteRule(const RewriteRule& rule, const FormatRecord& record, std::int32_t index,
                       std::string& line) {
-  const bool target = rule.recordIndex >= 0 ? index == rule.recordIndex
-                                            : record.format.name == rule.name;
+  const bool target =
+      rule.recordIndex >= 0 ? index == rule.recordIndex : record.format.name == rule.name;
   if (!target) {
     line = record.line;
     return true;

@@ -105,7 +105,7 @@ bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std:
 
 bool IsPrintable(const WorksheetFormat& format) {
   static constexpr std::string_view kTypes[] = {"Addition", "Subtraction", "Multiplication",
-                                                 "Division", "Comparison"};
+                                                "Division", "Comparison"};
   if (std::find(std::begin(kTypes), std::end(kTypes), format.problemType) == std::end(kTypes)) {
     return false;
   }

@@ -135,8 +135,7 @@ void RecallList(Machine& m) {
           selection.recordIndex = (page - 1) * 10 + selected;
           // A record the list cannot name as it is stored (no name, outer
           // blanks, a name cut to the box) is found again by its place.
-          selection.byIndex =
-              chosen.format.name.empty() || chosen.format.name != selection.name;
+          selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
           std::string bar = selection.name;
           bar.resize(20, ' ');
           WriteAt(m, 5 + selected, 39, 7, 4, bar);
@@ -195,7 +194,8 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   std::size_t current = 0;
   for (;;) {
     DrawRecallHint(m);
-    for (std::size_t i = 0; i < kItems.size(); ++i) WriteAt(m, kRows[i], kColumns[i], 0, 3, kItems[i]);
+    for (std::size_t i = 0; i < kItems.size(); ++i)
+      WriteAt(m, kRows[i], kColumns[i], 0, 3, kItems[i]);
     const std::string divider = std::string(1, static_cast<char>(195)) +
                                 std::string(2, static_cast<char>(196)) + "List" +
                                 std::string(2, static_cast<char>(196)) + static_cast<char>(180);

@@ -1,6 +1,7 @@
 // A process that rewrites a large data file over and over is killed at random
 // moments; every time, KALVOR2.DAT must hold one complete version of the
 // file, never a part of one and never nothing.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -12,8 +13,6 @@
 #include <random>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "format_test_util.h"
 #include "formats/format_screens.h"
@@ -103,8 +102,8 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) Rewrite(dir.string(), 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<long>(500, cycle * 3 / 2)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(500, cycle * 3 / 2)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

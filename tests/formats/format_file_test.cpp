@@ -10,8 +10,9 @@
 namespace {
 
 TEST(FormatCodec, WritesTheDocumentedLine) {
-  EXPECT_EQ(EncodeFormatLine(MakeFormat("WEEK 3")),
-            "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"");
+  EXPECT_EQ(
+      EncodeFormatLine(MakeFormat("WEEK 3")),
+      "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"");
   WorksheetFormat negative = MakeFormat("n");
   negative.acrossCount = -32768;
   negative.downCount = 32767;
@@ -20,8 +21,16 @@ TEST(FormatCodec, WritesTheDocumentedLine) {
 
 TEST(FormatCodec, RoundTripsEveryKindOfName) {
   const std::string names[] = {
-      "WEEK 3",          "a,b",           "it's",      "x",     "ABCDEFGHIJKLMNOPQRST",
-      ";:',.<>/?\\|=+-_()!@", "#$%^&*{}[] 012345", "lower case", "UnNamed", "",
+      "WEEK 3",
+      "a,b",
+      "it's",
+      "x",
+      "ABCDEFGHIJKLMNOPQRST",
+      ";:',.<>/?\\|=+-_()!@",
+      "#$%^&*{}[] 012345",
+      "lower case",
+      "UnNamed",
+      "",
   };
   for (const auto& name : names) {
     WorksheetFormat format = MakeFormat(name, "Subtraction", 3, 10, {0, 1, 1, 2, 2});
@@ -105,7 +114,7 @@ TEST(RewriteRules, DecideEachRecord) {
       {K::kDelete, "old", -1, other, 0, true, other},
       {K::kDelete, "old", -1, old, 0, false, ""},
       {K::kDelete, "old", -1, blankOld, 0, true, blankOld},  // stored names are not trimmed
-      {K::kDelete, "OLD", -1, old, 0, true, old},             // case counts
+      {K::kDelete, "OLD", -1, old, 0, true, old},            // case counts
       {K::kDelete, "x", -1, "garbage \x01\x1b[2J", 0, true, "garbage \x01\x1b[2J"},
       {K::kRename, "old", -1, old, 3, true, EncodeFormatLine(MakeFormat("new name"))},
       {K::kRename, "old", -1, oddLine, 0, true, "\"new name\"" + oddLine.substr(5)},
@@ -148,9 +157,9 @@ TEST(SortOrder, ByNameIsByteOrderAndStable) {
 }
 
 TEST(SortOrder, ByTypeGroupsACDMSThenTheRest) {
-  const std::vector<std::string> types = {"Subtraction", "Addition", "Zebra",         "Comparison",
-                                          "Addition",    "",         "Division",      "Multiplication",
-                                          "addition"};
+  const std::vector<std::string> types = {"Subtraction", "Addition",       "Zebra",
+                                          "Comparison",  "Addition",       "",
+                                          "Division",    "Multiplication", "addition"};
   EXPECT_EQ(SortedOrder(types, SortKey::kType),
             (std::vector<std::size_t>{1, 4, 3, 6, 7, 0, 2, 5, 8}));
 }
@@ -249,7 +258,7 @@ struct StepCase {
 };
 const StepCase kRewriteSteps[] = {
     {DiskOp::kOpen, "KALVOR2", 0}, {DiskOp::kOpen, "TEMP", 0},     {DiskOp::kReadLine, "", 0},
-    {DiskOp::kReadLine, "", 2},    {DiskOp::kWrite, "", 0},         {DiskOp::kWrite, "", 2},
+    {DiskOp::kReadLine, "", 2},    {DiskOp::kWrite, "", 0},        {DiskOp::kWrite, "", 2},
     {DiskOp::kSync, "", 0},        {DiskOp::kClose, "KALVOR2", 0}, {DiskOp::kClose, "TEMP", 0},
     {DiskOp::kRename, "", 0},
 };

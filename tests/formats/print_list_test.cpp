@@ -15,7 +15,8 @@ class PrintedList : public ::testing::Test {
 };
 
 TEST_F(PrintedList, HeadingAndTwoLinesPerRecord) {
-  WorksheetFormat second = MakeFormat("ABCDEFGHIJKLMNOPQRST", "Subtraction", 3, 10, {0, 2, 2, 2, 2});
+  WorksheetFormat second =
+      MakeFormat("ABCDEFGHIJKLMNOPQRST", "Subtraction", 3, 10, {0, 2, 2, 2, 2});
   t.disk.WriteAll(kFormatFileName, Line(MakeFormat("WEEK 3")) + Line(second));
   t.keyboard.Press({"x", "y"});
   PrintFormatList(t.m);
@@ -26,8 +27,8 @@ TEST_F(PrintedList, HeadingAndTwoLinesPerRecord) {
       B(4) + "03-07-1991" + B(18) + "SAVED FORMATS",
       "",
       B(42) + "_____________RANGES______________",
-      B(4) + "NAME" + B(17) + "TYPE" + B(2) + "NPH" + B(2) + "NPV" + B(3) + "Top" + B(6) + "Bottom" +
-          B(3) + "Top" + B(6) + "Bottom",
+      B(4) + "NAME" + B(17) + "TYPE" + B(2) + "NPH" + B(2) + "NPV" + B(3) + "Top" + B(6) +
+          "Bottom" + B(3) + "Top" + B(6) + "Bottom",
       B(42) + "Left" + B(5) + "Left" + B(5) + "Right" + B(4) + "Right",
       "",
       // Columns 43, 52, 61, 70: numerator and denominator of the first

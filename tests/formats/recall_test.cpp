@@ -15,7 +15,9 @@ std::vector<std::string> Names(int count) {
   return names;
 }
 
-std::string Box(int count, unsigned char c) { return std::string(static_cast<std::size_t>(count), static_cast<char>(c)); }
+std::string Box(int count, unsigned char c) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(c));
+}
 
 class Recall : public ::testing::Test {
  protected:
@@ -72,7 +74,8 @@ TEST_F(Recall, EmptyFileShowsNoSavedFormatsUntilEsc) {
   EXPECT_THROW(RecallList(look.m), ScriptExhausted);
   EXPECT_EQ(TextAt(look.screen, 5, 39, 16), "No saved formats");
   EXPECT_TRUE(ColorsAre(look.screen, 5, 39, 16, 7, 4));
-  EXPECT_EQ(RowText(look.screen, 25), std::string(33, ' ') + "<Esc> to exit " + std::string(33, ' '));
+  EXPECT_EQ(RowText(look.screen, 25),
+            std::string(33, ' ') + "<Esc> to exit " + std::string(33, ' '));
 }
 
 TEST_F(Recall, ListShowsTenToAPage) {
@@ -109,8 +112,11 @@ TEST_F(Recall, PagingAndTheSelectionWrap) {
       {20, {key::kPgDn, key::kPgDn}, " 1 of 2 ", "F101", 5},
       {15, {key::kPgDn}, " 2 of 2 ", "F111", 5},
       {15, {key::kPgDn, key::kDown, key::kDown, key::kDown, key::kDown}, " 2 of 2 ", "F111", 9},
-      {15, {key::kPgDn, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown}, " 2 of 2 ",
-       "F111", 5},
+      {15,
+       {key::kPgDn, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown},
+       " 2 of 2 ",
+       "F111",
+       5},
       {10, {key::kDown, key::kUp, key::kPgUp, "x"}, " 1 of 1 ", "F101", 6},
   };
   for (const auto& c : cases) {
@@ -120,7 +126,8 @@ TEST_F(Recall, PagingAndTheSelectionWrap) {
     EXPECT_THROW(RecallList(run.m), ScriptExhausted);
     EXPECT_EQ(TextAt(run.screen, 15, 55, 8), c.counter) << c.records;
     EXPECT_EQ(TextAt(run.screen, 5, 39, 4), c.firstLine) << c.records;
-    EXPECT_TRUE(ColorsAre(run.screen, c.barRow, 39, 20, 7, 4)) << c.records << "\n" << Dump(run.screen);
+    EXPECT_TRUE(ColorsAre(run.screen, c.barRow, 39, 20, 7, 4)) << c.records << "\n"
+                                                               << Dump(run.screen);
     for (int row = 5; row <= 14; ++row) {
       if (row != c.barRow) {
         EXPECT_TRUE(ColorsAre(run.screen, row, 39, 20, 0, 3)) << row;
@@ -157,7 +164,8 @@ TEST_F(Recall, ActionMenuLayout) {
   EXPECT_TRUE(ColorsAre(t.screen, 6, 69, 4, 7, 4));
   EXPECT_EQ(TextAt(t.screen, 7, 69, 6), "Rename");
   EXPECT_EQ(TextAt(t.screen, 8, 69, 6), "Delete");
-  EXPECT_EQ(TextAt(t.screen, 10, 67, 10), Box(1, 195) + Box(2, 196) + "List" + Box(2, 196) + Box(1, 180));
+  EXPECT_EQ(TextAt(t.screen, 10, 67, 10),
+            Box(1, 195) + Box(2, 196) + "List" + Box(2, 196) + Box(1, 180));
   EXPECT_TRUE(ColorsAre(t.screen, 10, 67, 10, 1, 3));
   EXPECT_EQ(TextAt(t.screen, 11, 70, 4), "Sort");
   EXPECT_TRUE(ColorsAre(t.screen, 11, 70, 4, 0, 3));
@@ -174,11 +182,11 @@ TEST_F(Recall, ActionMenuLayout) {
 
 struct ViewCase {
   WorksheetFormat format;
-  std::string numerators;    // from column 6
-  std::string numerators2;   // from column 16
-  std::string bars;          // from column 6
-  std::string denominators;  // from column 6
-  std::string denominators2; // from column 16
+  std::string numerators;     // from column 6
+  std::string numerators2;    // from column 16
+  std::string bars;           // from column 6
+  std::string denominators;   // from column 6
+  std::string denominators2;  // from column 16
 };
 
 WorksheetFormat WithMin(WorksheetFormat format, const std::string& min) {
@@ -225,7 +233,8 @@ TEST_F(Recall, ViewBoxLayouts) {
     EXPECT_EQ(TextAt(run.screen, 8, 27, 1), Box(1, 191));
     EXPECT_EQ(TextAt(run.screen, 19, 5, 1), Box(1, 192));
     EXPECT_EQ(RowText(run.screen, 25), std::string(25, ' ') + " F10 to print worksheets " +
-                                           std::string(13, ' ') + "<Esc> to exit" + std::string(4, ' '));
+                                           std::string(13, ' ') + "<Esc> to exit" +
+                                           std::string(4, ' '));
     EXPECT_TRUE(ColorsAre(run.screen, 25, 1, 25, 3, 1));
     EXPECT_TRUE(ColorsAre(run.screen, 25, 26, 25, 7, 4));
     EXPECT_TRUE(ColorsAre(run.screen, 25, 51, 30, 3, 1));
@@ -435,7 +444,8 @@ TEST_F(Recall, SortBoxAndItsAnswers) {
   EXPECT_EQ(TextAt(t.screen, 18, 69, 4), "Type");
   EXPECT_TRUE(ColorsAre(t.screen, 18, 69, 1, 4, 3));
   EXPECT_EQ(RowText(t.screen, 25), std::string(28, ' ') + "<N> or <T> to select sort" +
-                                       std::string(12, ' ') + "<Esc> to exit" + std::string(2, ' '));
+                                       std::string(12, ' ') + "<Esc> to exit" +
+                                       std::string(2, ' '));
 
   struct Case {
     std::vector<std::string> keys;
@@ -472,10 +482,10 @@ TEST_F(Recall, AbandonedStepsOfRenameAndDeleteKeepTheFile) {
     int skip;  // successful calls before the failing one, from the action on
   };
   const Case cases[] = {
-      {true, DiskOp::kOpen, 0},     {true, DiskOp::kClose, 0},    {true, DiskOp::kOpen, 1},
-      {true, DiskOp::kReadLine, 1}, {true, DiskOp::kOpen, 3},     {true, DiskOp::kWrite, 1},
-      {true, DiskOp::kSync, 0},     {true, DiskOp::kRename, 0},   {false, DiskOp::kOpen, 0},
-      {false, DiskOp::kReadLine, 2}, {false, DiskOp::kWrite, 0},  {false, DiskOp::kClose, 1},
+      {true, DiskOp::kOpen, 0},      {true, DiskOp::kClose, 0},  {true, DiskOp::kOpen, 1},
+      {true, DiskOp::kReadLine, 1},  {true, DiskOp::kOpen, 3},   {true, DiskOp::kWrite, 1},
+      {true, DiskOp::kSync, 0},      {true, DiskOp::kRename, 0}, {false, DiskOp::kOpen, 0},
+      {false, DiskOp::kReadLine, 2}, {false, DiskOp::kWrite, 0}, {false, DiskOp::kClose, 1},
       {false, DiskOp::kRename, 0},
   };
   for (const auto& c : cases) {

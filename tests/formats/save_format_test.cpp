@@ -68,11 +68,11 @@ TEST_F(SaveDialog, NameEntryRules) {
       {{"  pad  \r"}, "pad"},
       {{"ABCDEFGHIJKLMNOPQRST"}, "ABCDEFGHIJKLMNOPQRST"},  // the 20th key ends the entry
       {{"abcdefghijklmnopqrs\r"}, "abcdefghijklmnopqrs"},
-      {{"ab\b", "cd\r"}, "cd"},       // Backspace restarts with an empty field
-      {{"ab~", "cd\r"}, "cd"},        // so does a key outside the name set
-      {{"ab\x1b", "cd\r"}, "cd"},     // and Esc
-      {{"   \r", "x\r"}, "x"},       // blanks only: the entry starts again
-      {{"\r", "y\r"}, "y"},           // an empty name too
+      {{"ab\b", "cd\r"}, "cd"},    // Backspace restarts with an empty field
+      {{"ab~", "cd\r"}, "cd"},     // so does a key outside the name set
+      {{"ab\x1b", "cd\r"}, "cd"},  // and Esc
+      {{"   \r", "x\r"}, "x"},     // blanks only: the entry starts again
+      {{"\r", "y\r"}, "y"},        // an empty name too
       // An arrow's zero character restarts the entry; its scan code then
       // arrives as a key of its own (Right is "M").
       {{"ab", key::kRight, "\r"}, "M"},
@@ -151,11 +151,11 @@ TEST_F(SaveDialog, AbandonedStepsLeaveTheFileWholeAndTheScreenClean) {
     std::string name;
   };
   const Case cases[] = {
-      {DiskOp::kOpen, 0, "new"},     // the existence check
-      {DiskOp::kReadLine, 0, "new"}, // the search
-      {DiskOp::kWrite, 0, "new"},    // the append
-      {DiskOp::kWrite, 0, "abc"},    // the overwrite's copy
-      {DiskOp::kRename, 0, "abc"},   // the overwrite's last step
+      {DiskOp::kOpen, 0, "new"},      // the existence check
+      {DiskOp::kReadLine, 0, "new"},  // the search
+      {DiskOp::kWrite, 0, "new"},     // the append
+      {DiskOp::kWrite, 0, "abc"},     // the overwrite's copy
+      {DiskOp::kRename, 0, "abc"},    // the overwrite's last step
   };
   for (const auto& c : cases) {
     TestMachine run;
