@@ -162,14 +162,26 @@ FormatRecord DecodeFormatLine(std::string_view line) {
   return record;
 }
 
-FormatRecord ReadFormatRecord(DiskFile& file) { return DecodeFormatLine(file.ReadLine()); }
+FormatRecord ReadFormatRecord(DiskFile& file) {
+  const std::int64_t start = file.Position();
+  FormatRecord record = DecodeFormatLine(file.ReadLine());
+  // The bytes taken beyond the line tell how it ended.
+  const std::int64_t ending =
+      file.Position() - start - static_cast<std::int64_t>(record.line.size());
+  record.lineEnd = ending >= 2 ? "\r\n" : (ending == 1 ? "\n" : "");
+  return record;
+}
+
+std::string_view LineEndOf(const FormatRecord& record) {
+  return record.lineEnd.empty() ? std::string_view("\r\n") : std::string_view(record.lineEnd);
+}
 
 void WriteFormatRecord(DiskFile& file, const WorksheetFormat& format) {
   file.Write(EncodeFormatLine(format) + "\r\n");
 }
 
 void WriteFormatRecord(DiskFile& file, const FormatRecord& record) {
-  file.Write(record.line + "\r\n");
+  file.Write(record.line + std::string(LineEndOf(record)));
 }
 
 void EnsureFormatFile(Machine& m, DialogSet set) {
@@ -279,7 +291,10 @@ void RewriteFormatFile(Machine& m, const RewriteRule& rule, DialogSet set) {
   while (ReadStep(m, set, *input, record)) {
     if (ApplyRewriteRule(rule, record, index++, line)) {
       m.AbortFlag = 0;
-      Guarded(m, set, [&] { output->Write(line + "\r\n"); });
+      // A record the rule rewrote is this program's own line; any other
+      // keeps the line end it came with.
+      const bool own = rule.kind == RewriteRule::Kind::kOverwrite && line != record.line;
+      Guarded(m, set, [&] { output->Write(line + std::string(own ? "\r\n" : LineEndOf(record))); });
       if (m.AbortFlag != 0) return;
     }
   }

@@ -25,6 +25,9 @@ inline constexpr const char* kScratchFileName = "TEMP.DAT";
 struct FormatRecord {
   WorksheetFormat format;
   std::string line;
+  // How the line ended in the file: "\r\n", a lone "\n" from another
+  // program, or nothing at the end of a file.
+  std::string lineEnd = "\r\n";
   // False when the line is not 16 items of the right kinds; the format then
   // holds what could be taken from it (texts empty, numbers 0 where missing).
   bool wellFormed = true;
@@ -50,8 +53,11 @@ std::string_view NameOfLine(std::string_view line);
 FormatRecord ReadFormatRecord(DiskFile& file);
 // Writes the format as one line with CR LF.
 void WriteFormatRecord(DiskFile& file, const WorksheetFormat& format);
-// Writes a record read earlier exactly as it was read, with CR LF.
+// Writes a record read earlier exactly as it was read, line end included; a
+// line that had none gets CR LF, so that no later line can join onto it.
 void WriteFormatRecord(DiskFile& file, const FormatRecord& record);
+// The line end a record is written back with.
+std::string_view LineEndOf(const FormatRecord& record);
 
 // ---- Operations on KALVOR2.DAT (guarded steps inside) ----
 

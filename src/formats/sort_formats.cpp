@@ -18,9 +18,9 @@ bool SortStep(Machine& m, Step step) {
   return m.AbortFlag == 0;
 }
 
-// The sort reads the file once and keeps each record's line and its key:
-// writing the new copy from memory spares the scan of the whole file for
-// every place that re-reading record by record would cost.
+// The sort reads the file once and keeps each record's line (with its line
+// end) and its key: writing the new copy from memory spares the scan of the
+// whole file for every place that re-reading record by record would cost.
 bool ReadLines(Machine& m, SortKey key, std::vector<std::string>& lines,
                std::vector<std::string>& keys) {
   std::unique_ptr<DiskFile> file;
@@ -37,6 +37,7 @@ bool ReadLines(Machine& m, SortKey key, std::vector<std::string>& lines,
     if (!got) break;
     keys.push_back(key == SortKey::kName ? std::move(record.format.name)
                                          : std::move(record.format.problemType));
+    record.line += LineEndOf(record);
     lines.push_back(std::move(record.line));
   }
   return SortStep(m, [&] { file->Close(); });
@@ -66,7 +67,7 @@ void SortFormatFile(Machine& m, SortKey key) {
   if (!SortStep(m, [&] { output = m.disk.Open(kScratchFileName, FileMode::kWrite); })) return;
   if (!SortStep(m, [&] { input = m.disk.Open(kFormatFileName, FileMode::kRead); })) return;
   for (std::size_t index : order) {
-    if (!SortStep(m, [&] { output->Write(lines[index] + "\r\n"); })) return;
+    if (!SortStep(m, [&] { output->Write(lines[index]); })) return;
   }
   // The copy is whole on the disk before it takes the data file's name, so
   // the data file is always either the old or the new one.

@@ -217,16 +217,39 @@ TEST_F(DataFile, RewriteWithoutTargetIsByteIdentical) {
   EXPECT_FALSE(t.disk.Exists(kScratchFileName));
 }
 
+TEST_F(DataFile, ReadingTellsHowEachLineEnded) {
+  const std::string a = EncodeFormatLine(MakeFormat("a"));
+  t.disk.WriteAll(kFormatFileName, a + "\r\n" + a + "\n" + a + "\r\r\n" + a);
+  auto file = m.disk.Open(kFormatFileName, FileMode::kRead);
+  const std::string ends[] = {"\r\n", "\n", "\r\n", ""};
+  const std::string lines[] = {a, a, a + "\r", a};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_FALSE(file->AtEnd());
+    const FormatRecord record = ReadFormatRecord(*file);
+    EXPECT_EQ(record.line, lines[i]);
+    EXPECT_EQ(record.lineEnd, ends[i]);
+  }
+  EXPECT_TRUE(file->AtEnd());
+}
+
 TEST_F(DataFile, RewriteKeepsEveryLineItDoesNotTarget) {
-  // Lines another program wrote survive; only a missing last line end is added.
-  const std::string bytes = Fixture("kalvor2_malformed.dat");
+  // Lines another program wrote survive with their own line ends; only a
+  // missing last line end is supplied.
+  const std::string bytes = Fixture("kalvor2_malformed.dat") + "\n" +
+                            EncodeFormatLine(MakeFormat("unix")) + "\n" + "\r\r\n";
   t.disk.WriteAll(kFormatFileName, bytes);
   RewriteRule rule;
   rule.kind = RewriteRule::Kind::kDelete;
   rule.name = "WEEK 3";
   RewriteFormatFile(m, rule);
-  const std::string expected = bytes.substr(bytes.find("\r\n") + 2) + "\r\n";
-  EXPECT_EQ(Read(), expected);
+  EXPECT_EQ(Read(), bytes.substr(bytes.find("\r\n") + 2));
+
+  // With no target the copy is the file itself.
+  const std::string open = bytes + "\"last\"";
+  t.disk.WriteAll(kFormatFileName, open);
+  rule.name = "nobody";
+  RewriteFormatFile(m, rule);
+  EXPECT_EQ(Read(), open + "\r\n");
 }
 
 TEST_F(DataFile, DeletingTheOnlyRecordLeavesAnEmptyFile) {
