@@ -371,6 +371,20 @@ TEST_F(DataFile, NameSortOfASortedFileTouchesNothing) {
   EXPECT_EQ(Read(), FileOf({"A1", "B", "b"}));
 }
 
+TEST_F(DataFile, AVeryLongLineCostsNoOtherRecord) {
+  const std::string longLine = "\"" + std::string(3000000, 'x');  // an unclosed quote, too
+  const std::string bytes = FileOf({"b"}) + longLine + "\r\n" + FileOf({"a"});
+  t.disk.WriteAll(kFormatFileName, bytes);
+  EXPECT_TRUE(FindFormat(m, "a"));
+  SortFormatFile(m, SortKey::kName);
+  EXPECT_EQ(Read(), FileOf({"a", "b"}) + longLine + "\r\n");
+  RewriteRule rule;
+  rule.kind = RewriteRule::Kind::kDelete;
+  rule.name = "a";
+  RewriteFormatFile(m, rule);
+  EXPECT_EQ(Read(), FileOf({"b"}) + longLine + "\r\n");
+}
+
 TEST_F(DataFile, MalformedFileSortsWithoutLosingALine) {
   const std::string bytes = Fixture("kalvor2_malformed.dat");
   t.disk.WriteAll(kFormatFileName, bytes);
