@@ -5,7 +5,8 @@
 #   cups_server.sh start DIR [OWNER]
 #                               starts cupsd with all its files inside DIR and
 #                               a capture queue "kvcapture" (the default
-#                               destination) that keeps each job in DIR/capture;
+#                               destination) that keeps each job in DIR/capture,
+#                               and "kvpassword", which asks for a password;
 #                               prints the socket to put in CUPS_SERVER. When
 #                               the process OWNER ends, the server ends too,
 #                               even if the tests could not stop it.
@@ -61,6 +62,7 @@ PageLog $dir/log/page_log
 User lp
 Group lp
 SystemGroup root
+PeerCred off
 Printcap $dir/state/printcap
 CONF
     cat > "$dir/cupsd.conf" <<CONF
@@ -74,6 +76,16 @@ DefaultAuthType None
   Allow all
 </Location>
 <Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+<Policy password>
+  <Limit Create-Job Print-Job>
+    AuthType Basic
+    Require valid-user
+  </Limit>
   <Limit All>
     Order allow,deny
     Allow all
@@ -95,7 +107,9 @@ CONF
     fi
     export CUPS_SERVER="$dir/cups.sock"
     if ! lpadmin -p kvcapture -E -v "kvcapture:$dir/capture" >"$dir/log/lpadmin.out" 2>&1 ||
-       ! lpadmin -d kvcapture >>"$dir/log/lpadmin.out" 2>&1; then
+       ! lpadmin -d kvcapture >>"$dir/log/lpadmin.out" 2>&1 ||
+       ! lpadmin -p kvpassword -E -v "kvcapture:$dir/capture" -o printer-op-policy=password \
+         >>"$dir/log/lpadmin.out" 2>&1; then
       cat "$dir/log/lpadmin.out" "$dir/log/error_log" >&2 2>/dev/null || true
       stop_server
       exit 1

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -32,6 +33,15 @@ std::string Output(const std::string& command) {
   while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
   pclose(pipe);
   return out;
+}
+
+int CodeOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -172,29 +182,25 @@ TEST_F(PrinterCups, RawJobArrivesByteForByteWithTheCodesSentBeforeIt) {
   EXPECT_EQ(Beside(job, ".options").find("fit-to-page"), std::string::npos);
 }
 
-TEST_F(PrinterCups, RefusedJobIsPrinterNotReadyAndRetrySubmitsItWhole) {
+TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   auto missing = Port(PrinterKind::kCupsRaw, "no-such-queue");
   missing->BeginJob();
   missing->Send("x");
-  try {
-    missing->EndJob();
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 25);
-  }
+  EXPECT_EQ(CodeOf([&] { missing->EndJob(); }), 25);
+
+  // A queue that wants a password refuses the job; nothing is asked on the
+  // terminal, where the program's screen is.
+  auto locked = Port(PrinterKind::kCups, "kvpassword");
+  locked->BeginJob();
+  locked->Send("x");
+  EXPECT_EQ(CodeOf([&] { locked->EndJob(); }), 25);
 
   const std::size_t before = CapturedJobs().size();
   ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsreject kvcapture"), 0);
   auto port = Port(PrinterKind::kCups, "kvcapture");
   port->BeginJob();
   port->Send("retried page\r\n");
-  int code = 0;
-  try {
-    port->EndJob();
-  } catch (const Failure& failure) {
-    code = failure.code;
-  }
-  EXPECT_EQ(code, 25);
+  EXPECT_EQ(CodeOf([&] { port->EndJob(); }), 25);
   ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsaccept kvcapture"), 0);
   port->EndJob();  // the dialog's retry
   const fs::path job = WaitForJob(before + 1);

@@ -9,6 +9,10 @@
 
 namespace {
 [[noreturn]] void NotReady() { throw Failure{failure_code::kDeviceFault}; }
+
+// libcups would ask for a password on the terminal, under the program's
+// screen; a spooler that wants one refuses the job instead.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock)
@@ -62,6 +66,7 @@ void CupsPrinter::EndJob() {
 }
 
 void CupsPrinter::Submit(const std::string& document, const std::string& title) {
+  cupsSetPasswordCB2(NoPassword, nullptr);
   std::string destination = queue_;
   if (destination.empty()) {
     cups_dest_t* chosen = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
