@@ -266,3 +266,9 @@ void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
     }
   }
 }
+
+bool GuardedStep(Machine& m, DialogSet set, const std::function<void()>& step) {
+  m.AbortFlag = 0;
+  Guarded(m, set, step);
+  return m.AbortFlag == 0;
+}

@@ -28,3 +28,7 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code);
 // Runs one guarded step. Returns after the step succeeded or was abandoned;
 // throws ProgramEnd after the fallback dialog.
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step);
+
+// The usual form of a step: clears AbortFlag, runs the step guarded, and
+// tells whether it went through (AbortFlag still 0).
+bool GuardedStep(Machine& m, DialogSet set, const std::function<void()>& step);

@@ -328,3 +328,23 @@ std::vector<std::size_t> SortedOrder(const std::vector<std::string>& keys, SortK
                    [&](std::size_t a, std::size_t b) { return group(a) < group(b); });
   return order;
 }
+
+bool CountFormatRecords(Machine& m, DialogSet set, std::int32_t& count) {
+  std::unique_ptr<DiskFile> file;
+  if (!GuardedStep(m, set, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) {
+    return false;
+  }
+  count = 0;
+  for (;;) {
+    bool got = false;
+    if (!GuardedStep(m, set, [&] {
+          got = !file->AtEnd();
+          if (got) file->ReadLine();
+        })) {
+      return false;
+    }
+    if (!got) break;
+    ++count;
+  }
+  return GuardedStep(m, set, [&] { file->Close(); });
+}

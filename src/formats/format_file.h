@@ -64,6 +64,9 @@ std::string_view LineEndOf(const FormatRecord& record);
 // Opens the data file for appending and closes it: an absent file is created
 // empty. AbortFlag is nonzero afterwards when a step was abandoned.
 void EnsureFormatFile(Machine& m, DialogSet set = DialogSet::kFormats);
+// Counts the records of the data file by their lines (a count needs no item
+// of them). False when a step was abandoned.
+bool CountFormatRecords(Machine& m, DialogSet set, std::int32_t& count);
 // Whether some record's name, trimmed of blanks, equals name exactly.
 // Returns false (with AbortFlag set) when a step was abandoned.
 bool FindFormat(Machine& m, const std::string& name, DialogSet set = DialogSet::kFormats);

@@ -12,29 +12,8 @@
 
 namespace {
 
-template <typename Step>
-bool ListStep(Machine& m, Step step) {
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kListPrinting, step);
-  return m.AbortFlag == 0;
-}
-
-bool CountRecords(Machine& m, std::int32_t& count) {
-  std::unique_ptr<DiskFile> file;
-  if (!ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
-  count = 0;
-  for (;;) {
-    bool got = false;
-    if (!ListStep(m, [&] {
-          got = !file->AtEnd();
-          if (got) file->ReadLine();
-        })) {
-      return false;
-    }
-    if (!got) break;
-    ++count;
-  }
-  return ListStep(m, [&] { file->Close(); });
+bool ListStep(Machine& m, const std::function<void()>& step) {
+  return GuardedStep(m, DialogSet::kListPrinting, step);
 }
 
 // The heading and the records. Within one printed line a step abandoned at
@@ -124,7 +103,7 @@ void PrintFormatList(Machine& m) {
   std::int32_t count = 0;
   if (k == "Y") {
     EnsureFormatFile(m, DialogSet::kListPrinting);
-    if (m.AbortFlag == 0 && CountRecords(m, count)) {
+    if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kListPrinting, count)) {
       if (count == 0) {
         DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
         WriteAt(m, 11, 17, 7, 4, "No Saved Formats");

@@ -14,31 +14,8 @@
 
 namespace {
 
-// Runs one guarded step of the recall list; true when it went through.
-template <typename Step>
-bool ListStep(Machine& m, Step step) {
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kFormats, step);
-  return m.AbortFlag == 0;
-}
-
-// Counts the records by their lines: the count needs no item of them.
-bool CountRecords(Machine& m, std::int32_t& count) {
-  std::unique_ptr<DiskFile> file;
-  if (!ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
-  count = 0;
-  for (;;) {
-    bool got = false;
-    if (!ListStep(m, [&] {
-          got = !file->AtEnd();
-          if (got) file->ReadLine();
-        })) {
-      return false;
-    }
-    if (!got) break;
-    ++count;
-  }
-  return ListStep(m, [&] { file->Close(); });
+bool ListStep(Machine& m, const std::function<void()>& step) {
+  return GuardedStep(m, DialogSet::kFormats, step);
 }
 
 void WaitForEsc(Machine& m) {
@@ -72,7 +49,7 @@ void RecallList(Machine& m) {
     std::int32_t count = 0;
     std::unique_ptr<DiskFile> file;
     EnsureFormatFile(m);
-    if (m.AbortFlag == 0 && CountRecords(m, count)) {
+    if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kFormats, count)) {
       if (count == 0) {
         WriteAt(m, 5, 39, 7, 4, "No saved formats");
         ShowEscHint(m);

@@ -11,11 +11,8 @@
 
 namespace {
 
-template <typename Step>
-bool SortStep(Machine& m, Step step) {
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kFormats, step);
-  return m.AbortFlag == 0;
+bool SortStep(Machine& m, const std::function<void()>& step) {
+  return GuardedStep(m, DialogSet::kFormats, step);
 }
 
 // The sort reads the file once and keeps each record's line (with its line

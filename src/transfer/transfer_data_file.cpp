@@ -12,11 +12,8 @@
 #include "screen/text_screen.h"
 
 namespace {
-// One guarded file step of load and backup; true when it went through.
 bool Step(Machine& m, const std::function<void()>& step) {
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kUtility, step);
-  return m.AbortFlag == 0;
+  return GuardedStep(m, DialogSet::kUtility, step);
 }
 
 // One answer key, upper-cased. An extended key is taken whole, so that its

@@ -47,11 +47,8 @@ std::optional<std::string> PrinterLineCodes(std::string_view line) {
 }
 
 namespace {
-// One guarded file step of this utility; true when it went through.
 bool FileStep(Machine& m, const std::function<void()>& step) {
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kUtility, step);
-  return m.AbortFlag == 0;
+  return GuardedStep(m, DialogSet::kUtility, step);
 }
 
 // Appends the default lines to the (missing or empty) file. A file left open
