@@ -79,6 +79,16 @@ void BlockSignals(bool block, sigset_t* previous) {
   sigprocmask(block ? SIG_BLOCK : SIG_SETMASK, block ? &set : previous, block ? previous : nullptr);
 }
 
+// Gives the signals back to their earlier handlers and closes the pipe.
+void ReleaseSignals() {
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], &gPreviousActions[i], nullptr);
+  }
+  close(gSignalPipe[0]);
+  close(gSignalPipe[1]);
+  gSignalPipe[0] = gSignalPipe[1] = -1;
+}
+
 double Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -172,17 +182,25 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
 
   SCREEN* curses = newterm(nullptr, stdout, stdin);
   if (curses == nullptr) {
-    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-      sigaction(kHandledSignals[i], &gPreviousActions[i], nullptr);
-    }
-    close(gSignalPipe[0]);
-    close(gSignalPipe[1]);
+    ReleaseSignals();
     const char* term = std::getenv("TERM");
     throw TerminalError(std::string("the terminal type \"") + (term != nullptr ? term : "") +
                         "\" is not known");
   }
   curses_ = curses;
   set_term(curses);
+  // A terminal that cannot place its cursor (a "dumb" one) cannot show a
+  // screen of rows and columns.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(curses);
+    curses_ = nullptr;
+    ReleaseSignals();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+    const char* term = std::getenv("TERM");
+    throw TerminalError(std::string("the terminal type \"") + (term != nullptr ? term : "") +
+                        "\" cannot place the cursor");
+  }
   cbreak();
   noecho();
   nonl();
@@ -218,12 +236,7 @@ void Terminal::Restore() {
   delscreen(static_cast<SCREEN*>(curses_));
   curses_ = nullptr;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    sigaction(kHandledSignals[i], &gPreviousActions[i], nullptr);
-  }
-  close(gSignalPipe[0]);
-  close(gSignalPipe[1]);
-  gSignalPipe[0] = gSignalPipe[1] = -1;
+  ReleaseSignals();
 }
 
 void Terminal::SetUpColors() {
