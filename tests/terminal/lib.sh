@@ -65,6 +65,7 @@ text_at() {
 # wait_for TEXT [SECONDS]: until TEXT is on the screen.
 wait_for() {
   local limit=$(( ${2:-5} * 10 ))
+  local i
   for ((i = 0; i < limit; i++)); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
@@ -75,6 +76,7 @@ wait_for() {
 # wait_gone TEXT [SECONDS]: until TEXT has left the screen.
 wait_gone() {
   local limit=$(( ${2:-5} * 10 ))
+  local i
   for ((i = 0; i < limit; i++)); do
     screen | grep -qF -- "$1" || return 0
     sleep 0.1
@@ -91,11 +93,27 @@ press() {
   done
 }
 
-# expect_at ROW COLUMN TEXT
+# expect_at ROW COLUMN TEXT: the text stands there (within a few seconds, for
+# a busy machine).
 expect_at() {
   local got
-  got=$(text_at "$1" "$2" "${#3}")
-  [[ "$got" == "$3" ]] || fail "row $1 column $2: expected \"$3\", got \"$got\""
+  local i
+  for ((i = 0; i < 30; i++)); do
+    got=$(text_at "$1" "$2" "${#3}")
+    [[ "$got" == "$3" ]] && return 0
+    sleep 0.1
+  done
+  fail "row $1 column $2: expected \"$3\", got \"$got\""
+}
+
+# eventually COMMAND...: true within a few seconds.
+eventually() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The program's process id (the wrapper's child).
@@ -108,6 +126,7 @@ program_pid() {
 # Waits for the program to end and checks that the terminal is as it was.
 expect_restored() {
   local want_status=$1
+  local i
   for ((i = 0; i < 50; i++)); do
     [[ -f "$work/modes.after" ]] && break
     sleep 0.1

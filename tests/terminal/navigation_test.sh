@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 highlighted() { screen_with_colours | sed -n 2p | grep -qF $'\e[37m\e[41m'"$1"; }
 
 start
-highlighted Worksheets || fail "Worksheets is not highlighted at start"
+eventually highlighted Worksheets || fail "Worksheets is not highlighted at start"
 
 # Down opens the Worksheets pull-down, hanging from its title.
 press Down
@@ -19,13 +19,13 @@ expect_at 7 10 "██████████"
 # An extended key is not its scan code's letter: Down (0, 80) is not "P".
 press Up
 wait_gone "Create"
-highlighted Worksheets || fail "Up in the pull-down moved the highlight"
+eventually highlighted Worksheets || fail "Up in the pull-down moved the highlight"
 
 # Right moves along the bar; Left does nothing there.
 press Right
-highlighted Files || fail "Right did not highlight Files"
+eventually highlighted Files || fail "Right did not highlight Files"
 press Left Up
-highlighted Files || fail "Left or Up moved the highlight on the bar"
+eventually highlighted Files || fail "Left or Up moved the highlight on the bar"
 
 # Enter opens Files; Right closes it and highlights the next title only.
 press Enter
@@ -34,7 +34,7 @@ expect_at 4 19 "Load data file"
 expect_at 5 19 "Backup data file"
 press Right
 wait_gone "Load data file"
-highlighted Utilitys || fail "Right in the Files pull-down did not highlight Utilitys"
+eventually highlighted Utilitys || fail "Right in the Files pull-down did not highlight Utilitys"
 
 press Down
 wait_for "Calendar"
@@ -46,7 +46,7 @@ wait_gone "Calendar"
 
 # Help: four pages, Down and PgDn forward, PgUp back, Esc leaves.
 press Right
-highlighted Help || fail "Right did not highlight Help"
+eventually highlighted Help || fail "Right did not highlight Help"
 press Enter
 wait_for " 1 of 4 "
 expect_at 22 37 " 1 of 4 "
@@ -63,10 +63,10 @@ press PPage
 wait_for " 3 of 4 "
 press Escape
 wait_gone " of 4 "
-highlighted Help || fail "Help is not highlighted after leaving the help window"
+eventually highlighted Help || fail "Help is not highlighted after leaving the help window"
 expect_at 25 39 "<Enter> to select"
 
 # Right on Help comes round to Worksheets.
 press Right
-highlighted Worksheets || fail "Right on Help did not come round to Worksheets"
+eventually highlighted Worksheets || fail "Right on Help did not come round to Worksheets"
 echo "navigation_test: ok"

@@ -21,7 +21,8 @@ expect_at 1 32 " KALVORINE 2 v1.1 "
 expect_at 2 25 "Files"
 expect_at 25 65 "<Esc> to exit"
 screen | grep -qF "Load data file" && fail "a key typed while the terminal was too small was taken"
-screen_with_colours | sed -n 2p | grep -qF $'\e[37m\e[41mFiles' || fail "the current title was lost"
+files_current() { screen_with_colours | sed -n 2p | grep -qF $'\e[37m\e[41mFiles'; }
+eventually files_current || fail "the current title was lost"
 press Down
 wait_for "Load data file"
 press Escape
@@ -29,7 +30,6 @@ wait_gone "Load data file"
 
 # A larger terminal: the screen stands at its top left.
 tm resize-window -t "$session" -x 100 -y 30
-sleep 0.5
 expect_at 1 32 " KALVORINE 2 v1.1 "
 expect_at 25 65 "<Esc> to exit"
 [[ -z "$(screen | sed -n 26,30p | tr -d ' \n')" ]] || fail "rows below the screen are not empty"
