@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and SIGHUP end the program by that signal and leave the
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program by that signal and leave the
 # terminal as it was, whether the program waits for a key or is busy.
 source "$(dirname "$0")/lib.sh"
 
 number() { kill -l "$1"; }
 
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP QUIT; do
   start
   press Down
   wait_for "Create"

@@ -30,7 +30,8 @@ constexpr int kNeededColumns = TextScreen::kColumns;
 constexpr double kPollWait = 0.25;
 // Keys beyond this many waiting are dropped (a runaway paste).
 constexpr std::size_t kMaxQueuedKeys = 256;
-constexpr int kHandledSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT too: Ctrl-\ must not leave the terminal without echo.
+constexpr int kHandledSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the signal handlers need. They may only touch these.
 int gSignalPipe[2] = {-1, -1};
@@ -39,7 +40,7 @@ volatile sig_atomic_t gActive = 0;
 termios gSavedModes{};
 char gRestoreBytes[512];
 std::size_t gRestoreLength = 0;
-struct sigaction gPreviousActions[4];
+struct sigaction gPreviousActions[std::size(kHandledSignals)];
 
 // Puts the terminal back without curses, from a signal handler or a dying
 // process: only async-signal-safe calls.

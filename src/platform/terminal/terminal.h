@@ -19,7 +19,7 @@ struct TerminalError : std::runtime_error {
 
 // Takes over the terminal on standard input and output while it lives. Only
 // one can exist at a time: it owns the process's handlers for SIGWINCH,
-// SIGINT, SIGTERM and SIGHUP. A terminating signal gives the terminal back
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT. A terminating signal gives the terminal back
 // and then ends the process by that signal.
 class Terminal : public Keyboard, public Display {
  public:
