@@ -13,16 +13,18 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+
+void Spread(std::uint64_t seed, std::array<std::uint64_t, 4>& state) {
+  for (std::uint64_t& word : state) word = SplitMix(seed);
+}
 }  // namespace
 
 SystemRandom::SystemRandom() {
   std::random_device device;
-  Seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  Spread((static_cast<std::uint64_t>(device()) << 32) ^ device(), state_);
 }
 
-void SystemRandom::Seed(std::uint64_t seed) {
-  for (std::uint64_t& word : state_) word = SplitMix(seed);
-}
+void SystemRandom::Seed(std::uint64_t seed) { Spread(seed, state_); }
 
 std::uint64_t SystemRandom::NextBits() {
   std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
