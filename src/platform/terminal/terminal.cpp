@@ -430,8 +430,9 @@ void Terminal::Wait(double seconds) {
   gWaiting = 1;
   int ready = poll(watched, 2, milliseconds);
   gWaiting = 0;
-  HandleSignals();
+  // Keys first: what was typed before a resize was typed at the old size.
   if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+  HandleSignals();
   Enqueue(decoder_.Expire(Now()));
 }
 
