@@ -8,12 +8,14 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/terminal/terminal.h"
@@ -78,7 +80,8 @@ void Send(PtyChild& child, const std::string& bytes) {
 }
 
 // Reads the rest and returns the child's exit status (-1: it did not end).
-int Finish(PtyChild& child) {
+// The pty stays open for a look at its modes when keepOpen is set.
+int Finish(PtyChild& child, bool keepOpen = false) {
   ReadUntil(child, std::string(1, '\0') + "never", 3.0);
   int status = 0;
   pid_t ended = 0;
@@ -86,7 +89,7 @@ int Finish(PtyChild& child) {
     ended = waitpid(child.pid, &status, WNOHANG);
     if (ended == 0) usleep(10000);
   }
-  close(child.master);
+  if (!keepOpen) close(child.master);
   if (ended == 0) {
     kill(child.pid, SIGKILL);
     waitpid(child.pid, &status, 0);
@@ -159,5 +162,43 @@ TEST(TerminalOnPty, TooSmallShowsSizesDropsKeysAndRepaintsWhenLargeEnough) {
   EXPECT_TRUE(ReadUntil(child, "GRID TEXT")) << child.output;
   Send(child, "b");
   EXPECT_EQ(Finish(child), 0);
+}
+}  // namespace
+
+namespace {
+bool LineModeOn(int fd) {
+  termios modes{};
+  return tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+TEST(TerminalOnPty, GivesTheTerminalBackWhenAnExceptionLeavesIt) {
+  PtyChild child = Start(25, 80, [] {
+    TextScreen screen;
+    try {
+      Terminal terminal(screen);
+      terminal.Present();
+      if (LineModeOn(STDIN_FILENO)) return 1;
+      throw std::runtime_error("unexpected");
+    } catch (const std::runtime_error&) {
+    }
+    return LineModeOn(STDIN_FILENO) ? 0 : 2;
+  });
+  EXPECT_EQ(Finish(child), 0);
+  // The alternate screen was left again.
+  EXPECT_NE(child.output.rfind("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(TerminalOnPty, GivesTheTerminalBackWhenTheProgramDies) {
+  PtyChild child = Start(25, 80, [] {
+    TextScreen screen;
+    Terminal terminal(screen);
+    terminal.Present();
+    std::terminate();
+    return 0;
+  });
+  ASSERT_EQ(Finish(child, true), 128 + SIGABRT);
+  EXPECT_TRUE(LineModeOn(child.master));
+  close(child.master);
+  EXPECT_NE(child.output.rfind("\x1b[?1049l"), std::string::npos);
 }
 }  // namespace
