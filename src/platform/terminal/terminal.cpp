@@ -153,6 +153,17 @@ bool HasLineDrawing(char letter) {
   return false;
 }
 
+// TERM for a message: only printable ASCII of it, so that the message cannot
+// act on the terminal it is shown on.
+std::string TerminalName() {
+  const char* term = std::getenv("TERM");
+  std::string name;
+  for (const char* p = term != nullptr ? term : ""; *p != '\0' && name.size() < 64; ++p) {
+    name += *p >= 0x20 && *p < 0x7F ? *p : '?';
+  }
+  return name;
+}
+
 bool Representable(wchar_t c) {
   char buffer[MB_LEN_MAX];
   std::mbstate_t state{};
@@ -184,9 +195,7 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
   SCREEN* curses = newterm(nullptr, stdout, stdin);
   if (curses == nullptr) {
     ReleaseSignals();
-    const char* term = std::getenv("TERM");
-    throw TerminalError(std::string("the terminal type \"") + (term != nullptr ? term : "") +
-                        "\" is not known");
+    throw TerminalError("the terminal type \"" + TerminalName() + "\" is not known");
   }
   curses_ = curses;
   set_term(curses);
@@ -198,9 +207,7 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
     curses_ = nullptr;
     ReleaseSignals();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
-    const char* term = std::getenv("TERM");
-    throw TerminalError(std::string("the terminal type \"") + (term != nullptr ? term : "") +
-                        "\" cannot place the cursor");
+    throw TerminalError("the terminal type \"" + TerminalName() + "\" cannot place the cursor");
   }
   cbreak();
   noecho();
