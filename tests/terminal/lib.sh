@@ -116,11 +116,21 @@ eventually() {
   return 1
 }
 
-# The program's process id (the wrapper's child).
+# The program's process id: the wrapper's child (read from /proc, so that
+# nothing beyond bash and coreutils is needed).
 program_pid() {
-  local wrapper
+  local wrapper stat line fields
   wrapper=$(tm list-panes -t "$session" -F '#{pane_pid}')
-  pgrep -P "$wrapper" -x kalvor2 || pgrep -P "$wrapper"
+  for stat in /proc/[0-9]*/stat; do
+    read -r line <"$stat" 2>/dev/null || continue
+    read -r -a fields <<<"${line##*) }"
+    if [[ "${fields[1]}" == "$wrapper" ]]; then
+      stat=${stat#/proc/}
+      echo "${stat%/stat}"
+      return 0
+    fi
+  done
+  fail "the program is not running"
 }
 
 # Waits for the program to end and checks that the terminal is as it was.
