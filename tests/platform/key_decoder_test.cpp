@@ -164,10 +164,18 @@ TEST(KeyDecoder, SequenceCutOffIsDroppedAndInputGoesOn) {
   decoder.Feed(0x1b, 0.0);
   decoder.Feed('[', 0.0);
   decoder.Feed('1', 0.0);
-  EXPECT_TRUE(decoder.Expire(0.1).empty());
-  EXPECT_EQ(decoder.Feed('A', 0.2), std::vector<std::string>{"A"});
-  decoder.Feed(0xc3, 0.3);
-  EXPECT_EQ(decoder.Feed('a', 0.4), std::vector<std::string>{"a"});
+  EXPECT_TRUE(decoder.Expire(0.6).empty());
+  EXPECT_EQ(decoder.Feed('A', 0.7), std::vector<std::string>{"A"});
+  decoder.Feed(0xc3, 0.8);
+  EXPECT_EQ(decoder.Feed('a', 0.9), std::vector<std::string>{"a"});
+}
+
+TEST(KeyDecoder, SequenceSplitByASlowLinkIsStillOneKey) {
+  KeyDecoder decoder;
+  decoder.Feed(0x1b, 0.0);
+  EXPECT_TRUE(decoder.Feed('[', 0.01).empty());
+  EXPECT_TRUE(decoder.Expire(0.2).empty());
+  EXPECT_EQ(decoder.Feed('B', 0.2), std::vector<std::string>{key::kDown});
 }
 
 TEST(KeyDecoder, OverlongParametersNeitherGrowNorLeak) {

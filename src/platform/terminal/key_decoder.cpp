@@ -93,12 +93,12 @@ void KeyDecoder::Reset() {
 
 std::optional<double> KeyDecoder::Deadline() const {
   if (state_ == State::kGround) return std::nullopt;
-  return started_ + kEscTimeout;
+  return started_ + (state_ == State::kEscape ? kEscTimeout : kSequenceTimeout);
 }
 
 std::vector<std::string> KeyDecoder::Expire(double now) {
   std::vector<std::string> keys;
-  if (state_ != State::kGround && now >= started_ + kEscTimeout) {
+  if (auto deadline = Deadline(); deadline && now >= *deadline) {
     if (state_ == State::kEscape) keys.push_back(key::kEsc);
     Reset();
   }

@@ -12,6 +12,9 @@ class KeyDecoder {
  public:
   // A lone Esc is an Esc once this long has passed without a following byte.
   static constexpr double kEscTimeout = 0.05;
+  // Once "ESC [" or "ESC O" has come, the rest of the key is on its way (a
+  // slow link may split it); only a sequence this late is given up.
+  static constexpr double kSequenceTimeout = 0.5;
 
   // Feeds one byte that arrived at `now` (seconds, any fixed origin) and
   // returns the keys it completed, oldest first.
