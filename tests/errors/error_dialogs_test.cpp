@@ -188,6 +188,6 @@ TEST(ErrorDialogs, ExtendedKeyCountsAsAnyKeyAndLeavesItsScanCode) {
     if (++calls == 1) throw Failure{53};
   });
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(t.keyboard.ReadKey(), std::string(1, 80));
+  EXPECT_EQ(t.keyboard.WaitKey(), std::string(1, 80));
 }
 }  // namespace

@@ -17,11 +17,9 @@ void ScriptedKeyboard::Type(const std::string& text) {
 }
 
 std::string ScriptedKeyboard::ReadKey() {
-  if (!pending_.empty()) {
-    std::string k = pending_;
-    pending_.clear();
-    return k;
-  }
+  // As on the real terminal: the scan code of an extended key half taken by
+  // WaitKey is not handed to ReadKey as an ordinary key.
+  pending_.clear();
   if (keys_.empty()) throw ScriptExhausted{};
   if (onKey) onKey();
   std::string k = keys_.front();
