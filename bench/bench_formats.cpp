@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,79 +15,25 @@
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "formats/save_format.h"
-#include "machine.h"
 #include "platform/posix_disk.h"
 #include "screen/keys.h"
-#include "screen/text_screen.h"
+#include "testkit/test_machine.h"
 
 namespace {
 
 constexpr int kFormats = 10000;
 
-class BenchKeyboard : public Keyboard {
- public:
-  std::deque<std::string> keys;
-  std::string ReadKey() override { return Next(); }
-  std::string WaitKey() override {
-    std::string k = Next();
-    if (k.size() == 2) {
-      keys.push_front(k.substr(1));
-      return k.substr(0, 1);
-    }
-    return k;
-  }
-
- private:
-  std::string Next() {
-    if (keys.empty()) {
-      std::fprintf(stderr, "the script ran out of keys\n");
-      std::exit(1);
-    }
-    std::string k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-};
-
-class QuietDisplay : public Display {
- public:
-  void Present() override {}
-};
-
-class StillClock : public Clock {
- public:
-  std::string DateText() override { return "03-07-1991"; }
-  std::string TimeText() override { return "13:05:00"; }
-  double SecondsSinceMidnight() override { return 0; }
-  void Sleep(double) override {}
-};
-
-class PlainRandom : public RandomSource {
- public:
-  void Seed(std::uint64_t s) override { engine_.seed(s); }
-  double Next() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-
- private:
-  std::mt19937_64 engine_{1};
-};
-
-class NoPrinter : public PrinterPort {
- public:
-  void BeginJob() override {}
-  void Send(std::string_view) override {}
-  void EndJob() override {}
-};
-
+// A fresh machine of the test kit's devices with the data file in its folder.
+// The disk is the program's own, on the test disk's folder: the test disk
+// counts every call and checks its failure rules, which would be timed along
+// with the file work.
 struct BenchMachine {
-  explicit BenchMachine(const std::string& directory) : disk(directory, DrivePlaces{}) {}
-  TextScreen screen;
-  BenchKeyboard keyboard;
-  QuietDisplay display;
-  StillClock clock;
-  PlainRandom random;
-  PosixDisk disk;
-  NoPrinter printer;
-  Machine m{screen, keyboard, display, clock, random, disk, printer};
+  explicit BenchMachine(const std::filesystem::path& original) {
+    std::filesystem::copy_file(original, t.disk.PathOf(kFormatFileName));
+  }
+  TestMachine t;
+  PosixDisk disk{t.disk.Dir().string(), DrivePlaces{}};
+  Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, disk, t.printer};
 };
 
 // 10,000 formats in random name order and of mixed types.
@@ -124,14 +69,12 @@ double Best(int times, Run run) {
   return best;
 }
 
-// The peak resident memory of a child process that runs the step alone.
-long ChildPeakKilobytes(const std::string& directory, bool sort, SortKey key) {
+// The peak resident memory of a child process that runs the step alone: the
+// sort on the machine, which the parent has made ready, or nothing.
+long ChildPeakKilobytes(Machine* machine, SortKey key) {
   const pid_t child = fork();
   if (child == 0) {
-    if (sort) {
-      BenchMachine b(directory);
-      SortFormatFile(b.m, key);
-    }
+    if (machine != nullptr) SortFormatFile(*machine, key);
     _exit(0);
   }
   int status = 0;
@@ -142,47 +85,43 @@ long ChildPeakKilobytes(const std::string& directory, bool sort, SortKey key) {
 
 }  // namespace
 
-int main() {
-  char pattern[] = "/tmp/kv_bench_formats_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string directory = pattern;
-  const std::filesystem::path data = std::filesystem::path(directory) / kFormatFileName;
-  const std::filesystem::path copy = std::filesystem::path(directory) / "ORIGINAL.DAT";
-  WriteDataFile(copy);
-  auto restore = [&] {
-    std::filesystem::copy_file(copy, data, std::filesystem::copy_options::overwrite_existing);
-  };
-  restore();
+int main() try {
+  // Only the folder of this disk is used: it holds the untouched data file
+  // that each run's machine copies into its own folder.
+  TestDisk store;
+  const std::filesystem::path original = store.PathOf("ORIGINAL.DAT");
+  WriteDataFile(original);
   std::printf("data file: %d formats, %lld bytes\n", kFormats,
-              static_cast<long long>(std::filesystem::file_size(data)));
+              static_cast<long long>(std::filesystem::file_size(original)));
 
   // The memory figures come first, while this process is still small.
-  const long baseline = ChildPeakKilobytes(directory, false, SortKey::kName);
-  const long nameSortPeak = ChildPeakKilobytes(directory, true, SortKey::kName);
-  restore();
-  const long typeSortPeak = ChildPeakKilobytes(directory, true, SortKey::kType);
-  restore();
+  const long baseline = ChildPeakKilobytes(nullptr, SortKey::kName);
+  auto sortPeak = [&](SortKey key) {
+    BenchMachine b(original);
+    return ChildPeakKilobytes(&b.m, key);
+  };
+  const long nameSortPeak = sortPeak(SortKey::kName);
+  const long typeSortPeak = sortPeak(SortKey::kType);
 
   const double open = Best(5, [&] {
-    BenchMachine b(directory);
-    b.keyboard.keys = {key::kEsc};
+    BenchMachine b(original);
+    b.t.keyboard.Press(key::kEsc);
     auto start = std::chrono::steady_clock::now();
     RecallList(b.m);
     return Milliseconds(start);
   });
   constexpr int kPages = 200;
   const double paging = Best(5, [&] {
-    BenchMachine b(directory);
-    for (int i = 0; i < kPages; ++i) b.keyboard.keys.push_back(key::kPgDn);
-    b.keyboard.keys.push_back(key::kEsc);
+    BenchMachine b(original);
+    for (int i = 0; i < kPages; ++i) b.t.keyboard.Press(key::kPgDn);
+    b.t.keyboard.Press(key::kEsc);
     auto start = std::chrono::steady_clock::now();
     RecallList(b.m);
     return Milliseconds(start);
   });
   const double save = Best(5, [&] {
-    restore();
-    BenchMachine b(directory);
-    for (char c : std::string("NEW FORMAT\ry\r")) b.keyboard.keys.emplace_back(1, c);
+    BenchMachine b(original);
+    b.t.keyboard.Type("NEW FORMAT\ry\r");
     WorksheetFormat format;
     format.problemType = "Addition";
     format.acrossCount = 4;
@@ -195,8 +134,7 @@ int main() {
   });
   auto sortTime = [&](SortKey key) {
     return Best(3, [&] {
-      restore();
-      BenchMachine b(directory);
+      BenchMachine b(original);
       auto start = std::chrono::steady_clock::now();
       SortFormatFile(b.m, key);
       return Milliseconds(start);
@@ -213,6 +151,8 @@ int main() {
   std::printf("sort by type:                             %8.2f ms\n", typeSort);
   std::printf("peak memory of a process: idle %ld KB, name sort %ld KB, type sort %ld KB\n",
               baseline, nameSortPeak, typeSortPeak);
-  std::filesystem::remove_all(directory);
   return 0;
+} catch (const ScriptExhausted&) {
+  std::fprintf(stderr, "the script ran out of keys\n");
+  return 1;
 }

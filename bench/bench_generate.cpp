@@ -6,23 +6,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "generate/problem_core.h"
-#include "machine.h"
+#include "testkit/test_machine.h"
 
 namespace {
-class BenchRandom : public RandomSource {
- public:
-  void Seed(std::uint64_t seed) override { engine_.seed(seed); }
-  double Next() override { return std::generate_canonical<double, 53>(engine_); }
-
- private:
-  std::mt19937_64 engine_{1};
-};
-
 struct Case {
   const char* what;
   const char* type;
@@ -87,7 +77,7 @@ int main() {
       std::printf("%-42s refused\n", c.what);
       continue;
     }
-    BenchRandom random;
+    TestRandom random;
     random.Seed(20261212);
     std::vector<double> times;
     std::int64_t checksum = 0;

@@ -9,63 +9,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "generate/fraction.h"
-#include "machine.h"
 #include "platform/printer/printer_ports.h"
 #include "print/print_worksheets.h"
 #include "screen/keys.h"
-#include "screen/text_screen.h"
+#include "testkit/test_machine.h"
 
 namespace {
-
-class ScriptKeyboard : public Keyboard {
- public:
-  std::deque<std::string> keys;
-  std::string ReadKey() override { return Next(); }
-  std::string WaitKey() override { return Next(); }
-
- private:
-  std::string Next() {
-    if (keys.empty()) throw std::runtime_error("the job asked for more keys than scripted");
-    std::string k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-};
-
-class NoDisplay : public Display {
- public:
-  void Present() override {}
-};
-
-class BenchClock : public Clock {
- public:
-  std::string DateText() override { return "03-07-1991"; }
-  std::string TimeText() override { return "13:05:00"; }
-  double SecondsSinceMidnight() override { return 47100.0; }
-  void Sleep(double) override {}
-};
-
-class NoRandom : public RandomSource {
- public:
-  void Seed(std::uint64_t) override {}
-  double Next() override { return 0.0; }
-};
-
-class NoDisk : public Disk {
- public:
-  std::unique_ptr<DiskFile> Open(const std::string&, FileMode) override { throw Failure{53}; }
-  bool Exists(const std::string&) override { return false; }
-  void Remove(const std::string&) override { throw Failure{53}; }
-  void Rename(const std::string&, const std::string&) override { throw Failure{53}; }
-};
 
 struct Case {
   const char* what;
@@ -133,22 +88,23 @@ int main(int argc, char** argv) {
     Settings settings;
     settings.printerKind = PrinterKind::kPdf;
     settings.printerTarget = folder.string();
-    BenchClock clock;
-    auto printer = MakePrinterPort(settings, "", clock);
-    TextScreen screen;
-    ScriptKeyboard keyboard;
-    NoDisplay display;
-    NoRandom random;
-    NoDisk disk;
-    Machine m{screen, keyboard, display, clock, random, disk, *printer};
+    // The test kit's devices, but the real port in place of its printer.
+    TestMachine t;
+    auto printer = MakePrinterPort(settings, "", t.clock);
+    Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *printer};
 
     std::vector<double> ms;
     for (int job = 0; job < kJobs; ++job) {
       const ProblemSet set = Draw(c, engine);
-      keyboard.keys.assign(c.keys.begin(), c.keys.end());
+      for (const std::string& k : c.keys) t.keyboard.Press(k);
       const auto start = std::chrono::steady_clock::now();
       PrintWorksheets(m, format, set, 1);
       const auto stop = std::chrono::steady_clock::now();
+      if (!t.keyboard.Empty()) {
+        std::fprintf(stderr, "%s: the job asked fewer questions than scripted\n", c.what);
+        if (!keep) std::filesystem::remove_all(folder);
+        return 1;
+      }
       ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     }
     const auto files = printer->FilesMade();

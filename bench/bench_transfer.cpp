@@ -2,118 +2,67 @@
 // keyboard with a real disk in a temporary folder: a backup of data files of
 // growing size (wall time, the flush of the copy included), and the calendar
 // and printer control panel from a key to their finished frame (CPU time).
-#include <stdlib.h>
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "bench_devices.h"
 #include "platform/posix_disk.h"
 #include "screen/keys.h"
-#include "screen/text_screen.h"
+#include "testkit/test_machine.h"
 #include "transfer/transfer_data_file.h"
 #include "utilities/calendar.h"
 #include "utilities/printer_control.h"
 
 namespace {
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-class BenchKeyboard : public Keyboard {
- public:
-  std::string ReadKey() override {
-    if (keys.empty()) return std::string(key::kEsc);
-    std::string k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  std::string WaitKey() override { return ReadKey(); }
-  std::deque<std::string> keys;
-};
-
-class BenchClock : public Clock {
- public:
-  std::string DateText() override { return "03-07-1991"; }
-  std::string TimeText() override { return "13:05:00"; }
-  double SecondsSinceMidnight() override { return 47100.0; }
-  void Sleep(double) override {}
-};
-
-class NoDisplay : public Display {
- public:
-  void Present() override {}
-};
-
-class NoRandom : public RandomSource {
- public:
-  void Seed(std::uint64_t) override {}
-  double Next() override { return 0.5; }
-};
-
-class CountingPrinter : public PrinterPort {
- public:
-  void BeginJob() override {}
-  void Send(std::string_view bytes) override { sent += bytes.size(); }
-  void EndJob() override {}
-  std::size_t sent = 0;
-};
-
+// The test kit's devices with a printer that only counts. The disk is the
+// program's own, on the test disk's folder with drive A a folder inside it:
+// the test disk counts every call and checks its failure rules, which would
+// be timed along with the copy.
 struct Bench {
-  explicit Bench(const std::filesystem::path& dir)
-      : disk(dir.string(), DrivePlaces{(dir / "stick").string(), std::nullopt, dir.string()}) {}
-  TextScreen screen;
-  BenchKeyboard keyboard;
-  NoDisplay display;
-  BenchClock clock;
-  NoRandom random;
-  PosixDisk disk;
+  TestMachine t;
+  std::filesystem::path driveA = t.disk.MakeDrive('A');
+  PosixDisk disk{t.disk.Dir().string(),
+                 DrivePlaces{driveA.string(), std::nullopt, t.disk.Dir().string()}};
   CountingPrinter printer;
-  Machine m{screen, keyboard, display, clock, random, disk, printer};
+  Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, disk, printer};
 };
-
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kalvor2-bench-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) std::exit(1);
-  return buffer.data();
-}
 }  // namespace
 
-int main() {
-  const std::filesystem::path dir = MakeTempDir();
-  std::filesystem::create_directories(dir / "stick");
-  Bench b(dir);
+int main() try {
+  Bench b;
+  // Each script must be used up by its screen, or the next would start with
+  // keys meant for this one.
+  auto checkAllKeysTaken = [&](const char* what) {
+    if (!b.t.keyboard.Empty()) throw std::runtime_error(std::string(what) + " left keys unused");
+  };
 
   // Backup over an existing backup: count, question, overwrite question, copy.
   const std::string record =
       "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n";
   for (int records : {100, 1000, 10000, 100000}) {
     {
-      std::ofstream out(dir / "KALVOR2.DAT", std::ios::binary | std::ios::trunc);
+      std::ofstream out(b.t.disk.PathOf("KALVOR2.DAT"), std::ios::binary | std::ios::trunc);
       for (int i = 0; i < records; ++i) out << record;
     }
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
-      b.keyboard.keys = {"A", "Y", "Y"};
+      // The overwrite question comes only once there is a backup.
+      b.t.keyboard.Press({"A", "Y"});
+      if (b.disk.Exists("A:KALVOR2.DAT")) b.t.keyboard.Press("Y");
       const double start = WallSeconds();
       TransferDataFile(b.m, 2);
       times.push_back(WallSeconds() - start);
+      checkAllKeysTaken("the backup");
     }
     std::sort(times.begin(), times.end());
     std::printf("backup of %6d records (%8zu bytes): %8.2f ms wall (median of 5)\n", records,
@@ -122,31 +71,36 @@ int main() {
 
   // The calendar: a month chosen with S to its finished frame.
   constexpr int kMonths = 2000;
-  std::deque<std::string> keys;
+  std::size_t keyCount = 0;
   for (int i = 0; i < kMonths; ++i) {
-    keys.push_back("S");
-    for (char c : std::to_string(1899 + i % 201) + "\r" + std::to_string(1 + i % 12) + "\r") {
-      keys.push_back(std::string(1, c));
-    }
+    const std::string keys =
+        "S" + std::to_string(1899 + i % 201) + "\r" + std::to_string(1 + i % 12) + "\r";
+    b.t.keyboard.Type(keys);
+    keyCount += keys.size();
   }
-  b.keyboard.keys = keys;
-  const std::size_t keyCount = keys.size();
+  b.t.keyboard.Press(key::kEsc);
   double start = CpuSeconds();
   CalendarScreen(b.m, 1991, 3, " 7");
   double cpu = CpuSeconds() - start;
+  checkAllKeysTaken("the calendar");
   std::printf("calendar: %.2f us CPU per key, %.1f us per month chosen (%d months)\n",
               cpu / static_cast<double>(keyCount) * 1e6, cpu / kMonths * 1e6, kMonths);
 
   // The printer control panel: reading KALVOR2.PR2, then a function per key.
   constexpr int kFunctions = 20000;
-  b.keyboard.keys.assign(kFunctions, "S");
+  b.t.keyboard.Type(std::string(kFunctions, 'S'));
+  b.t.keyboard.Press(key::kEsc);
   start = CpuSeconds();
   PrinterControl(b.m, 2);
   cpu = CpuSeconds() - start;
+  checkAllKeysTaken("the printer control");
   std::printf("printer control: %.2f us CPU per function key (%d keys, %zu bytes sent)\n",
               cpu / kFunctions * 1e6, kFunctions, b.printer.sent);
-
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
+} catch (const ScriptExhausted&) {
+  std::fprintf(stderr, "a screen asked for more keys than its script has\n");
+  return 1;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "%s\n", e.what());
+  return 1;
 }
