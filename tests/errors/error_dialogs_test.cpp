@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "errors/failure.h"
 #include "screen/keys.h"
 #include "testkit/test_machine.h"
@@ -43,18 +45,29 @@ const Expected kDialogs[] = {
     {DialogSet::kUtility, 55, 19, 7, "to itself. Load or backup must"},
 };
 
+// A step on the test printer for the printer codes, on the test disk for the
+// others, failing once with the code.
+std::function<void()> FailingStep(TestMachine& t, int code, int& calls) {
+  if (code == 25 || code == 27) {
+    t.printer.FailOn(PrinterOp::kSend, code);
+    return [&t, &calls] {
+      ++calls;
+      t.m.printer.Send("x");
+    };
+  }
+  t.disk.FailOn(DiskOp::kOpen, code);
+  return [&t, &calls] {
+    ++calls;
+    t.m.disk.Open("KALVOR2.DAT", FileMode::kAppend);
+  };
+}
+
 TEST(ErrorDialogs, EachSetShowsItsDialogForEachCode) {
   for (const Expected& e : kDialogs) {
     TestMachine t;
     t.keyboard.Press(key::kEsc);
     int calls = 0;
-    Guarded(t.m, e.set, [&] {
-      ++calls;
-      if (calls == 1) {
-        EXPECT_EQ(t.screen.At(e.row, e.column).character, ' ');
-        throw Failure{e.code};
-      }
-    });
+    Guarded(t.m, e.set, FailingStep(t, e.code, calls));
     // The dialog text was drawn light grey on red; given back or left as the
     // dialog's rule says, its keys have been read.
     EXPECT_TRUE(t.keyboard.Empty()) << e.code;
