@@ -5,14 +5,15 @@
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
 
-std::string LineEntry(Machine& m) {
+std::string LineEntry(Machine& m, int maxLength) {
   TextScreen& screen = m.screen;
   const int row = screen.CursorRow();
   const int startColumn = screen.CursorColumn();
   const bool wasVisible = screen.CursorVisible();
   const int start = screen.CursorStart();
   const int stop = screen.CursorStop();
-  const int room = TextScreen::kColumns - startColumn;  // keep the last cell for the cursor
+  int room = TextScreen::kColumns - startColumn;  // keep the last cell for the cursor
+  if (maxLength > 0 && maxLength < room) room = maxLength;
   std::string line;
   for (;;) {
     screen.MoveCursor(row, startColumn + static_cast<int>(line.size()), true, start, stop);

@@ -79,6 +79,7 @@ MonthLayoutResult MonthLayout(std::int16_t year, std::int16_t month) {
 
 std::int16_t AskNumberInRange(Machine& m, std::string_view prompt, int row, std::int16_t lowest,
                               std::int16_t highest) {
+  constexpr int kEntryWidth = 8;
   TextScreen& screen = m.screen;
   screen.SetColors(0, 3);
   screen.MoveCursor(row, 22, true, 7, 7);
@@ -87,11 +88,13 @@ std::int16_t AskNumberInRange(Machine& m, std::string_view prompt, int row, std:
   for (;;) {
     screen.SetColors(0, 3);
     screen.MoveCursor(row, entryColumn);
-    screen.WriteText(std::string(8, ' '));
+    screen.WriteText(std::string(kEntryWidth, ' '));
     screen.MoveCursor(row, entryColumn);
-    // A value too large for 16 bits is simply out of range here, not an
-    // overflow: the question is asked again like for any other refusal.
-    const double value = std::nearbyint(NumericValue(LineEntry(m)));
+    // Typing stops at the end of the eight-character field, so the entry
+    // stays inside the box and a refused one is wiped whole by the blanks
+    // above. A value too large for 16 bits is simply out of range here, not
+    // an overflow: the question is asked again like for any other refusal.
+    const double value = std::nearbyint(NumericValue(LineEntry(m, kEntryWidth)));
     if (value >= lowest && value <= highest) return static_cast<std::int16_t>(value);
   }
 }

@@ -64,6 +64,15 @@ TEST(LineEntry, StopsAtTheRightEdge) {
   EXPECT_EQ(t.screen.At(11, 1).character, ' ');
 }
 
+TEST(LineEntry, StopsAtTheEndOfItsField) {
+  TestMachine t;
+  t.screen.MoveCursor(12, 43);
+  t.keyboard.Type("1234567890");
+  t.keyboard.Press({key::kBackspace, "x", key::kEnter});
+  EXPECT_EQ(LineEntry(t.m, 8), "1234567x");
+  EXPECT_EQ(TextAt(t.screen, 12, 43, 9), "1234567x ");
+}
+
 TEST(InputNumber, RedoFromStartBelowAndEntryTakenAgainInPlace) {
   TestMachine t;
   t.screen.MoveCursor(23, 17);

@@ -202,6 +202,23 @@ TEST_F(CalendarScreenTest, RefusedYearsAndMonthsAreAskedAgain) {
   }
 }
 
+TEST_F(CalendarScreenTest, EntryStaysInsideItsEightColumnField) {
+  // Typed on: only the first eight characters are taken, the frame at column
+  // 58 stays, and the refused entry leaves nothing behind once wiped.
+  t.keyboard.Press("S");
+  t.keyboard.Type("123456789012345\r");
+  RunUntilScriptEnds(1991, 3, " 7");
+  EXPECT_EQ(TextAt(t.screen, 12, 22, 36), "Year (1899 to 2099): " + std::string(15, ' '));
+  EXPECT_EQ(TextAt(t.screen, 12, 58, 1), "\xB3");
+  EXPECT_EQ(t.screen.CursorColumn(), 43);
+
+  TestMachine typed;
+  typed.keyboard.Press("S");
+  typed.keyboard.Type("20991234567");
+  EXPECT_THROW(CalendarScreen(typed.m, 1991, 3, " 7"), ScriptExhausted);
+  EXPECT_EQ(TextAt(typed.screen, 12, 43, 15), "20991234       ");
+}
+
 TEST_F(CalendarScreenTest, AcceptsTheBoundsAndRoundsTheEntry) {
   struct Case {
     const char* typed;
