@@ -16,6 +16,17 @@ bool ListStep(Machine& m, const std::function<void()>& step) {
   return GuardedStep(m, DialogSet::kListPrinting, step);
 }
 
+// A text taken from the data file, as it goes to the printer. The file may
+// come from elsewhere and hold control bytes, which the screen shows as
+// glyphs but a printer obeys (a form feed, shift out, the start of an escape
+// sequence); each goes out as a blank, which also keeps the print column true.
+std::string PrintableText(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  return text;
+}
+
 // The heading and the records. Within one printed line a step abandoned at
 // the printer skips the rest of that line, so one refusal shows one dialog.
 void PrintList(Machine& m) {
@@ -72,9 +83,11 @@ void PrintList(Machine& m) {
     }
     if (!got) break;
     const WorksheetFormat& format = record.format;
-    auto range = [&](std::size_t k) { return format.ranges[k].min + "-" + format.ranges[k].max; };
-    at(5, format.name);
-    at(28, format.problemType.substr(0, 1));
+    auto range = [&](std::size_t k) {
+      return PrintableText(format.ranges[k].min + "-" + format.ranges[k].max);
+    };
+    at(5, PrintableText(format.name));
+    at(28, PrintableText(format.problemType.substr(0, 1)));
     number(32, format.acrossCount);
     number(37, format.downCount);
     at(43, range(1));

@@ -75,13 +75,9 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
   } while (k != "Y" && k != "N");
 
   if (k == "Y") {
-    std::string answer;
-    do {
-      WriteAt(m, 22, 1, 0, 7, Blanks(78));
-      WriteAt(m, 23, 1, 0, 7, Blanks(78));
-      answer = AskYesNoLine(m, 22, 32, "Are you sure Y/N ");
-    } while (answer != "Y" && answer != "N");
-    if (answer == "Y") {
+    WriteAt(m, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m, 23, 1, 0, 7, Blanks(78));
+    if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kDelete;
       rule.name = selected.name;
