@@ -122,6 +122,27 @@ TEST_F(GenerateProblemsTest, PrintPromptStandsLeftForCreateAndRightForView) {
   }
 }
 
+TEST_F(GenerateProblemsTest, EnterAtThePrintPromptHandsTheJobToPrinting) {
+  // Printing's first question stands in the print box of the origin's side:
+  // column 3 + 3 from the Create flow, column 50 + 3 from the format view.
+  for (std::int16_t origin : {std::int16_t{1}, std::int16_t{2}}) {
+    TestMachine local;
+    std::string question;
+    int keys = 0;
+    local.keyboard.onKey = [&] {
+      if (++keys == 3) question = TextAt(local.screen, 17, origin == 1 ? 6 : 53, 20);
+    };
+    local.keyboard.Press({"1", key::kEnter, "Y"});
+    try {
+      GenerateProblems(local.m, OneDigitFormat("Addition"), origin);
+    } catch (const ScriptExhausted&) {
+      // The answer sheet waits for its paper.
+    }
+    EXPECT_EQ(question, "Print as shown Y/N ?") << origin;
+    EXPECT_FALSE(local.printer.bytes.empty()) << origin;
+  }
+}
+
 TEST_F(GenerateProblemsTest, RefusesAFormatThatBreaksTheRulesBeforeAskingAnything) {
   struct Case {
     const char* what;

@@ -107,12 +107,18 @@ TEST(RangeEditor, ComparisonOperatorStandsBetweenFourAndThreeBlanks) {
 TEST(RangeEditor, EnterAtTheDefaultsFinishesAndWritesThemOut) {
   Editor e("Addition", {1, 2, 1, 2}, "+");
   std::string finishRow;
+  std::vector<std::string> helpRows;
   int keys = 0;
   e.t.keyboard.onKey = [&] {
-    if (++keys == 2) finishRow = e.Row25();
+    if (++keys != 2) return;
+    finishRow = e.Row25();
+    for (int row = 21; row <= 23; ++row) helpRows.push_back(RowText(e.t.screen, row));
   };
   EXPECT_TRUE(e.Run({key::kEnter, key::kEnter}));
   EXPECT_EQ(finishRow, kFinish);
+  // The finish prompt takes the help lines away: 45 blanks from column 22.
+  ASSERT_EQ(helpRows.size(), 3u);
+  for (const std::string& row : helpRows) EXPECT_EQ(row, std::string(80, ' '));
   const auto& r = e.format.ranges;
   EXPECT_EQ(r[1].min, "1");
   EXPECT_EQ(r[1].max, "9");
