@@ -57,7 +57,7 @@ class DiskFile {
   virtual ~DiskFile() = default;
   virtual bool AtEnd() = 0;
   // The next line without its CR LF (or lone LF); the last line of a file may
-  // lack a line end.
+  // lack a line end. A CR that no LF follows is part of the line.
   virtual std::string ReadLine() = 0;
   virtual void Write(std::string_view bytes) = 0;
   // Byte offset of the next read, from 0, and a way back to it.

@@ -164,11 +164,17 @@ FormatRecord DecodeFormatLine(std::string_view line) {
 
 FormatRecord ReadFormatRecord(DiskFile& file) {
   const std::int64_t start = file.Position();
-  FormatRecord record = DecodeFormatLine(file.ReadLine());
+  std::string line = file.ReadLine();
+  const std::int64_t taken = file.Position() - start;
+  // A CR with no LF behind it ends a file whose last line end was cut short;
+  // it belongs to no item, and the line counts as one without its end.
+  const bool cutEnd = !line.empty() && line.back() == '\r' &&
+                      taken == static_cast<std::int64_t>(line.size());
+  if (cutEnd) line.pop_back();
+  FormatRecord record = DecodeFormatLine(line);
   // The bytes taken beyond the line tell how it ended.
-  const std::int64_t ending =
-      file.Position() - start - static_cast<std::int64_t>(record.line.size());
-  record.lineEnd = ending >= 2 ? "\r\n" : (ending == 1 ? "\n" : "");
+  const std::int64_t ending = taken - static_cast<std::int64_t>(record.line.size());
+  record.lineEnd = cutEnd ? "" : (ending >= 2 ? "\r\n" : (ending == 1 ? "\n" : ""));
   return record;
 }
 
@@ -216,6 +222,7 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   // may stop without one, and the new record must start a line of its own.
   std::unique_ptr<DiskFile> file;
   bool lineOpen = false;
+  bool lineEndCut = false;  // the file stops after the CR of a CR LF
   const bool exists = m.disk.Exists(kFormatFileName);
   m.AbortFlag = 0;
   if (exists) Open(m, set, file, kFormatFileName, FileMode::kRead);
@@ -232,7 +239,9 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
       // empty line when it is the line end.
       const std::int64_t size = file->Position();
       file->Seek(size - 1);
-      lineOpen = !file->ReadLine().empty();
+      const std::string last = file->ReadLine();
+      lineOpen = !last.empty();
+      lineEndCut = last == "\r";
     });
     if (m.AbortFlag != 0) return;
     if (!got) break;
@@ -245,7 +254,7 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   m.AbortFlag = 0;
   Guarded(m, set, [&] {
     if (lineOpen) {
-      file->Write("\r\n" + EncodeFormatLine(format) + "\r\n");
+      file->Write((lineEndCut ? "\n" : "\r\n") + EncodeFormatLine(format) + "\r\n");
     } else {
       WriteFormatRecord(*file, format);
     }

@@ -48,6 +48,7 @@ class PosixFile : public DiskFile {
 
   std::string ReadLine() override {
     std::string line;
+    bool ended = false;
     for (;;) {
       if (start_ == buffer_.size() && !Fill()) break;
       const char* begin = buffer_.data() + start_;
@@ -56,12 +57,13 @@ class PosixFile : public DiskFile {
         std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
         line.append(begin, length);
         start_ += length + 1;
+        ended = true;
         break;
       }
       line.append(begin, buffer_.size() - start_);
       start_ = buffer_.size();
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (ended && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
 

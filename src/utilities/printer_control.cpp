@@ -87,6 +87,8 @@ bool ReadPrinterLines(Machine& m, const std::string& fileName, std::int16_t file
       if (!FileStep(m, [&] {
             atEnd = file->AtEnd();
             if (!atEnd) line = file->ReadLine();
+            // A last line cut after its CR keeps no stray CR in its name.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
           })) {
         return false;
       }

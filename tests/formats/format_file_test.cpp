@@ -205,6 +205,19 @@ TEST_F(DataFile, AppendNeverJoinsALastLineWithoutLineEnd) {
   EXPECT_EQ(Read(), first + "\r\n" + Line(MakeFormat("second")));
 }
 
+TEST_F(DataFile, AppendCompletesALineEndCutAfterItsCR) {
+  const std::string first = EncodeFormatLine(MakeFormat("first"));
+  t.disk.WriteAll(kFormatFileName, first + "\r");
+  auto file = m.disk.Open(kFormatFileName, FileMode::kRead);
+  const FormatRecord record = ReadFormatRecord(*file);
+  file->Close();
+  EXPECT_TRUE(record.wellFormed);
+  EXPECT_EQ(record.line, first);
+  AppendFormat(m, MakeFormat("second"));
+  EXPECT_EQ(Read(), first + "\r\n" + Line(MakeFormat("second")));
+  EXPECT_TRUE(FindFormat(m, "second"));
+}
+
 TEST_F(DataFile, RewriteWithoutTargetIsByteIdentical) {
   const std::string bytes = Fixture("kalvor2_three.dat");
   t.disk.WriteAll(kFormatFileName, bytes);
