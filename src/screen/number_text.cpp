@@ -56,8 +56,9 @@ double NumericValue(std::string_view text) {
   for (char& c : number) {
     if (c == 'd' || c == 'D') c = 'e';
   }
-  double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : (value < 0 ? -HUGE_VAL : HUGE_VAL);
+  // A number too large for a double comes back as an infinity, which the
+  // 16-bit conversion then refuses.
+  return std::strtod(number.c_str(), nullptr);
 }
 
 bool IsNumberEntry(std::string_view text) {

@@ -28,19 +28,44 @@ TEST(DrawBox, FramesShadowAndInside) {
   EXPECT_EQ(TextAt(s, 3, 18, 2), "  ");
   EXPECT_EQ(TextAt(s, 7, 8, 2), "  ");
   EXPECT_EQ(TextAt(s, 8, 10, 10), std::string(10, ' '));
+  // Callers that write inside the box without colours of their own get the
+  // frame colour on the box colour.
+  EXPECT_EQ(s.Foreground(), 1);
+  EXPECT_EQ(s.Background(), 3);
 }
 
 TEST(ClearArea, GivesBackExactlyTheRectangle) {
   TextScreen s;
   s.SetColors(4, 4);
   s.ClearScreen();
+  s.MoveCursor(1, 1);
+  s.WriteText(std::string(2000, '#'));
   ClearArea(s, 3, 2, 12, 22);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       bool inside = row >= 3 && row <= 15 && column >= 2 && column <= 23;
+      EXPECT_EQ(TextAt(s, row, column, 1), inside ? " " : "#") << row << "," << column;
+      EXPECT_EQ(ForegroundAt(s, row, column), inside ? 0 : 4) << row << "," << column;
       EXPECT_EQ(BackgroundAt(s, row, column), inside ? 7 : 4) << row << "," << column;
     }
   }
+}
+
+TEST(BlankFooter, BlanksRow25ButColumn79) {
+  TextScreen s;
+  s.SetColors(5, 2);
+  s.ClearScreen();
+  s.MoveCursor(25, 1);
+  s.WriteText(std::string(80, '#'));
+  BlankFooter(s);
+  EXPECT_EQ(TextAt(s, 25, 1, 78), std::string(78, ' '));
+  EXPECT_TRUE(ColorsAre(s, 25, 1, 78, 3, 1));
+  EXPECT_EQ(TextAt(s, 25, 80, 1), " ");
+  EXPECT_TRUE(ColorsAre(s, 25, 80, 1, 3, 1));
+  // Column 79 is a blank in the standard hint line, so it is left alone.
+  EXPECT_EQ(TextAt(s, 25, 79, 1), "#");
+  EXPECT_TRUE(ColorsAre(s, 25, 79, 1, 5, 2));
+  EXPECT_EQ(TextAt(s, 24, 1, 80), std::string(80, ' '));
 }
 
 TEST(DrawFooterHint, FillsExactlyEightyColumnsWithoutScrolling) {
