@@ -17,19 +17,13 @@
 #include "format_test_util.h"
 #include "formats/format_screens.h"
 #include "platform/posix_disk.h"
+#include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
 namespace {
 
 const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division",
                               "Comparison"};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Runs in the child: sorts by type, then by name, through the same
 // operations the sort screen uses, `cycles` times (0: until killed).
@@ -93,7 +87,7 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
   const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
                          std::chrono::steady_clock::now() - start)
                          .count();
-  ASSERT_EQ(ReadFile(dir / kFormatFileName), byName);
+  ASSERT_EQ(ReadFileBytes(dir / kFormatFileName), byName);
 
   std::mt19937 random(20261212);
   int seenByName = 0;
@@ -108,7 +102,7 @@ TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting process stopped by itself";
-    const std::string now = ReadFile(dir / kFormatFileName);
+    const std::string now = ReadFileBytes(dir / kFormatFileName);
     ASSERT_TRUE(now == byName || now == byType)
         << "round " << round << ": the data file holds " << now.size() << " bytes";
     (now == byName ? seenByName : seenByType)++;

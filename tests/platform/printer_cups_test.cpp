@@ -18,36 +18,12 @@
 
 #include "errors/failure.h"
 #include "platform/printer/printer_ports.h"
+#include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
-
-int CodeOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PrinterCups : public ::testing::Test {
  protected:
@@ -60,11 +36,11 @@ class PrinterCups : public ::testing::Test {
     if (mkdtemp(pattern) == nullptr) return;
     dir_ = pattern;
     const std::string script = std::string(KV_SOURCE_DIR) + "/tests/cups/cups_server.sh";
-    std::string socket = Output("bash '" + script + "' start '" + dir_.string() + "' " +
+    std::string socket = CommandOutput("bash '" + script + "' start '" + dir_.string() + "' " +
                                 std::to_string(getpid()) + " 2>'" + dir_.string() + "/start.err'");
     while (!socket.empty() && socket.back() == '\n') socket.pop_back();
     if (socket.empty() || !fs::exists(socket)) {
-      startError_ = ReadFile(dir_ / "start.err");
+      startError_ = ReadFileBytes(dir_ / "start.err");
       return;
     }
     setenv("CUPS_SERVER", socket.c_str(), 1);
@@ -74,7 +50,7 @@ class PrinterCups : public ::testing::Test {
   static void TearDownTestSuite() {
     if (!dir_.empty()) {
       const std::string script = std::string(KV_SOURCE_DIR) + "/tests/cups/cups_server.sh";
-      Output("bash '" + script + "' stop '" + dir_.string() + "'");
+      CommandOutput("bash '" + script + "' stop '" + dir_.string() + "'");
       fs::remove_all(dir_);
     }
     unsetenv("CUPS_SERVER");
@@ -121,7 +97,7 @@ class PrinterCups : public ::testing::Test {
   static std::string Beside(const fs::path& job, const std::string& what) {
     fs::path other = job;
     other.replace_extension(what);
-    std::string text = ReadFile(other);
+    std::string text = ReadFileBytes(other);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
   }
@@ -149,14 +125,14 @@ TEST_F(PrinterCups, PdfJobGoesToTheDefaultQueueAsPdfScaledToFit) {
   port->EndJob();
 
   const fs::path job = WaitForJob(before + 1);
-  ASSERT_FALSE(job.empty()) << ReadFile(dir_ / "log" / "error_log");
+  ASSERT_FALSE(job.empty()) << ReadFileBytes(dir_ / "log" / "error_log");
   EXPECT_EQ(Beside(job, ".type"), "application/pdf");
   EXPECT_EQ(Beside(job, ".title"), "kalvor2-19910307-130500");
   EXPECT_NE(Beside(job, ".options").find("fit-to-page"), std::string::npos);
-  EXPECT_EQ(ReadFile(job).substr(0, 5), "%PDF-");
-  EXPECT_NE(Output("pdfinfo '" + job.string() + "'").find("Pages:           2\n"),
+  EXPECT_EQ(ReadFileBytes(job).substr(0, 5), "%PDF-");
+  EXPECT_NE(CommandOutput("pdfinfo '" + job.string() + "'").find("Pages:           2\n"),
             std::string::npos);
-  const std::string text = Output("pdftotext -layout '" + job.string() + "' -");
+  const std::string text = CommandOutput("pdftotext -layout '" + job.string() + "' -");
   EXPECT_NE(text.find("A-1"), std::string::npos) << text;
   EXPECT_NE(text.find("A-2"), std::string::npos) << text;
   EXPECT_TRUE(port->FilesMade().empty());
@@ -176,8 +152,8 @@ TEST_F(PrinterCups, RawJobArrivesByteForByteWithTheCodesSentBeforeIt) {
   port->EndJob();
 
   const fs::path job = WaitForJob(before + 1);
-  ASSERT_FALSE(job.empty()) << ReadFile(dir_ / "log" / "error_log");
-  EXPECT_EQ(ReadFile(job), "\x1bG      A-1\r\n" + every);
+  ASSERT_FALSE(job.empty()) << ReadFileBytes(dir_ / "log" / "error_log");
+  EXPECT_EQ(ReadFileBytes(job), "\x1bG      A-1\r\n" + every);
   EXPECT_EQ(Beside(job, ".type"), "application/vnd.cups-raw");
   EXPECT_EQ(Beside(job, ".options").find("fit-to-page"), std::string::npos);
 }
@@ -186,26 +162,26 @@ TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   auto missing = Port(PrinterKind::kCupsRaw, "no-such-queue");
   missing->BeginJob();
   missing->Send("x");
-  EXPECT_EQ(CodeOf([&] { missing->EndJob(); }), 25);
+  EXPECT_EQ(FailureCodeOf([&] { missing->EndJob(); }), 25);
 
   // A queue that wants a password refuses the job; nothing is asked on the
   // terminal, where the program's screen is.
   auto locked = Port(PrinterKind::kCups, "kvpassword");
   locked->BeginJob();
   locked->Send("x");
-  EXPECT_EQ(CodeOf([&] { locked->EndJob(); }), 25);
+  EXPECT_EQ(FailureCodeOf([&] { locked->EndJob(); }), 25);
 
   const std::size_t before = CapturedJobs().size();
   ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsreject kvcapture"), 0);
   auto port = Port(PrinterKind::kCups, "kvcapture");
   port->BeginJob();
   port->Send("retried page\r\n");
-  EXPECT_EQ(CodeOf([&] { port->EndJob(); }), 25);
+  EXPECT_EQ(FailureCodeOf([&] { port->EndJob(); }), 25);
   ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsaccept kvcapture"), 0);
   port->EndJob();  // the dialog's retry
   const fs::path job = WaitForJob(before + 1);
   ASSERT_FALSE(job.empty());
-  EXPECT_NE(Output("pdftotext '" + job.string() + "' -").find("retried page"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdftotext '" + job.string() + "' -").find("retried page"), std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(CapturedJobs().size(), before + 1);  // the refused attempt printed nothing
 }

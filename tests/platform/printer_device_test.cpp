@@ -13,6 +13,7 @@
 #include "errors/failure.h"
 #include "platform/failure_codes.h"
 #include "platform/printer/device_printer.h"
+#include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
 namespace {
@@ -43,15 +44,6 @@ class PrinterDevice : public ::testing::Test {
   fs::path base_;
   FixedClock clock_;
 };
-
-int CodeOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 TEST_F(PrinterDevice, FileGetsExactlyTheBytesAppended) {
   std::ofstream(base_ / "lpt1.prn", std::ios::binary) << "earlier\r\n";
@@ -90,7 +82,7 @@ TEST_F(PrinterDevice, FailuresBecomeThePrinterCodes) {
     SCOPED_TRACE(c.path);
     auto port = Port(c.path);
     port->BeginJob();
-    EXPECT_EQ(CodeOf([&] { port->Send("worksheet line\r\n"); }), c.code);
+    EXPECT_EQ(FailureCodeOf([&] { port->Send("worksheet line\r\n"); }), c.code);
   }
   EXPECT_FALSE(fs::exists("/dev/kv-no-such-printer"));  // never made in /dev
 }
@@ -100,10 +92,10 @@ TEST_F(PrinterDevice, RetryAfterFailureOpensTheDeviceAgain) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   DevicePrinter port(pipe.string());
   port.BeginJob();
-  EXPECT_EQ(CodeOf([&] { port.Send("line\r\n"); }), 68);
+  EXPECT_EQ(FailureCodeOf([&] { port.Send("line\r\n"); }), 68);
   const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(CodeOf([&] { port.Send("line\r\n"); }), 0);  // the dialog's retry
+  EXPECT_EQ(FailureCodeOf([&] { port.Send("line\r\n"); }), 0);  // the dialog's retry
   port.EndJob();
   char got[16] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 6);
@@ -120,7 +112,7 @@ TEST_F(PrinterDevice, StalledDeviceTimesOutAndVanishedReaderIsAFault) {
     // A printer that takes nothing: the pipe fills and no byte moves.
     DevicePrinter port(pipe.string(), 0.2);
     port.BeginJob();
-    EXPECT_EQ(CodeOf([&] { port.Send(std::string(1 << 20, 'x')); }), 24);
+    EXPECT_EQ(FailureCodeOf([&] { port.Send(std::string(1 << 20, 'x')); }), 24);
   }
   close(reader);
   reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
@@ -130,7 +122,7 @@ TEST_F(PrinterDevice, StalledDeviceTimesOutAndVanishedReaderIsAFault) {
   port.Send("a");
   close(reader);
   // Without a reader the write fails; the program must not die of SIGPIPE.
-  EXPECT_EQ(CodeOf([&] { port.Send("b"); }), 25);
+  EXPECT_EQ(FailureCodeOf([&] { port.Send("b"); }), 25);
 }
 
 TEST(PrinterFailureCode, LinuxPrinterDriverErrors) {

@@ -18,29 +18,12 @@
 #include "errors/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "screen/cp437.h"
+#include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string Utf8(const std::string& cp437) {
   std::string out;
@@ -108,20 +91,20 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
   ASSERT_EQ(port->FilesMade(), std::vector<std::string>{expected.string()});
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kalvor2-19910307-130500.pdf"});
 
-  const std::string info = Output("pdfinfo '" + expected.string() + "'");
+  const std::string info = CommandOutput("pdfinfo '" + expected.string() + "'");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
 
-  const std::string fonts = Output("pdffonts '" + expected.string() + "'");
+  const std::string fonts = CommandOutput("pdffonts '" + expected.string() + "'");
   // name, type, encoding, embedded, subset: a subset of the mono font, embedded.
   EXPECT_NE(fonts.find("+DejaVuSansMono "), std::string::npos) << fonts;
-  for (const std::string& row : SplitLines(fonts)) {
+  for (const std::string& row : SplitTextLines(fonts)) {
     if (row.find("DejaVuSansMono") == std::string::npos) continue;
     EXPECT_NE(row.find(" yes yes "), std::string::npos) << row;
   }
 
   // Every printed line comes back where it stood, page by page.
-  const auto text = SplitLines(Output("pdftotext -layout '" + expected.string() + "' -"));
+  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + expected.string() + "' -"));
   std::vector<std::string> nonBlank;
   for (const std::string& line : text) {
     if (line.find_first_not_of(" \f") != std::string::npos) nonBlank.push_back(line);
@@ -131,7 +114,7 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
     if (line.find_first_not_of(' ') != std::string::npos) printed.push_back(Utf8(line));
   }
   ASSERT_EQ(nonBlank.size(), printed.size())
-      << Output("pdftotext -layout '" + expected.string() + "' -");
+      << CommandOutput("pdftotext -layout '" + expected.string() + "' -");
   for (std::size_t i = 0; i < printed.size(); ++i) {
     std::string got = nonBlank[i];
     if (!got.empty() && got[0] == '\f') got.erase(0, 1);
@@ -173,9 +156,9 @@ TEST_F(PrinterPdf, SheetGeometryOnLetterAndA4) {
     PrintJob(*port, lines);
     ASSERT_EQ(port->FilesMade().size(), 1u);
     const std::string file = port->FilesMade()[0];
-    EXPECT_NE(Output("pdfinfo '" + file + "'").find("Page size:       " + c.size),
+    EXPECT_NE(CommandOutput("pdfinfo '" + file + "'").find("Page size:       " + c.size),
               std::string::npos);
-    const std::string bbox = Output("pdftotext -bbox '" + file + "' -");
+    const std::string bbox = CommandOutput("pdftotext -bbox '" + file + "' -");
     double firstTop = 0;
     double lastTop = 0;
     // Column 1 at the block's left edge, 10 columns to the inch, 6 lines to
@@ -205,7 +188,7 @@ TEST_F(PrinterPdf, JobsOfTheSameSecondGetNumberedNamesAndNothingIsOverwritten) {
   EXPECT_EQ(FolderEntries().size(), 5u);  // no temporary file left behind
   std::ifstream kept(base_ / "printout" / "kalvor2-19910307-130500.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
-  EXPECT_NE(Output("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
+  EXPECT_NE(CommandOutput("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
             std::string::npos);
 }
 
@@ -224,9 +207,9 @@ TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
   port->Send("\x1b@\x1bG");
   PrintJob(*port, {"Heavy"});
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  const std::string fonts = Output("pdffonts '" + port->FilesMade()[0] + "'");
+  const std::string fonts = CommandOutput("pdffonts '" + port->FilesMade()[0] + "'");
   EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
-  EXPECT_EQ(SplitLines(Output("pdftotext '" + port->FilesMade()[0] + "' -"))[0], "Heavy");
+  EXPECT_EQ(SplitTextLines(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -"))[0], "Heavy");
 }
 
 TEST_F(PrinterPdf, FolderThatCannotBeMadeIsPrinterNotReadyAndRetryWorks) {
@@ -245,7 +228,7 @@ TEST_F(PrinterPdf, FolderThatCannotBeMadeIsPrinterNotReadyAndRetryWorks) {
   fs::remove(base_ / "printout");
   port->EndJob();  // the dialog's retry
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  EXPECT_NE(Output("pdftotext '" + port->FilesMade()[0] + "' -").find("kept for the retry"),
+  EXPECT_NE(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("kept for the retry"),
             std::string::npos);
 }
 
@@ -287,7 +270,7 @@ TEST_F(PrinterPdf, EveryCodePageGlyphReadsBackAsItsUnicodeCharacter) {
   auto port = Port();
   PrintJob(*port, lines);
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  const auto text = SplitLines(Output("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
+  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
   ASSERT_GE(text.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(text[i], Utf8(lines[i])) << i;
 }

@@ -12,19 +12,9 @@
 #include "print_test_support.h"
 #include "screen/cp437.h"
 #include "screen/keys.h"
+#include "testkit/test_helpers.h"
 
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
 
 // The words of each sheet in order, blanks squeezed: what survives any
 // layout tool's idea of leading space. Sheets split at form feeds (from
@@ -65,13 +55,6 @@ std::vector<std::string> AsGlyphs(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0) {
     GTEST_SKIP() << "poppler-utils not installed";
@@ -97,8 +80,8 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), t.disk.Dir() / "printout");
-  EXPECT_NE(Output("pdfinfo '" + files[0] + "'").find("Pages:           3"), std::string::npos);
-  const auto text = SplitLines(Output("pdftotext -layout '" + files[0] + "' -"));
+  EXPECT_NE(CommandOutput("pdfinfo '" + files[0] + "'").find("Pages:           3"), std::string::npos);
+  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + files[0] + "' -"));
   EXPECT_EQ(SheetWords(text, true), SheetWords(AsGlyphs(printed), false));
 }
 
