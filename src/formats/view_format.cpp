@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include "errors/error_dialogs.h"
@@ -16,10 +17,8 @@ namespace {
 // the selected one.
 bool ReadSelected(Machine& m, const SelectedFormat& selected, WorksheetFormat& format) {
   std::unique_ptr<DiskFile> file;
-  auto step = [&](const auto& action) {
-    m.AbortFlag = 0;
-    Guarded(m, DialogSet::kFormats, action);
-    return m.AbortFlag == 0;
+  auto step = [&](const std::function<void()>& action) {
+    return GuardedStep(m, DialogSet::kFormats, action);
   };
   if (!step([&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
   bool found = false;

@@ -27,7 +27,8 @@ std::string LineEntry(Machine& m, int maxLength) {
       }
       continue;
     }
-    if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32 || k == key::kEsc) continue;
+    // Extended keys and control characters (Esc among them) are not typed text.
+    if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32) continue;
     if (static_cast<int>(line.size()) >= room) continue;
     screen.MoveCursor(row, startColumn + static_cast<int>(line.size()));
     screen.WriteText(k);
