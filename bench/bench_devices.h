@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "machine.h"
+#include "records/machine.h"
 
 // A printer that keeps only the number of bytes sent. The test kit's printer
 // keeps every byte, which over tens of thousands of printer functions would

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/problem_core.h"
+#include "problems/problem_core.h"
 #include "testkit/test_machine.h"
 
 namespace {

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "generate/fraction.h"
+#include "problems/fraction.h"
 #include "platform/printer/printer_ports.h"
 #include "print/print_worksheets.h"
+#include "testkit/print_callers.h"
 #include "screen/keys.h"
 #include "testkit/test_machine.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
       const ProblemSet set = Draw(c, engine);
       for (const std::string& k : c.keys) t.keyboard.Press(k);
       const auto start = std::chrono::steady_clock::now();
-      PrintWorksheets(m, format, set, 1);
+      PrintWorksheets(m, format, set, TestPrintCaller());
       const auto stop = std::chrono::steady_clock::now();
       if (!t.keyboard.Empty()) {
         std::fprintf(stderr, "%s: the job asked fewer questions than scripted\n", c.what);

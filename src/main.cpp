@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "errors/failure.h"
-#include "machine.h"
+#include "records/failure.h"
+#include "records/machine.h"
 #include "platform/posix_disk.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/settings.h"

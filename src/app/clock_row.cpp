@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"

@@ -6,10 +6,10 @@
 
 #include "app/clock_row.h"
 #include "app/help.h"
-#include "app/menu_items.h"
+#include "records/menu_items.h"
 #include "app/pull_down.h"
 #include "errors/error_dialogs.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
@@ -68,7 +68,7 @@ void DrawMenuBar(TextScreen& screen, const std::array<std::string, kTitleCount>&
 }
 
 // Opens the current title and gives its area back to the desktop afterwards.
-void OpenTitle(Machine& m, int title, const MenuDate& date, MenuItems& menuItems,
+void OpenTitle(Machine& m, int title, const MenuDate& date, const MenuItems& menuItems,
                std::int16_t& moveRightFlag) {
   switch (title) {
     case 0:

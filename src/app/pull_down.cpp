@@ -4,7 +4,7 @@
 
 #include "errors/error_dialogs.h"
 #include "formats/recall.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
@@ -103,7 +103,7 @@ void RunPullDown(Machine& m, const PullDownShape& shape, const PullDownItems& it
 }
 
 void PullDown(Machine& m, int top, int left, int width, int height, int titleNumber,
-              MenuItems& menuItems, std::int16_t& moveRightFlag) {
+              const MenuItems& menuItems, std::int16_t& moveRightFlag) {
   // 3 to the power of the title number: Worksheets hangs from columns 11 and
   // 14, Files from 26 and 28.
   int inset = 1;
@@ -125,7 +125,7 @@ void PullDown(Machine& m, int top, int left, int width, int height, int titleNum
 
 void UtilityPullDown(Machine& m, int top, int left, int width, int height,
                      const std::string& yearText, const std::string& monthText,
-                     const std::string& dayText, MenuItems& menuItems,
+                     const std::string& dayText, const MenuItems& menuItems,
                      std::int16_t& moveRightFlag) {
   PullDownShape shape{top, left, width, height, left + 3, left + width - 4, true, false};
   RunPullDown(

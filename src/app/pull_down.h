@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/menu_items.h"
+#include "records/menu_items.h"
 
 struct Machine;
 
@@ -34,9 +34,9 @@ void RunPullDown(Machine& m, const PullDownShape& shape, const PullDownItems& it
 // Worksheets (title 1) and Files (title 2): items MenuItems[title][1..height-1].
 // Sets moveRightFlag to 1 when left with Right, to 0 with Esc or Up.
 void PullDown(Machine& m, int top, int left, int width, int height, int titleNumber,
-              MenuItems& menuItems, std::int16_t& moveRightFlag);
+              const MenuItems& menuItems, std::int16_t& moveRightFlag);
 
 // Utilitys: the calendar gets the date as it stood when the pull-down opened.
 void UtilityPullDown(Machine& m, int top, int left, int width, int height,
                      const std::string& yearText, const std::string& monthText,
-                     const std::string& dayText, MenuItems& menuItems, std::int16_t& moveRightFlag);
+                     const std::string& dayText, const MenuItems& menuItems, std::int16_t& moveRightFlag);

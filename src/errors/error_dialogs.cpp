@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "errors/failure.h"
-#include "machine.h"
+#include "records/failure.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "machine.h"
+#include "records/machine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "errors/error_dialogs.h"
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 class DiskFile;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/keys.h"
 #include "screen/line_entry.h"
 #include "screen/number_text.h"

@@ -7,8 +7,12 @@
 #include <string_view>
 
 #include "formats/format_file.h"
+#include "print/print_frame.h"
 
 struct Machine;
+
+// Printing from the format view: boxes at column 50, the view's dialogs.
+extern const PrintCaller kFormatViewPrinting;
 
 // The entry chosen in the recall list: the name as the list shows it and the
 // record's place in the file. An entry whose stored name is empty (shown as

@@ -4,7 +4,7 @@
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "print/printer_stream.h"
 #include "screen/draw.h"
 #include "screen/keys.h"

@@ -6,7 +6,7 @@
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
@@ -209,7 +209,7 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   ClearArea(m.screen, 5, 67, 8, 12);
 }
 
-void RecallMenu(Machine& m, MenuItems& menuItems, std::int16_t& moveRightFlag) {
+void RecallMenu(Machine& m, const MenuItems& menuItems, std::int16_t& moveRightFlag) {
   DrawBox(m.screen, 4, 21, 14, 3, 1, 3);
   WriteAt(m, 4, 24, 1, 3, "Formats");
   int current = 0;

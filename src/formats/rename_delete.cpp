@@ -3,7 +3,7 @@
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"

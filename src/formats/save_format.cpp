@@ -2,7 +2,7 @@
 
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
 

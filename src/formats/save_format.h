@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 

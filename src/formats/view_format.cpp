@@ -5,11 +5,30 @@
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
+
+namespace {
+
+// The view stands over the recall menu and the recall list; clearing the
+// print boxes cuts their bottom shadows, which are put back.
+void CloseFormatViewPrintArea(Machine& m) {
+  TextScreen& s = m.screen;
+  ClearArea(s, 16, 3, 7, 74);
+  ClearArea(s, 8, 4, 8, 27);
+  s.SetColors(0, 7);
+  s.MoveCursor(8, 23);
+  s.WriteText(std::string(8, static_cast<char>(219)));
+  s.MoveCursor(16, 39);
+  s.WriteText(std::string(27, static_cast<char>(219)));
+}
+
+}  // namespace
+
+const PrintCaller kFormatViewPrinting{50, DialogSet::kViewPrinting, CloseFormatViewPrintArea};
 
 namespace {
 
@@ -96,7 +115,7 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
       // A record from a file written elsewhere may hold values that would
       // make no worksheet; such a format is shown but not printed.
       if (k == key::kF10 && IsPrintable(format)) {
-        GenerateProblems(m, format, 2);
+        GenerateProblems(m, format, kFormatViewPrinting);
         break;
       }
     }

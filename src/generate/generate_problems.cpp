@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "generate/problem_core.h"
-#include "generate/problem_set.h"
-#include "machine.h"
+#include "problems/problem_core.h"
+#include "records/problem_set.h"
+#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
 #include "screen/draw.h"
@@ -55,7 +55,7 @@ void RefuseFormat(Machine& m) {
 }
 }  // namespace
 
-void GenerateProblems(Machine& m, const WorksheetFormat& format, std::int16_t origin) {
+void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller) {
   TextScreen& screen = m.screen;
   if (!FormatCanBeDrawn(format)) {
     RefuseFormat(m);
@@ -88,15 +88,15 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, std::int16_t or
   screen.MoveCursor(25, 1);
   screen.WriteText(std::string(80, ' '));
 
-  ShowPrintWorksheetsPrompt(m, 16, origin == 1 ? 3 : 50, 25, 6, 1, 3);
+  ShowPrintWorksheetsPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEnter) {
-      PrintWorksheets(m, format, problems, origin);
+      PrintWorksheets(m, format, problems, caller);
       return;
     }
     if (k == key::kEsc) {
-      ClosePrintArea(m, origin);
+      ClosePrintArea(m, caller);
       return;
     }
   }

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
+struct PrintCaller;
 
-// Asks the page count, draws the problems and hands them to printing.
-// origin 1: called from the Create flow; 2: from the format view.
-void GenerateProblems(Machine& m, const WorksheetFormat& format, std::int16_t origin);
+// Asks the page count, draws the problems and hands them to printing, which
+// stands in the caller's print boxes.
+void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller);

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 
 int FileFailureCode(int error) {
   using namespace failure_code;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/failure_codes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "machine.h"
+#include "records/machine.h"
 
 // The place behind each drive letter A..H; an empty entry has no place.
 using DrivePlaces = std::array<std::optional<std::string>, 8>;

@@ -1,7 +1,7 @@
 // The real clock: the local date and time of this machine.
 #pragma once
 
-#include "machine.h"
+#include "records/machine.h"
 
 class SystemClock : public Clock {
  public:

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine.h"
+#include "records/machine.h"
 
 class SystemRandom : public RandomSource {
  public:

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "generate/fraction.h"
-#include "machine.h"
+#include "problems/fraction.h"
+#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "screen/draw.h"
@@ -142,9 +142,9 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
 }  // namespace
 
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, std::int16_t printOrigin, AnswerLayout layout) {
+                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout) {
   m.screen.SetColors(0, 7);
-  ShowPrintAnswersPrompt(m, 16, PrintBoxColumn(printOrigin), 25, 6, 1, 3);
+  ShowPrintAnswersPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEsc) return;
@@ -159,7 +159,7 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
   const int pages = std::clamp<int>(problems.pageCount, 0, 5);
   const Spacing spacing = PageSpacing(down);
   for (int page = 1; page <= pages; ++page) {
-    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, printOrigin) == 1) {
+    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, caller) == 1) {
       return;
     }
     for (int row = 1; row <= down; ++row) {

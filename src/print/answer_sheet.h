@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "generate/problem_set.h"
-#include "worksheet/worksheet_format.h"
+#include "records/problem_set.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 class PrinterStream;
+struct PrintCaller;
 
 enum class AnswerLayout {
   kPlain,          // fraction, mixed or whole number, decimal, rule
@@ -25,7 +26,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
 // when all pages are out, when the user declined at the prompt or when a
 // printer step was given up.
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, std::int16_t printOrigin, AnswerLayout layout);
+                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout);
 
 // numerator / denominator as a single-precision quotient with 7 significant
 // digits: "2", ".5", "2.916667", "8.333334E-02".

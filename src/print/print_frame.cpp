@@ -2,17 +2,11 @@
 
 #include <array>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "print/printer_stream.h"
 #include "screen/draw.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
-
-int PrintBoxColumn(std::int16_t printOrigin) { return printOrigin == 2 ? 50 : 3; }
-
-DialogSet PrintDialogSet(std::int16_t printOrigin) {
-  return printOrigin == 2 ? DialogSet::kViewPrinting : DialogSet::kWorksheet;
-}
 
 void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                                int boxColor) {
@@ -72,8 +66,8 @@ std::string PageLabel(const std::string& problemType, int page) {
 }  // namespace
 
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, std::int16_t printOrigin) {
-  const int left = PrintBoxColumn(printOrigin);
+                     PageKind kind, const PrintCaller& caller) {
+  const int left = caller.boxColumn;
   m.screen.SetColors(0, 3);
   for (int row = 17; row <= 21; ++row) {
     m.screen.MoveCursor(row, left + 1);
@@ -144,19 +138,4 @@ Spacing PageSpacing(int downCount) {
   return kTable[static_cast<std::size_t>(downCount - 3)];
 }
 
-void ClosePrintArea(Machine& m, std::int16_t printOrigin) {
-  TextScreen& s = m.screen;
-  if (printOrigin == 2) {
-    ClearArea(s, 16, 3, 7, 74);
-    ClearArea(s, 8, 4, 8, 27);
-    // The clearings cut the bottom shadows of the recall menu and the recall
-    // list, which stand under the format view: put those pieces back.
-    s.SetColors(0, 7);
-    s.MoveCursor(8, 23);
-    s.WriteText(std::string(8, static_cast<char>(219)));
-    s.MoveCursor(16, 39);
-    s.WriteText(std::string(27, static_cast<char>(219)));
-  } else {
-    ClearArea(s, 16, 3, 8, 25);
-  }
-}
+void ClosePrintArea(Machine& m, const PrintCaller& caller) { caller.closePrintArea(m); }

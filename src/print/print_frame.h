@@ -12,11 +12,15 @@
 struct Machine;
 class PrinterStream;
 
-// The print box column: 3 when printing was started from the Create flow
-// (origin 1), 50 from the format view (origin 2).
-int PrintBoxColumn(std::int16_t printOrigin);
-// The error dialogs that answer printer failures for the whole job.
-DialogSet PrintDialogSet(std::int16_t printOrigin);
+// What printing needs to know about the screen that started it. The screen
+// builds it: the Create flow prints in boxes at column 3, the format view at
+// column 50, each with its own dialogs and its own way of tidying up.
+struct PrintCaller {
+  int boxColumn;      // left column of the print boxes
+  DialogSet dialogs;  // answer printer failures for the whole job
+  // Gives the area of the print boxes back to the caller's screen.
+  void (*closePrintArea)(Machine& m);
+};
 
 // The turn-on-printer prompt box; the caller then reads Enter or Esc.
 void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
@@ -30,7 +34,7 @@ enum class PageKind { kWorksheet = 1, kAnswer = 2 };
 // Refreshes the progress box and prints the page header. Returns 1 when the
 // user gave up the header's first line (the job is to stop), else 0.
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, std::int16_t printOrigin);
+                     PageKind kind, const PrintCaller& caller);
 
 // Empty lines behind each row of problems and at the ends of pages.
 struct Spacing {
@@ -43,4 +47,4 @@ struct Spacing {
 Spacing PageSpacing(int downCount);
 
 // Gives the area of the print boxes back to the screen below them.
-void ClosePrintArea(Machine& m, std::int16_t printOrigin);
+void ClosePrintArea(Machine& m, const PrintCaller& caller);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "generate/fraction.h"
-#include "machine.h"
+#include "problems/fraction.h"
+#include "records/machine.h"
 #include "print/answer_sheet.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
@@ -40,9 +40,9 @@ void AskPrintAsShown(Machine& m, int left) {
 
 }  // namespace
 
-void AskMixedFraction(Machine& m, std::int16_t printOrigin, const std::string& side) {
+void AskMixedFraction(Machine& m, const PrintCaller& caller, const std::string& side) {
   TextScreen& s = m.screen;
-  const int left = PrintBoxColumn(printOrigin);
+  const int left = caller.boxColumn;
   DrawBox(s, 16, left, 25, 6, 1, 3);
   s.SetColors(0, 3);
   s.MoveCursor(17, left + 1);
@@ -217,11 +217,11 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
 
 // Prints every worksheet page. Returns false when the job was given up.
 bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
-                std::int16_t printOrigin) {
+                const PrintCaller& caller) {
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, printOrigin) ==
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) ==
         1) {
       return false;
     }
@@ -254,10 +254,10 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
 }  // namespace
 
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                     std::int16_t printOrigin) {
-  PrinterStream out(m, PrintDialogSet(printOrigin));
+                     const PrintCaller& caller) {
+  PrinterStream out(m, caller.dialogs);
   m.AbortFlag = 0;
-  const int left = PrintBoxColumn(printOrigin);
+  const int left = caller.boxColumn;
   const auto& d = format.digits;
   // Counts outside the format's limits (a data file changed by hand) are
   // held to them, so that no table is read beyond its end.
@@ -303,24 +303,24 @@ void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet
       }
     }
     if (improperFirst && !(d[1] == 1 && d[3] == 2)) {
-      AskMixedFraction(m, printOrigin, "left");
+      AskMixedFraction(m, caller, "left");
       job.mixedFirst = AskedYes(m);
     }
     if (improperSecond && !(d[2] == 1 && d[4] == 2)) {
-      AskMixedFraction(m, printOrigin, "right");
+      AskMixedFraction(m, caller, "right");
       job.mixedSecond = AskedYes(m);
     }
   }
 
   ShowPrintStatus(m);
-  PrintJob printJob(m, PrintDialogSet(printOrigin));
-  if (printJob.Begun() && PrintPages(m, out, job, missingNumber, printOrigin)) {
+  PrintJob printJob(m, caller.dialogs);
+  if (printJob.Begun() && PrintPages(m, out, job, missingNumber, caller)) {
     ClearPrintStatus(m);
     const AnswerLayout layout = job.comparison  ? AnswerLayout::kComparison
                                 : missingNumber ? AnswerLayout::kMissingNumber
                                                 : AnswerLayout::kPlain;
-    PrintAnswerSheet(m, out, format, problems, printOrigin, layout);
+    PrintAnswerSheet(m, out, format, problems, caller, layout);
   }
   printJob.Finish();
-  ClosePrintArea(m, printOrigin);
+  ClosePrintArea(m, caller);
 }

@@ -3,17 +3,18 @@
 #include <cstdint>
 #include <string>
 
-#include "generate/problem_set.h"
-#include "worksheet/worksheet_format.h"
+#include "records/problem_set.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
+struct PrintCaller;
 
 // Prints the worksheet pages of the problem set and then the answer sheet as
-// one print job; printOrigin 1 (Create flow) or 2 (format view). Asks first
-// how to print (missing-number form, mixed fractions) in the print box.
+// one print job, in the print boxes and under the dialogs of the caller.
+// Asks first how to print (missing-number form, mixed fractions).
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                     std::int16_t printOrigin);
+                     const PrintCaller& caller);
 
 // Draws the question whether the side ("left" or "right") prints improper
 // fractions as mixed fractions; the caller takes the Y/N answer.
-void AskMixedFraction(Machine& m, std::int16_t printOrigin, const std::string& side);
+void AskMixedFraction(Machine& m, const PrintCaller& caller, const std::string& side);

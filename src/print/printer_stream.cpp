@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/number_text.h"
 
 void PrinterStream::Step(std::string bytes, int columnAfter) {

@@ -1,6 +1,6 @@
 #include "screen/line_entry.h"
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 
 std::string NumberText(long value) {
   std::string text = value < 0 ? std::string() : std::string(1, ' ');

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/line_entry.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "errors/error_dialogs.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "print/printer_stream.h"
 #include "screen/draw.h"
 #include "screen/keys.h"

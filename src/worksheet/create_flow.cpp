@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"
@@ -47,7 +47,7 @@ std::size_t HotkeyItem(const MenuItems& menuItems, const std::string& k) {
 }
 }  // namespace
 
-void CreatePullDown(Machine& m, MenuItems& menuItems, std::int16_t& moveRightFlag) {
+void CreatePullDown(Machine& m, const MenuItems& menuItems, std::int16_t& moveRightFlag) {
   TextScreen& screen = m.screen;
   DrawBox(screen, 8, 4, 18, 6, 1, 3);
   std::size_t current = 0;

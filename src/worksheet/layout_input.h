@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 

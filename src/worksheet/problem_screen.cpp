@@ -6,13 +6,19 @@
 
 #include "formats/save_format.h"
 #include "generate/generate_problems.h"
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"
 #include "worksheet/layout_input.h"
 #include "worksheet/range_editor.h"
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
+
+namespace {
+void CloseCreateFlowPrintArea(Machine& m) { ClearArea(m.screen, 16, 3, 8, 25); }
+}  // namespace
+
+const PrintCaller kCreateFlowPrinting{3, DialogSet::kWorksheet, CloseCreateFlowPrintArea};
 
 namespace {
 const char kArrowUp = static_cast<char>(24);
@@ -169,7 +175,7 @@ void ProblemScreen(Machine& m, const std::string& problemType) {
     }
     if (k == key::kEnter) {
       ClearArea(screen, 21, 1, 3, 80);
-      GenerateProblems(m, format, 1);
+      GenerateProblems(m, format, kCreateFlowPrinting);
     }
     break;
   }

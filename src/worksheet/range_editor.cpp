@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"

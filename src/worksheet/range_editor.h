@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "testkit/test_machine.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "screen/keys.h"
 #include "testkit/test_machine.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/format_file.h"
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 inline WorksheetFormat MakeFormat(const std::string& name, const std::string& type = "Addition",
                                   std::int16_t across = 4, std::int16_t down = 5,

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/failure_codes.h"
 #include "platform/printer/device_printer.h"
 #include "testkit/test_helpers.h"

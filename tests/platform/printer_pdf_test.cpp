@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "screen/cp437.h"
 #include "testkit/test_helpers.h"

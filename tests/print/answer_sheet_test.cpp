@@ -5,6 +5,7 @@
 #include "print/printer_stream.h"
 #include "print_test_support.h"
 #include "screen/keys.h"
+#include "testkit/print_callers.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ struct AnswerRun {
   std::vector<std::string> Run(const WorksheetFormat& format, const ProblemSet& set,
                                AnswerLayout layout, std::int16_t origin = 1) {
     PrintJob job(f.m, DialogSet::kWorksheet);
-    PrinterStream out(f.m, origin == 2 ? DialogSet::kViewPrinting : DialogSet::kWorksheet);
-    PrintAnswerSheet(f.m, out, format, set, origin, layout);
+    const PrintCaller caller = TestPrintCaller(origin);
+    PrinterStream out(f.m, caller.dialogs);
+    PrintAnswerSheet(f.m, out, format, set, caller, layout);
     job.Finish();
     return JobLines(f.printer);
   }

@@ -5,20 +5,9 @@
 #include "print/printer_stream.h"
 #include "print_test_support.h"
 #include "screen/keys.h"
+#include "testkit/print_callers.h"
 
 namespace {
-
-const std::string kBlock(1, static_cast<char>(219));
-
-std::string Blocks(int n) { return std::string(static_cast<std::size_t>(n), kBlock[0]); }
-
-void FillScreen(TextScreen& s) {
-  s.SetColors(15, 5);
-  for (int row = 1; row <= 25; ++row) {
-    s.MoveCursor(row, 1);
-    s.WriteText(std::string(80, '#'));
-  }
-}
 
 TEST(PrintFrame, TurnOnPrinterPromptAtBothPlaces) {
   for (int left : {3, 50}) {
@@ -47,46 +36,6 @@ TEST(PrintFrame, StatusLineAndItsRemoval) {
   EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 1, 3));
   EXPECT_EQ(t.screen.Foreground(), 0);
   EXPECT_EQ(t.screen.Background(), 7);
-}
-
-TEST(PrintFrame, ClosePrintAreaFromTheCreateFlow) {
-  TestMachine t;
-  FillScreen(t.screen);
-  ClosePrintArea(t.m, 1);
-  for (int row = 1; row <= 25; ++row) {
-    const bool cleared = row >= 16 && row <= 24;
-    EXPECT_EQ(TextAt(t.screen, row, 3, 25), cleared ? std::string(25, ' ') : std::string(25, '#'))
-        << row;
-    EXPECT_EQ(TextAt(t.screen, row, 2, 1), "#");
-    EXPECT_EQ(TextAt(t.screen, row, 28, 1), "#");
-  }
-  EXPECT_TRUE(ColorsAre(t.screen, 24, 3, 25, 0, 7));
-}
-
-TEST(PrintFrame, ClosePrintAreaFromTheFormatViewPutsBackTheShadows) {
-  TestMachine t;
-  FillScreen(t.screen);
-  ClosePrintArea(t.m, 2);
-  // Rows 16 to 23, columns 3 to 76, but the shadow at row 16, 39 to 65.
-  for (int row = 17; row <= 23; ++row) {
-    EXPECT_EQ(TextAt(t.screen, row, 3, 74), std::string(74, ' ')) << row;
-    EXPECT_EQ(TextAt(t.screen, row, 2, 1), "#");
-    EXPECT_EQ(TextAt(t.screen, row, 77, 1), "#");
-  }
-  EXPECT_EQ(TextAt(t.screen, 16, 3, 36), std::string(36, ' '));
-  EXPECT_EQ(TextAt(t.screen, 16, 39, 27), Blocks(27));
-  EXPECT_TRUE(ColorsAre(t.screen, 16, 39, 27, 0, 7));
-  EXPECT_EQ(TextAt(t.screen, 16, 66, 11), std::string(11, ' '));
-  EXPECT_EQ(TextAt(t.screen, 24, 3, 74), std::string(74, '#'));
-  // Rows 8 to 15, columns 4 to 30, but the shadow at row 8, 23 to 30.
-  EXPECT_EQ(TextAt(t.screen, 8, 4, 19), std::string(19, ' '));
-  EXPECT_EQ(TextAt(t.screen, 8, 23, 8), Blocks(8));
-  EXPECT_TRUE(ColorsAre(t.screen, 8, 23, 8, 0, 7));
-  for (int row = 9; row <= 15; ++row) {
-    EXPECT_EQ(TextAt(t.screen, row, 4, 27), std::string(27, ' ')) << row;
-    EXPECT_EQ(TextAt(t.screen, row, 31, 1), "#");
-  }
-  EXPECT_EQ(TextAt(t.screen, 7, 4, 27), std::string(27, '#'));
 }
 
 TEST(PageSpacing, WorksheetPagesAreOneSheetAndAnswerPagesHaveTheirLengths) {
@@ -119,7 +68,7 @@ TEST(StartPrintedPage, WorksheetHeaders) {
     TestMachine t;
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, 1), 0);
+    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()), 0);
     const std::vector<std::string> expected = {"", "", c.labelLine, "", ""};
     EXPECT_EQ(t.printer.Lines(), expected);
     EXPECT_EQ(out.Column(), 1);
@@ -131,7 +80,7 @@ TEST(StartPrintedPage, AnswerHeader) {
   TestMachine t;
   PrintJob job(t.m, DialogSet::kWorksheet);
   PrinterStream out(t.m, DialogSet::kWorksheet);
-  EXPECT_EQ(StartPrintedPage(t.m, out, "Division", 1, PageKind::kAnswer, 1), 0);
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Division", 1, PageKind::kAnswer, TestPrintCaller()), 0);
   const std::vector<std::string> expected = {"", "", "     ANSWER SHEET  D-1", ""};
   EXPECT_EQ(t.printer.Lines(), expected);
 }
@@ -146,7 +95,7 @@ TEST(StartPrintedPage, ProgressBoxAtBothPlaces) {
     t.screen.WriteText(std::string(23, '#'));
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    StartPrintedPage(t.m, out, "Addition", 4, PageKind::kWorksheet, origin);
+    StartPrintedPage(t.m, out, "Addition", 4, PageKind::kWorksheet, TestPrintCaller(origin));
     EXPECT_EQ(TextAt(t.screen, 17, left + 1, 23), std::string(23, ' '));
     EXPECT_TRUE(ColorsAre(t.screen, 17, left + 1, 23, 0, 3));
     EXPECT_EQ(TextAt(t.screen, 18, left + 5, 14), "Downloading to");
@@ -166,7 +115,7 @@ TEST(StartPrintedPage, GivingUpTheFirstLineAbandonsThePage) {
     PrinterStream out(t.m, DialogSet::kWorksheet);
     t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
     t.keyboard.Press(key::kEsc);
-    EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, 1), 1);
+    EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, TestPrintCaller()), 1);
     EXPECT_EQ(t.printer.bytes, "");
     EXPECT_EQ(t.m.AbortFlag, 1);
     // The dialog stays until printing closes its area.
@@ -180,7 +129,7 @@ TEST(StartPrintedPage, ARepeatedFirstLineBringsTheProgressTextsBack) {
   PrinterStream out(t.m, DialogSet::kWorksheet);
   t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
   t.keyboard.Press("x");
-  EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, PageKind::kWorksheet, 1), 0);
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintCaller()), 0);
   EXPECT_EQ(t.printer.Lines().size(), 5u);
   EXPECT_EQ(TextAt(t.screen, 17, 4, 23), std::string(23, ' '));
   EXPECT_EQ(TextAt(t.screen, 18, 8, 14), "Downloading to");
@@ -194,7 +143,7 @@ TEST(StartPrintedPage, GivingUpALaterWorksheetHeaderLineStopsTheHeaderButNotTheP
   f.t.keyboard.Press(key::kEsc);
   PrintJob job(f.m, DialogSet::kWorksheet);
   PrinterStream out(f.m, DialogSet::kWorksheet);
-  EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, 1), 0);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintCaller()), 0);
   EXPECT_EQ(f.m.AbortFlag, 1);
   // Nothing after the label: no name line, no empty lines.
   EXPECT_EQ(f.printer.jobBytes, "\r\n\r\n      ");
@@ -206,7 +155,7 @@ TEST(StartPrintedPage, GivingUpALaterAnswerHeaderLinePrintsTheRest) {
   f.t.keyboard.Press(key::kEsc);
   PrintJob job(f.m, DialogSet::kViewPrinting);
   PrinterStream out(f.m, DialogSet::kViewPrinting);
-  EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, 2), 0);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, TestPrintCaller(2)), 0);
   EXPECT_EQ(f.m.AbortFlag, 1);
   EXPECT_EQ(f.printer.jobBytes, "\r\n     ANSWER SHEET  D-1\r\n\r\n");
   EXPECT_EQ(TextAt(f.t.screen, 17, 54, 17), "PRINTER NOT READY");

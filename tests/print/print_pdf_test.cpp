@@ -13,6 +13,7 @@
 #include "screen/cp437.h"
 #include "screen/keys.h"
 #include "testkit/test_helpers.h"
+#include "testkit/print_callers.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
 
   TestMachine captured;
   for (const auto& k : keys) captured.keyboard.Press(k);
-  PrintWorksheets(captured.m, format, set, 1);
+  PrintWorksheets(captured.m, format, set, TestPrintCaller());
   const auto printed = JobLines(captured.printer);
   ASSERT_EQ(printed.size(), 2u * 66u + 2u * 22u);
 
@@ -75,7 +76,7 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   auto port = MakePrinterPort(settings, t.disk.Dir().string(), t.clock);
   Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *port};
   for (const auto& k : keys) t.keyboard.Press(k);
-  PrintWorksheets(m, format, set, 1);
+  PrintWorksheets(m, format, set, TestPrintCaller());
 
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "errors/failure.h"
-#include "generate/problem_set.h"
+#include "records/failure.h"
+#include "records/problem_set.h"
 #include "testkit/test_machine.h"
-#include "worksheet/worksheet_format.h"
+#include "records/worksheet_format.h"
 
 struct TestProblem {
   std::int16_t n1, d1, n2, d2, a, b;  // first and second fraction, answer
@@ -121,5 +121,11 @@ inline std::vector<std::string> JobLines(const CapturePrinter& p) {
 
 inline std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+inline std::string Trim(std::string s) {
+  s = TrimRight(s);
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
   return s;
 }

@@ -4,14 +4,9 @@
 
 #include "print_test_support.h"
 #include "screen/keys.h"
+#include "testkit/print_callers.h"
 
 namespace {
-
-std::string Trim(std::string s) {
-  s = TrimRight(s);
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
-}
 
 // One print job through PrintWorksheets. `shown` records what the print box
 // (or a dialog over it) said on its first inside row at every key read.
@@ -22,7 +17,7 @@ struct Job {
     };
   }
   std::vector<std::string> Print(const WorksheetFormat& format, const ProblemSet& set) {
-    PrintWorksheets(f.m, format, set, origin);
+    PrintWorksheets(f.m, format, set, TestPrintCaller(origin));
     return JobLines(f.printer);
   }
   std::int16_t origin;
@@ -66,7 +61,7 @@ TEST(PrintWorksheets, MixedFractionQuestion) {
   for (int o : {1, 2}) {
     TestMachine t;
     const int l = o == 1 ? 3 : 50;
-    AskMixedFraction(t.m, static_cast<std::int16_t>(o), "right");
+    AskMixedFraction(t.m, TestPrintCaller(o), "right");
     EXPECT_EQ(TextAt(t.screen, 17, l + 1, 23), "Print right fraction as");
     EXPECT_TRUE(ColorsAre(t.screen, 17, l + 1, 6, 0, 3));
     EXPECT_TRUE(ColorsAre(t.screen, 17, l + 7, 5, 3, 1));
@@ -455,23 +450,6 @@ TEST(PrintWorksheets, DeviceUnavailableGivesUpOnAnyKey) {
   EXPECT_EQ(job.Print(format, UniformSet(format, 1, kProper)).size(), 7u);
   EXPECT_EQ(job.f.printer.failures, 1);
   EXPECT_TRUE(job.f.t.keyboard.Empty());
-}
-
-TEST(PrintWorksheets, FromTheFormatViewTheDialogStandsAtTheRight) {
-  Job job(2);
-  std::string dialog;
-  job.f.printer.when = AfterLines(6);
-  job.f.t.keyboard.onKey = [&] {
-    job.shown.push_back(Trim(TextAt(job.f.t.screen, 17, 51, 23)));
-    if (job.shown.size() == 2) dialog = TextAt(job.f.t.screen, 21, 56, 13);
-  };
-  job.f.t.keyboard.Press({"N", key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
-  job.Print(format, UniformSet(format, 1, kProper));
-  EXPECT_EQ(job.shown, (std::vector<std::string>{kAsShown, kNotReady}));
-  EXPECT_EQ(dialog, "<Esc> to exit");
-  EXPECT_EQ(TextAt(job.f.t.screen, 17, 50, 27), std::string(27, ' '));
-  EXPECT_EQ(TextAt(job.f.t.screen, 16, 39, 27), std::string(27, static_cast<char>(219)));
 }
 
 TEST(PrintWorksheets, AnUnknownFailureEndsTheProgram) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 
 std::string CommandOutput(const std::string& command) {
   std::string out;

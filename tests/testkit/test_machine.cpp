@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "screen/cp437.h"
 
 void ScriptedKeyboard::Press(std::initializer_list<std::string> keys) {
@@ -249,6 +249,14 @@ bool ColorsAre(const TextScreen& screen, int row, int column, int length, int fo
     if (cell.foreground != foreground || cell.background != background) return false;
   }
   return true;
+}
+
+void FillScreen(TextScreen& screen) {
+  screen.SetColors(15, 5);
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    screen.MoveCursor(row, 1);
+    screen.WriteText(std::string(TextScreen::kColumns, '#'));
+  }
 }
 
 std::string Dump(const TextScreen& screen) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "platform/posix_disk.h"
 #include "screen/text_screen.h"
 
@@ -161,6 +161,10 @@ struct TestMachine {
   CapturePrinter printer;
   Machine m{screen, keyboard, display, clock, random, disk, printer};
 };
+
+// Fills the whole screen with '#' in white on magenta, so that a test can
+// see which cells a screen blanked or left alone.
+void FillScreen(TextScreen& screen);
 
 // Screen assertions.
 std::string TextAt(const TextScreen& screen, int row, int column, int length);

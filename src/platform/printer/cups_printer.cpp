@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/printer/pdf_document.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/failure_codes.h"
 
 namespace {

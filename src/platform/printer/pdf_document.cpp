@@ -12,7 +12,7 @@
 #include <array>
 #include <cctype>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "screen/cp437.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/settings.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 #include "platform/printer/pdf_document.h"
 
 namespace {

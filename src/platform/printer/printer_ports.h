@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "platform/settings.h"
 
 class OutputPrinter : public PrinterPort {

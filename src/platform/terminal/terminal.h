@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "records/machine.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/key_decoder.h"
 #include "screen/text_screen.h"

@@ -11,18 +11,8 @@ void ReduceFraction(std::int16_t& numerator, std::int16_t& denominator);
 // Splits an improper fraction into a whole part and a remainder. A proper
 // fraction gives whole part 0 and remainder 0 (not the numerator): callers
 // that see a whole part of 0 print the fraction unchanged.
-// Inline because printing uses it too, and the printing library sits below
-// generation.
-inline void SplitMixed(std::int16_t numerator, std::int16_t denominator, std::int16_t& whole,
-                       std::int16_t& remainder) {
-  if (numerator >= denominator) {
-    whole = static_cast<std::int16_t>(numerator / denominator);
-    remainder = static_cast<std::int16_t>(numerator - whole * denominator);
-  } else {
-    whole = 0;
-    remainder = 0;
-  }
-}
+void SplitMixed(std::int16_t numerator, std::int16_t denominator, std::int16_t& whole,
+                std::int16_t& remainder);
 
 // Exact comparison of a/b with c/d (b, d positive): negative, zero or positive
 // as a/b is less than, equal to or greater than c/d.

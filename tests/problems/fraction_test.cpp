@@ -1,4 +1,4 @@
-#include "generate/fraction.h"
+#include "problems/fraction.h"
 
 #include <gtest/gtest.h>
 

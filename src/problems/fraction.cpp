@@ -1,4 +1,4 @@
-#include "generate/fraction.h"
+#include "problems/fraction.h"
 
 #include <cstdint>
 
@@ -18,6 +18,17 @@ void ReduceFraction(std::int16_t& numerator, std::int16_t& denominator) {
   }
   numerator = static_cast<std::int16_t>(numerator / a);
   denominator = static_cast<std::int16_t>(denominator / a);
+}
+
+void SplitMixed(std::int16_t numerator, std::int16_t denominator, std::int16_t& whole,
+                std::int16_t& remainder) {
+  if (numerator >= denominator) {
+    whole = static_cast<std::int16_t>(numerator / denominator);
+    remainder = static_cast<std::int16_t>(numerator - whole * denominator);
+  } else {
+    whole = 0;
+    remainder = 0;
+  }
 }
 
 int CompareFractions(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "generate/problem_set.h"
-#include "worksheet/worksheet_format.h"
+#include "records/problem_set.h"
+#include "records/worksheet_format.h"
 
 class RandomSource;
 

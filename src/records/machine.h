@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "errors/failure.h"
+#include "records/failure.h"
 
 class TextScreen;
 

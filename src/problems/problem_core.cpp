@@ -1,12 +1,12 @@
-#include "generate/problem_core.h"
+#include "problems/problem_core.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "generate/fraction.h"
-#include "machine.h"
+#include "problems/fraction.h"
+#include "records/machine.h"
 #include "screen/number_text.h"
 
 std::string OperatorSign(const std::string& problemType) {

@@ -1,4 +1,4 @@
-#include "generate/problem_core.h"
+#include "problems/problem_core.h"
 
 #include <gtest/gtest.h>
 
