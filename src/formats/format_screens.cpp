@@ -6,29 +6,12 @@
 #include "screen/keys.h"
 #include "screen/line_entry.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
-
-void WriteAt(Machine& m, int row, int column, int foreground, int background,
-             std::string_view text) {
-  m.screen.SetColors(foreground, background);
-  m.screen.MoveCursor(row, column);
-  m.screen.WriteText(text);
-}
-
-std::string Blanks(int count) {
-  return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 std::string AskYesNoLine(Machine& m, int row, int column, std::string_view question) {
   for (;;) {
-    WriteAt(m, row, column, 0, 7, question);
+    WriteAt(m.screen, row, column, 0, 7, question);
     m.screen.WriteText("? ");
     // A refused answer would otherwise still stand behind the new prompt.
     const int entryColumn = m.screen.CursorColumn();
@@ -47,9 +30,9 @@ std::string InputFormatName(Machine& m) {
   static constexpr std::string_view kNameCharacterSet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
   for (;;) {
-    WriteAt(m, 23, 30, 1, 3, "<");
-    WriteAt(m, 23, 31, 0, 1, Blanks(20));
-    WriteAt(m, 23, 51, 1, 3, ">");
+    WriteAt(m.screen, 23, 30, 1, 3, "<");
+    WriteAt(m.screen, 23, 31, 0, 1, Blanks(20));
+    WriteAt(m.screen, 23, 51, 1, 3, ">");
     std::string name;
     bool restart = false;
     for (int g = 1; g <= 20; ++g) {
@@ -59,7 +42,7 @@ std::string InputFormatName(Machine& m) {
       if (upper.size() == 1 && upper[0] != '\0' &&
           kNameCharacterSet.find(upper[0]) != std::string_view::npos) {
         name += k;
-        WriteAt(m, 23, 31, 7, 4, name);
+        WriteAt(m.screen, 23, 31, 7, 4, name);
       } else if (k == key::kEnter) {
         break;
       } else {
@@ -78,10 +61,10 @@ std::string InputFormatName(Machine& m) {
 
 void DrawRecallHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, 3, 1,
           std::string("   Arrow key <") + static_cast<char>(25) + "> to move   " + Blanks(5) +
               " <Enter> to select" + Blanks(9) + "    <Esc> to exit   ");
-  WriteAt(m, 25, 80, 3, 1, " ");
+  WriteAt(m.screen, 25, 80, 3, 1, " ");
 }
 
 std::string DisplayedName(const WorksheetFormat& format) {

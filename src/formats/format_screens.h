@@ -8,6 +8,7 @@
 
 #include "formats/format_file.h"
 #include "print/print_frame.h"
+#include "screen/text.h"
 
 struct Machine;
 
@@ -23,11 +24,6 @@ struct SelectedFormat {
   bool byIndex = false;
 };
 
-// Writes text at row, column in the colours given.
-void WriteAt(Machine& m, int row, int column, int foreground, int background,
-             std::string_view text);
-std::string Blanks(int count);
-std::string UpperCase(std::string text);
 // Asks a question answered by a typed line (echoed, ended by Enter) at row,
 // column in black on light grey until the answer is "Y" or "N"; returns it.
 std::string AskYesNoLine(Machine& m, int row, int column, std::string_view question);

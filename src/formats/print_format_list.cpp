@@ -104,14 +104,14 @@ void PrintList(Machine& m) {
 
 void PrintFormatList(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, 3, 1,
           Blanks(15) + "Turn on printer               Set to top of form" + Blanks(15));
   std::string k;
   do {
-    WriteAt(m, 22, 22, 0, 7, "List of formats will be printed Y/N ?");
+    WriteAt(m.screen, 22, 22, 0, 7, "List of formats will be printed Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
-  WriteAt(m, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
 
   std::int32_t count = 0;
   if (k == "Y") {
@@ -119,12 +119,12 @@ void PrintFormatList(Machine& m) {
     if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kListPrinting, count)) {
       if (count == 0) {
         DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
-        WriteAt(m, 11, 17, 7, 4, "No Saved Formats");
-        WriteAt(m, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
+        WriteAt(m.screen, 11, 17, 7, 4, "No Saved Formats");
+        WriteAt(m.screen, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
         while (m.keyboard.ReadKey() != key::kEsc) {
         }
       } else {
-        WriteAt(m, 25, 1, 1, 3, Blanks(30) + "waiting for printer" + Blanks(31));
+        WriteAt(m.screen, 25, 1, 1, 3, Blanks(30) + "waiting for printer" + Blanks(31));
         PrintList(m);
       }
     }

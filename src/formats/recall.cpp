@@ -25,7 +25,7 @@ void WaitForEsc(Machine& m) {
 
 void ShowEscHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
+  WriteAt(m.screen, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
 }
 
 enum class ListEnd { kDone, kAction, kAbandoned };
@@ -36,9 +36,9 @@ void RecallList(Machine& m) {
   for (;;) {
     DrawRecallHint(m);
     DrawBox(m.screen, 4, 37, 27, 11, 1, 3);
-    WriteAt(m, 15, 40, 1, 3, "<PgDn>");
-    WriteAt(m, 4, 39, 1, 3, "(Name)");
-    WriteAt(m, 4, 57, 1, 3, "(Type)");
+    WriteAt(m.screen, 15, 40, 1, 3, "<PgDn>");
+    WriteAt(m.screen, 4, 39, 1, 3, "(Name)");
+    WriteAt(m.screen, 4, 57, 1, 3, "(Type)");
     std::int32_t page = 1;
     std::int64_t pageStart = 0;
     int lineCount = 10;
@@ -51,7 +51,7 @@ void RecallList(Machine& m) {
     EnsureFormatFile(m);
     if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kFormats, count)) {
       if (count == 0) {
-        WriteAt(m, 5, 39, 7, 4, "No saved formats");
+        WriteAt(m.screen, 5, 39, 7, 4, "No saved formats");
         ShowEscHint(m);
         WaitForEsc(m);
         ClearArea(m.screen, 4, 37, 15, 30);
@@ -70,8 +70,8 @@ void RecallList(Machine& m) {
               pageStart = 0;
             }
             newPage = false;
-            WriteAt(m, 15, 55, 1, 3, NumberItem(page) + "of" + NumberItem(pageTotal));
-            for (int n = 1; n <= 10; ++n) WriteAt(m, 4 + n, 39, 0, 3, Blanks(24));
+            WriteAt(m.screen, 15, 55, 1, 3, NumberItem(page) + "of" + NumberItem(pageTotal));
+            for (int n = 1; n <= 10; ++n) WriteAt(m.screen, 4 + n, 39, 0, 3, Blanks(24));
             if (!ListStep(m, [&] { file->Seek(pageStart); })) break;
             int got = 0;
             bool ok = true;
@@ -104,8 +104,8 @@ void RecallList(Machine& m) {
             const WorksheetFormat& format = lines[static_cast<std::size_t>(n)].format;
             std::string shown = DisplayedName(format);
             shown.resize(20, ' ');
-            WriteAt(m, 5 + n, 39, 0, 3, shown);
-            WriteAt(m, 5 + n, 61, 0, 3, format.problemType.substr(0, 1));
+            WriteAt(m.screen, 5 + n, 39, 0, 3, shown);
+            WriteAt(m.screen, 5 + n, 61, 0, 3, format.problemType.substr(0, 1));
           }
           const FormatRecord& chosen = lines[static_cast<std::size_t>(selected)];
           selection.name = DisplayedName(chosen.format);
@@ -115,7 +115,7 @@ void RecallList(Machine& m) {
           selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
           std::string bar = selection.name;
           bar.resize(20, ' ');
-          WriteAt(m, 5 + selected, 39, 7, 4, bar);
+          WriteAt(m.screen, 5 + selected, 39, 7, 4, bar);
 
           std::string k;
           do {
@@ -138,7 +138,7 @@ void RecallList(Machine& m) {
             break;
           } else {
             if (!ListStep(m, [&] { file->Close(); })) break;
-            WriteAt(m, 15, 40, 1, 3, std::string(23, static_cast<char>(196)));
+            WriteAt(m.screen, 15, 40, 1, 3, std::string(23, static_cast<char>(196)));
             end = ListEnd::kAction;
             break;
           }
@@ -157,7 +157,7 @@ void RecallList(Machine& m) {
       return;
     }
     DrawFooterHint(m.screen);
-    WriteAt(m, 25, 80, 3, 1, " ");
+    WriteAt(m.screen, 25, 80, 3, 1, " ");
     return;
   }
 }
@@ -167,17 +167,17 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   static constexpr std::array<int, 4> kRows = {6, 7, 8, 11};
   static constexpr std::array<int, 4> kColumns = {69, 69, 69, 70};
   DrawBox(m.screen, 5, 67, 10, 7, 1, 3);
-  WriteAt(m, 5, 69, 1, 3, "Format");
+  WriteAt(m.screen, 5, 69, 1, 3, "Format");
   std::size_t current = 0;
   for (;;) {
     DrawRecallHint(m);
     for (std::size_t i = 0; i < kItems.size(); ++i)
-      WriteAt(m, kRows[i], kColumns[i], 0, 3, kItems[i]);
+      WriteAt(m.screen, kRows[i], kColumns[i], 0, 3, kItems[i]);
     const std::string divider = std::string(1, static_cast<char>(195)) +
                                 std::string(2, static_cast<char>(196)) + "List" +
                                 std::string(2, static_cast<char>(196)) + static_cast<char>(180);
-    WriteAt(m, 10, 67, 1, 3, divider);
-    WriteAt(m, kRows[current], kColumns[current], 7, 4, kItems[current]);
+    WriteAt(m.screen, 10, 67, 1, 3, divider);
+    WriteAt(m.screen, kRows[current], kColumns[current], 7, 4, kItems[current]);
     std::string k;
     do {
       k = m.keyboard.ReadKey();
@@ -211,15 +211,15 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
 
 void RecallMenu(Machine& m, const MenuItems& menuItems, std::int16_t& moveRightFlag) {
   DrawBox(m.screen, 4, 21, 14, 3, 1, 3);
-  WriteAt(m, 4, 24, 1, 3, "Formats");
+  WriteAt(m.screen, 4, 24, 1, 3, "Formats");
   int current = 0;
   auto drawItems = [&] {
     for (int i = 0; i < 2; ++i) {
       const std::string& text = menuItems[1][static_cast<std::size_t>(8 + i)];
-      WriteAt(m, 5 + i, 23, 4, 3, text.substr(0, 1));
-      if (text.size() > 1) WriteAt(m, 5 + i, 24, 0, 3, text.substr(1));
+      WriteAt(m.screen, 5 + i, 23, 4, 3, text.substr(0, 1));
+      if (text.size() > 1) WriteAt(m.screen, 5 + i, 24, 0, 3, text.substr(1));
     }
-    WriteAt(m, 5 + current, 23, 7, 4, menuItems[1][static_cast<std::size_t>(8 + current)]);
+    WriteAt(m.screen, 5 + current, 23, 7, 4, menuItems[1][static_cast<std::size_t>(8 + current)]);
   };
   for (;;) {
     drawItems();

@@ -10,15 +10,15 @@
 
 void RenameFormat(Machine& m, const SelectedFormat& selected) {
   for (;;) {
-    WriteAt(m, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m, 23, 1, 0, 7, Blanks(78));
-    WriteAt(m, 25, 1, 0, 1, Blanks(80));
-    WriteAt(m, 23, 30, 0, 7, Blanks(50));
-    WriteAt(m, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+    WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
+    WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
     const std::string newName = InputFormatName(m);
     m.screen.MoveCursor(22, 1, false);
-    WriteAt(m, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
 
     const int lengths = static_cast<int>(selected.name.size() + newName.size());
     const std::string answer =
@@ -26,7 +26,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
                      "<" + selected.name + "> will be changed to <" + newName + "> Y/N ");
     if (answer == "N") break;
 
-    WriteAt(m, 22, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
     std::unique_ptr<DiskFile> file;
     m.AbortFlag = 0;
     Guarded(m, DialogSet::kFormats, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); });
@@ -46,11 +46,11 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
       break;
     }
-    WriteAt(m, 25, 1, 0, 1, Blanks(80));
-    WriteAt(m, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
+    WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+    WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
             "Name <" + newName + "> already exists");
     m.screen.MoveCursor(25, 1, false);
-    WriteAt(m, 25, 1, 3, 1,
+    WriteAt(m.screen, 25, 1, 3, 1,
             Blanks(32) + " <Enter> to reselect" + Blanks(7) + "    <Esc> to exit   ");
     std::string k;
     do {
@@ -58,25 +58,25 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     } while (k != key::kEnter && k != key::kEsc);
     if (k == key::kEsc) break;
   }
-  WriteAt(m, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m, 23, 1, 0, 7, Blanks(78));
-  WriteAt(m, 25, 1, 0, 1, Blanks(80));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
   m.AbortFlag = 0;
 }
 
 void DeleteFormat(Machine& m, const SelectedFormat& selected) {
-  WriteAt(m, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m, 23, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
   std::string k;
   do {
-    WriteAt(m, 22, column, 0, 7, "<" + selected.name + "> will be deleted Y/N ?");
+    WriteAt(m.screen, 22, column, 0, 7, "<" + selected.name + "> will be deleted Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
 
   if (k == "Y") {
-    WriteAt(m, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kDelete;
@@ -85,7 +85,7 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
     }
   }
-  WriteAt(m, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m, 23, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
   m.AbortFlag = 0;
 }

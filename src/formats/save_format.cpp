@@ -9,7 +9,7 @@
 namespace {
 
 void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat& format) {
-  WriteAt(m, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
   const std::string answer = AskYesNoLine(m, 23, 27, "It will be overwritten Y/N ");
   if (answer == "Y") {
     RewriteRule rule;
@@ -17,43 +17,43 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
     rule.name = name;
     rule.format = format;
     RewriteFormatFile(m, rule);
-    if (m.AbortFlag == 0) WriteAt(m, 25, 1, 0, 1, Blanks(80));
+    if (m.AbortFlag == 0) WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
   }
-  WriteAt(m, 22, 1, 0, 7, Blanks(80));
-  WriteAt(m, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
   m.AbortFlag = 0;
 }
 
 }  // namespace
 
 void SaveFormat(Machine& m, const WorksheetFormat& format) {
-  WriteAt(m, 25, 1, 0, 1, Blanks(80));
-  WriteAt(m, 23, 1, 0, 7, Blanks(80));
-  WriteAt(m, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
   const std::string name = InputFormatName(m);
-  WriteAt(m, 22, 1, 0, 7, Blanks(80));
-  WriteAt(m, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
 
   const int nameLength = static_cast<int>(name.size());
   const std::string answer =
       AskYesNoLine(m, 23, 40 - (nameLength + 27) / 2, "Format name will be <" + name + "> Y/N ");
   if (answer == "N") {
     m.screen.MoveCursor(23, 1, false);
-    WriteAt(m, 23, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
     return;
   }
 
-  WriteAt(m, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
   EnsureFormatFile(m);
   if (m.AbortFlag == 0) {
     const bool found = FindFormat(m, name);
     // A search that was abandoned has not shown the name to be free.
     if (m.AbortFlag == 0) {
       if (found) {
-        WriteAt(m, 22, 40 - (nameLength + 21) / 2, 0, 7, "Name <" + name + "> already exists");
+        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, 0, 7, "Name <" + name + "> already exists");
         OverwriteFormat(m, name, format);
       } else {
-        WriteAt(m, 25, 1, 0, 1, Blanks(80));
+        WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
         WorksheetFormat named = format;
         named.name = name;
         AppendFormat(m, named);
@@ -62,7 +62,7 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
   }
 
   m.screen.MoveCursor(22, 30, false);
-  WriteAt(m, 22, 30, 0, 7, Blanks(50));
-  WriteAt(m, 23, 30, 0, 7, Blanks(50));
+  WriteAt(m.screen, 22, 30, 0, 7, Blanks(50));
+  WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
   m.AbortFlag = 0;
 }

@@ -47,14 +47,14 @@ void SortFormatFile(Machine& m, SortKey key) {
   std::vector<std::string> keys;
   if (!ReadLines(m, key, lines, keys)) return;
   if (lines.size() == 1) return;
-  WriteAt(m, 22, 31, 0, 7, "Sorting in progress");
+  WriteAt(m.screen, 22, 31, 0, 7, "Sorting in progress");
 
   const std::vector<std::size_t> order = SortedOrder(keys, key);
   if (key == SortKey::kName) {
     bool swapped = false;
     for (std::size_t i = 0; i < order.size(); ++i) swapped = swapped || order[i] != i;
     if (!swapped) {
-      WriteAt(m, 22, 1, 0, 7, Blanks(50));
+      WriteAt(m.screen, 22, 1, 0, 7, Blanks(50));
       return;
     }
   }
@@ -72,35 +72,35 @@ void SortFormatFile(Machine& m, SortKey key) {
   if (!SortStep(m, [&] { input->Close(); })) return;
   if (!SortStep(m, [&] { output->Close(); })) return;
   if (!SortStep(m, [&] { m.disk.Rename(kScratchFileName, kFormatFileName); })) return;
-  WriteAt(m, 22, 1, 0, 7, Blanks(50));
+  WriteAt(m.screen, 22, 1, 0, 7, Blanks(50));
 }
 
 void SortFormats(Machine& m, std::int16_t& flag) {
   flag = 0;
   DrawBox(m.screen, 15, 67, 9, 4, 1, 3);
-  WriteAt(m, 16, 68, 0, 3, "Sort by");
-  WriteAt(m, 17, 69, 4, 3, "N");
-  WriteAt(m, 17, 70, 0, 3, "ame");
-  WriteAt(m, 18, 69, 4, 3, "T");
-  WriteAt(m, 18, 70, 0, 3, "ype");
+  WriteAt(m.screen, 16, 68, 0, 3, "Sort by");
+  WriteAt(m.screen, 17, 69, 4, 3, "N");
+  WriteAt(m.screen, 17, 70, 0, 3, "ame");
+  WriteAt(m.screen, 18, 69, 4, 3, "T");
+  WriteAt(m.screen, 18, 70, 0, 3, "ype");
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m, 25, 1, 3, 1, Blanks(28) + "<N> or <T> to select sort" + Blanks(12) + "<Esc> to exit");
+  WriteAt(m.screen, 25, 1, 3, 1, Blanks(28) + "<N> or <T> to select sort" + Blanks(12) + "<Esc> to exit");
   std::string k;
   do {
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "N" && k != "T" && k != key::kEsc);
-  WriteAt(m, 25, 1, 0, 1, Blanks(80));
+  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
   if (k == key::kEsc) {
     flag = 1;
   } else {
     const std::string word = k == "N" ? "Name" : "Type";
-    WriteAt(m, k == "N" ? 17 : 18, 69, 7, 4, word);
+    WriteAt(m.screen, k == "N" ? 17 : 18, 69, 7, 4, word);
     std::string answer;
     do {
-      WriteAt(m, 22, 22, 0, 7, "List will be sorted by <" + word + "> Y/N ?");
+      WriteAt(m.screen, 22, 22, 0, 7, "List will be sorted by <" + word + "> Y/N ?");
       answer = key::Upper(m.keyboard.ReadKey());
     } while (answer != "Y" && answer != "N");
-    WriteAt(m, 22, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
     if (answer == "Y") SortFormatFile(m, k == "N" ? SortKey::kName : SortKey::kType);
   }
   ClearArea(m.screen, 15, 67, 5, 11);

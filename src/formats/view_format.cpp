@@ -71,9 +71,9 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
   if (ReadSelected(m, selected, format)) {
     DrawBox(m.screen, 8, 5, 23, 11, 1, 3);
     m.screen.MoveCursor(25, 1, false);
-    WriteAt(m, 25, 1, 3, 1, Blanks(25));
-    WriteAt(m, 25, 26, 7, 4, " F10 to print worksheets ");
-    WriteAt(m, 25, 51, 3, 1, Blanks(13) + "<Esc> to exit" + Blanks(4));
+    WriteAt(m.screen, 25, 1, 3, 1, Blanks(25));
+    WriteAt(m.screen, 25, 26, 7, 4, " F10 to print worksheets ");
+    WriteAt(m.screen, 25, 51, 3, 1, Blanks(13) + "<Esc> to exit" + Blanks(4));
 
     const bool shortFirst = format.digits[1] == 1 && format.digits[3] == 1;
     const bool shortSecond = format.digits[2] == 1 && format.digits[4] == 1;
@@ -95,21 +95,21 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
     auto range = [&](std::size_t k) {
       return Fit(format.ranges[k].min, 3) + " - " + Fit(format.ranges[k].max, 3);
     };
-    WriteAt(m, 9, 7, 0, 3, Fit(format.problemType, 20));
-    WriteAt(m, 11, 7, 0, 3, "Problems horiz: " + NumberItem(format.acrossCount));
-    WriteAt(m, 12, 7, 0, 3, "Problems vert:  " + NumberItem(format.downCount));
-    WriteAt(m, 15, 6, 0, 3, Blanks(a) + range(1));
-    WriteAt(m, 15, 16, 0, 3, Blanks(b + 2) + range(2));
-    WriteAt(m, 16, 6, 0, 3, Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
-    WriteAt(m, 17, 6, 0, 3, Blanks(a) + range(3));
-    WriteAt(m, 17, 16, 0, 3, Blanks(b + 2) + range(4));
+    WriteAt(m.screen, 9, 7, 0, 3, Fit(format.problemType, 20));
+    WriteAt(m.screen, 11, 7, 0, 3, "Problems horiz: " + NumberItem(format.acrossCount));
+    WriteAt(m.screen, 12, 7, 0, 3, "Problems vert:  " + NumberItem(format.downCount));
+    WriteAt(m.screen, 15, 6, 0, 3, Blanks(a) + range(1));
+    WriteAt(m.screen, 15, 16, 0, 3, Blanks(b + 2) + range(2));
+    WriteAt(m.screen, 16, 6, 0, 3, Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
+    WriteAt(m.screen, 17, 6, 0, 3, Blanks(a) + range(3));
+    WriteAt(m.screen, 17, 16, 0, 3, Blanks(b + 2) + range(4));
 
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
       if (k == key::kEsc) {
         ClearArea(m.screen, 8, 5, 14, 25);
-        WriteAt(m, 7, 10, 0, 7, std::string(10, static_cast<char>(219)));
-        WriteAt(m, 8, 23, 0, 7, std::string(13, static_cast<char>(219)));
+        WriteAt(m.screen, 7, 10, 0, 7, std::string(10, static_cast<char>(219)));
+        WriteAt(m.screen, 8, 23, 0, 7, std::string(13, static_cast<char>(219)));
         break;
       }
       // A record from a file written elsewhere may hold values that would
