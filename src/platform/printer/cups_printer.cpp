@@ -144,8 +144,8 @@ void CupsPrinter::Submit(const std::string& document, const std::string& title) 
 
   const char* format = raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
   bool sent = cups->startDocument(CUPS_HTTP_DEFAULT, destination.c_str(), job,
-                                (title + (raw_ ? ".prn" : ".pdf")).c_str(), format,
-                                1) == HTTP_STATUS_CONTINUE;
+                                  (title + (raw_ ? ".prn" : ".pdf")).c_str(), format,
+                                  1) == HTTP_STATUS_CONTINUE;
   constexpr std::size_t kChunk = 64 * 1024;
   for (std::size_t at = 0; sent && at < document.size(); at += kChunk) {
     const std::size_t length = std::min(kChunk, document.size() - at);

@@ -99,7 +99,9 @@ const PdfApi* Api() {
                        fontconfig.Find("FcPatternGetString", api.fcPatternGetString) &&
                        fontconfig.Find("FcPatternDestroy", api.fcPatternDestroy);
   if (!fcFound) {
-    LibraryProblem() = !found ? cairo.Problem() : !ftFound ? freetype.Problem() : fontconfig.Problem();
+    LibraryProblem() = !found     ? cairo.Problem()
+                       : !ftFound ? freetype.Problem()
+                                  : fontconfig.Problem();
     return nullptr;
   }
   loaded = true;
@@ -167,8 +169,7 @@ MonoFont* LoadFont(const PdfApi& api, bool bold) {
 
   const FT_UInt question = api.ftCharIndex(ftFace, '?');
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt glyph =
-        api.ftCharIndex(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    const FT_UInt glyph = api.ftCharIndex(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     font->glyphs[static_cast<std::size_t>(code)] = glyph != 0 ? glyph : question;
   }
   // The size at which one advance is exactly one column.
@@ -268,8 +269,8 @@ std::vector<DashRun> FractionBars(const PrintedPage& page) {
       int end = column;
       bool underOrOverDigit = false;
       for (; end < kSheetColumns && cells[static_cast<std::size_t>(end)].code == '-'; ++end) {
-        underOrOverDigit = underOrOverDigit || IsDigit(page, line - 1, end) ||
-                           IsDigit(page, line + 1, end);
+        underOrOverDigit =
+            underOrOverDigit || IsDigit(page, line - 1, end) || IsDigit(page, line + 1, end);
       }
       if (underOrOverDigit) bars.push_back({line, column, end - column});
       column = end;
@@ -295,8 +296,7 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
   const SheetGeometry geometry = GeometryFor(paper);
 
   SinkState state{sink};
-  cairo_surface_t* surface =
-      api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
+  cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
   api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
   cairo_t* cr = api->create(surface);
   api->setSourceRgb(cr, 0.0, 0.0, 0.0);
@@ -325,9 +325,9 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
     // wider than a minus sign and the dashes of a long bar do not show gaps.
     if (bars == BarStyle::kRules) {
       for (const DashRun& bar : FractionBars(page)) {
-        const bool boldBar = page.cells[static_cast<std::size_t>(bar.line)]
-                                       [static_cast<std::size_t>(bar.column)]
-                                           .bold;
+        const bool boldBar =
+            page.cells[static_cast<std::size_t>(bar.line)][static_cast<std::size_t>(bar.column)]
+                .bold;
         const MonoFont& font = boldBar ? *bold : *regular;
         const DrawnRule rule{static_cast<int>(sheet),
                              bar,
