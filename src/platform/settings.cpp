@@ -99,6 +99,17 @@ Settings ParseSettings(std::string_view text) {
       } else {
         throw SettingsError(line, "unknown paper " + Shown(value) + " (letter or a4)");
       }
+    } else if (name == "bars") {
+      std::string bars = Lower(value);
+      if (bars == "rules") {
+        settings.bars = BarStyle::kRules;
+      } else if (bars == "dashes") {
+        settings.bars = BarStyle::kDashes;
+      } else if (value.empty()) {
+        throw SettingsError(line, "bars needs a value (rules or dashes)");
+      } else {
+        throw SettingsError(line, "unknown bars " + Shown(value) + " (rules or dashes)");
+      }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
       char letter = name[0];

@@ -9,6 +9,8 @@
 
 enum class PrinterKind { kPdf, kDevice, kCups, kCupsRaw };
 enum class Paper { kLetter, kA4 };
+// How the PDF shows a fraction bar: a solid rule, or the dashes as printed.
+enum class BarStyle { kRules, kDashes };
 
 struct Settings {
   PrinterKind printerKind = PrinterKind::kPdf;
@@ -16,6 +18,7 @@ struct Settings {
   // the default destination).
   std::string printerTarget = "printout";
   Paper paper = Paper::kLetter;
+  BarStyle bars = BarStyle::kRules;
   // C is the current directory unless set otherwise.
   DrivePlaces drives = {std::nullopt, std::nullopt, std::string(".")};
 };

@@ -18,6 +18,7 @@
 
 #include "records/failure.h"
 #include "platform/printer/printer_ports.h"
+#include "platform/printer/shared_library.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
@@ -36,8 +37,9 @@ class PrinterCups : public ::testing::Test {
     if (mkdtemp(pattern) == nullptr) return;
     dir_ = pattern;
     const std::string script = std::string(KV_SOURCE_DIR) + "/tests/cups/cups_server.sh";
-    std::string socket = CommandOutput("bash '" + script + "' start '" + dir_.string() + "' " +
-                                std::to_string(getpid()) + " 2>'" + dir_.string() + "/start.err'");
+    std::string socket =
+        CommandOutput("bash '" + script + "' start '" + dir_.string() + "' " +
+                      std::to_string(getpid()) + " 2>'" + dir_.string() + "/start.err'");
     while (!socket.empty() && socket.back() == '\n') socket.pop_back();
     if (socket.empty() || !fs::exists(socket)) {
       startError_ = ReadFileBytes(dir_ / "start.err");
@@ -181,9 +183,37 @@ TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   port->EndJob();  // the dialog's retry
   const fs::path job = WaitForJob(before + 1);
   ASSERT_FALSE(job.empty());
-  EXPECT_NE(CommandOutput("pdftotext '" + job.string() + "' -").find("retried page"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdftotext '" + job.string() + "' -").find("retried page"),
+            std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(CapturedJobs().size(), before + 1);  // the refused attempt printed nothing
+}
+
+// A machine without libcups still runs; a CUPS job is "printer not ready"
+// and the port says which library is missing, for the end of the run. In a
+// fresh process, so that no earlier test has libcups open already; no server
+// is needed, since the job stops before it would reach one.
+TEST(PrinterCupsLibrary, MissingLibcupsIsPrinterNotReadyWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ReplaceLibraryFileName("libcups.so.2", "libkv-absent-cups.so.2");
+        FixedClock clock;
+        Settings settings;
+        settings.printerKind = PrinterKind::kCupsRaw;
+        settings.printerTarget = "anything";
+        auto port = MakePrinterPort(settings, "/tmp", clock);
+        port->BeginJob();
+        port->Send("x");
+        const int code = FailureCodeOf([&] { port->EndJob(); });
+        const int again = FailureCodeOf([&] { port->EndJob(); });
+        for (const std::string& line : port->DeferredMessages()) {
+          std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        std::exit(code == 25 && again == 25 && port->DeferredMessages().size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0),
+      "kalvor2: the CUPS printer could not print: libkv-absent-cups.so.2: cannot open");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "records/failure.h"
 #include "platform/printer/pdf_document.h"
+#include "platform/printer/shared_library.h"
 
 namespace {
 [[noreturn]] void NotReady() { throw Failure{failure_code::kDeviceFault}; }
@@ -13,10 +14,47 @@ namespace {
 // libcups would ask for a password on the terminal, under the program's
 // screen; a spooler that wants one refuses the job instead.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// The few functions of libcups that a job uses, found at the first job.
+struct CupsApi {
+  decltype(&cupsSetPasswordCB2) setPasswordCB2;
+  decltype(&cupsGetNamedDest) getNamedDest;
+  decltype(&cupsFreeDests) freeDests;
+  decltype(&cupsAddOption) addOption;
+  decltype(&cupsFreeOptions) freeOptions;
+  decltype(&cupsCreateJob) createJob;
+  decltype(&cupsStartDocument) startDocument;
+  decltype(&cupsWriteRequestData) writeRequestData;
+  decltype(&cupsFinishDocument) finishDocument;
+  decltype(&cupsCancelJob2) cancelJob2;
+};
+
+// Null, with the reason in problem, when libcups cannot be used.
+const CupsApi* Cups(std::string& problem) {
+  static SharedLibrary library("libcups.so.2");
+  static CupsApi api{};
+  static bool loaded = false;
+  if (loaded) return &api;
+  loaded = library.Find("cupsSetPasswordCB2", api.setPasswordCB2) &&
+           library.Find("cupsGetNamedDest", api.getNamedDest) &&
+           library.Find("cupsFreeDests", api.freeDests) &&
+           library.Find("cupsAddOption", api.addOption) &&
+           library.Find("cupsFreeOptions", api.freeOptions) &&
+           library.Find("cupsCreateJob", api.createJob) &&
+           library.Find("cupsStartDocument", api.startDocument) &&
+           library.Find("cupsWriteRequestData", api.writeRequestData) &&
+           library.Find("cupsFinishDocument", api.finishDocument) &&
+           library.Find("cupsCancelJob2", api.cancelJob2);
+  if (!loaded) {
+    problem = library.Problem();
+    return nullptr;
+  }
+  return &api;
+}
 }  // namespace
 
-CupsPrinter::CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock)
-    : queue_(std::move(queue)), raw_(raw), paper_(paper), clock_(clock) {}
+CupsPrinter::CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock, BarStyle bars)
+    : queue_(std::move(queue)), raw_(raw), paper_(paper), bars_(bars), clock_(clock) {}
 
 void CupsPrinter::BeginJob() {
   inJob_ = true;
@@ -54,10 +92,15 @@ void CupsPrinter::EndJob() {
     Submit(rawJob_, title);
   } else if (!raw_ && !pages_.empty()) {
     std::string pdf;
-    WritePdf(pages_, paper_, [&pdf](const unsigned char* data, unsigned int length) {
-      pdf.append(reinterpret_cast<const char*>(data), length);
-      return true;
-    });
+    try {
+      WritePdf(pages_, paper_, bars_, [&pdf](const unsigned char* data, unsigned int length) {
+        pdf.append(reinterpret_cast<const char*>(data), length);
+        return true;
+      });
+    } catch (const Failure&) {
+      Remember(PdfLibraryProblem());
+      throw;
+    }
     Submit(pdf, title);
   }
   jobWaiting_ = false;
@@ -65,40 +108,54 @@ void CupsPrinter::EndJob() {
   pages_.clear();
 }
 
+void CupsPrinter::Remember(const std::string& problem) {
+  if (problem.empty()) return;
+  const std::string line = "kalvor2: the CUPS printer could not print: " + problem;
+  if (std::find(messages_.begin(), messages_.end(), line) == messages_.end()) {
+    messages_.push_back(line);
+  }
+}
+
 void CupsPrinter::Submit(const std::string& document, const std::string& title) {
-  cupsSetPasswordCB2(NoPassword, nullptr);
+  std::string problem;
+  const CupsApi* cups = Cups(problem);
+  if (cups == nullptr) {
+    Remember(problem);
+    NotReady();
+  }
+  cups->setPasswordCB2(NoPassword, nullptr);
   std::string destination = queue_;
   if (destination.empty()) {
-    cups_dest_t* chosen = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    cups_dest_t* chosen = cups->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (chosen == nullptr) NotReady();
     destination = chosen->name;
-    cupsFreeDests(1, chosen);
+    cups->freeDests(1, chosen);
   }
 
   int optionCount = 0;
   cups_option_t* options = nullptr;
   // Office printers cannot print to the edge of the sheet; the page is
   // scaled into their printable area instead of losing its outer columns.
-  if (!raw_) optionCount = cupsAddOption("fit-to-page", "true", optionCount, &options);
+  if (!raw_) optionCount = cups->addOption("fit-to-page", "true", optionCount, &options);
   const int job =
-      cupsCreateJob(CUPS_HTTP_DEFAULT, destination.c_str(), title.c_str(), optionCount, options);
-  cupsFreeOptions(optionCount, options);
+      cups->createJob(CUPS_HTTP_DEFAULT, destination.c_str(), title.c_str(), optionCount, options);
+  cups->freeOptions(optionCount, options);
   if (job == 0) NotReady();
 
   const char* format = raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
-  bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, destination.c_str(), job,
-                                (title + (raw_ ? ".prn" : ".pdf")).c_str(), format,
-                                1) == HTTP_STATUS_CONTINUE;
+  bool sent = cups->startDocument(CUPS_HTTP_DEFAULT, destination.c_str(), job,
+                                  (title + (raw_ ? ".prn" : ".pdf")).c_str(), format,
+                                  1) == HTTP_STATUS_CONTINUE;
   constexpr std::size_t kChunk = 64 * 1024;
   for (std::size_t at = 0; sent && at < document.size(); at += kChunk) {
     const std::size_t length = std::min(kChunk, document.size() - at);
-    sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.data() + at, length) ==
+    sent = cups->writeRequestData(CUPS_HTTP_DEFAULT, document.data() + at, length) ==
            HTTP_STATUS_CONTINUE;
   }
-  const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, destination.c_str());
+  const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, destination.c_str());
   if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
     // A half-delivered job must not print: it would be repeated in full.
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, destination.c_str(), job, 0);
+    cups->cancelJob2(CUPS_HTTP_DEFAULT, destination.c_str(), job, 0);
     NotReady();
   }
 }

@@ -12,20 +12,25 @@ class CupsPrinter : public OutputPrinter {
  public:
   // queue: empty for the default destination. raw: hand over the bytes
   // themselves instead of the PDF.
-  CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock);
+  CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock,
+              BarStyle bars = BarStyle::kRules);
 
   void BeginJob() override;
   void Send(std::string_view bytes) override;
   // Submits the job; throws Failure{25} when the spooler refuses it, keeping
   // the job so that a repeated EndJob submits it again.
   void EndJob() override;
+  std::vector<std::string> DeferredMessages() const override { return messages_; }
 
  private:
   void Submit(const std::string& document, const std::string& title);
+  // Keeps why a job could not go out (a missing library), once per reason.
+  void Remember(const std::string& problem);
 
   std::string queue_;
   bool raw_;
   Paper paper_;
+  BarStyle bars_;
   Clock& clock_;
   PrinterInterpreter interpreter_;
   bool inJob_ = false;
@@ -36,4 +41,5 @@ class CupsPrinter : public OutputPrinter {
   // than as spooler jobs of a byte or two each.
   std::string heldCodes_;
   std::vector<PrintedPage> pages_;
+  std::vector<std::string> messages_;
 };

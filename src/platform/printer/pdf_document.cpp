@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "records/failure.h"
+#include "platform/printer/shared_library.h"
 #include "screen/cp437.h"
 
 namespace {
@@ -24,82 +26,182 @@ constexpr double kColumnPitch = 7.2;  // 10 characters per inch
 constexpr double kBaseline = 9.0;
 constexpr double kBlockWidth = kColumnPitch * kSheetColumns;
 
+// The functions of cairo, FreeType and fontconfig that the document uses,
+// found when the first document is made.
+struct PdfApi {
+  decltype(&cairo_ft_font_face_create_for_ft_face) ftFontFaceCreate;
+  decltype(&cairo_font_face_set_user_data) fontFaceSetUserData;
+  decltype(&cairo_pdf_surface_create_for_stream) pdfSurfaceCreate;
+  decltype(&cairo_pdf_surface_set_metadata) pdfSetMetadata;
+  decltype(&cairo_create) create;
+  decltype(&cairo_set_source_rgb) setSourceRgb;
+  decltype(&cairo_set_font_face) setFontFace;
+  decltype(&cairo_set_font_size) setFontSize;
+  decltype(&cairo_show_text_glyphs) showTextGlyphs;
+  decltype(&cairo_rectangle) rectangle;
+  decltype(&cairo_fill) fill;
+  decltype(&cairo_show_page) showPage;
+  decltype(&cairo_destroy) destroy;
+  decltype(&cairo_surface_finish) surfaceFinish;
+  decltype(&cairo_surface_status) surfaceStatus;
+  decltype(&cairo_surface_destroy) surfaceDestroy;
+  decltype(&FT_Init_FreeType) ftInit;
+  decltype(&FT_New_Face) ftNewFace;
+  decltype(&FT_Done_Face) ftDoneFace;
+  decltype(&FT_Get_Char_Index) ftCharIndex;
+  decltype(&FT_Get_Advance) ftAdvance;
+  decltype(&FT_Load_Glyph) ftLoadGlyph;
+  decltype(&FcNameParse) fcNameParse;
+  decltype(&FcConfigSubstitute) fcConfigSubstitute;
+  decltype(&FcDefaultSubstitute) fcDefaultSubstitute;
+  decltype(&FcFontMatch) fcFontMatch;
+  decltype(&FcPatternGetString) fcPatternGetString;
+  decltype(&FcPatternDestroy) fcPatternDestroy;
+};
+
+std::string& LibraryProblem() {
+  static std::string problem;
+  return problem;
+}
+
+const PdfApi* Api() {
+  static SharedLibrary cairo("libcairo.so.2");
+  static SharedLibrary freetype("libfreetype.so.6");
+  static SharedLibrary fontconfig("libfontconfig.so.1");
+  static PdfApi api{};
+  static bool loaded = false;
+  if (loaded) return &api;
+  const bool found =
+      cairo.Find("cairo_ft_font_face_create_for_ft_face", api.ftFontFaceCreate) &&
+      cairo.Find("cairo_font_face_set_user_data", api.fontFaceSetUserData) &&
+      cairo.Find("cairo_pdf_surface_create_for_stream", api.pdfSurfaceCreate) &&
+      cairo.Find("cairo_pdf_surface_set_metadata", api.pdfSetMetadata) &&
+      cairo.Find("cairo_create", api.create) &&
+      cairo.Find("cairo_set_source_rgb", api.setSourceRgb) &&
+      cairo.Find("cairo_set_font_face", api.setFontFace) &&
+      cairo.Find("cairo_set_font_size", api.setFontSize) &&
+      cairo.Find("cairo_show_text_glyphs", api.showTextGlyphs) &&
+      cairo.Find("cairo_rectangle", api.rectangle) && cairo.Find("cairo_fill", api.fill) &&
+      cairo.Find("cairo_show_page", api.showPage) && cairo.Find("cairo_destroy", api.destroy) &&
+      cairo.Find("cairo_surface_finish", api.surfaceFinish) &&
+      cairo.Find("cairo_surface_status", api.surfaceStatus) &&
+      cairo.Find("cairo_surface_destroy", api.surfaceDestroy);
+  const bool ftFound = found && freetype.Find("FT_Init_FreeType", api.ftInit) &&
+                       freetype.Find("FT_New_Face", api.ftNewFace) &&
+                       freetype.Find("FT_Done_Face", api.ftDoneFace) &&
+                       freetype.Find("FT_Get_Char_Index", api.ftCharIndex) &&
+                       freetype.Find("FT_Get_Advance", api.ftAdvance) &&
+                       freetype.Find("FT_Load_Glyph", api.ftLoadGlyph);
+  const bool fcFound = ftFound && fontconfig.Find("FcNameParse", api.fcNameParse) &&
+                       fontconfig.Find("FcConfigSubstitute", api.fcConfigSubstitute) &&
+                       fontconfig.Find("FcDefaultSubstitute", api.fcDefaultSubstitute) &&
+                       fontconfig.Find("FcFontMatch", api.fcFontMatch) &&
+                       fontconfig.Find("FcPatternGetString", api.fcPatternGetString) &&
+                       fontconfig.Find("FcPatternDestroy", api.fcPatternDestroy);
+  if (!fcFound) {
+    LibraryProblem() = !found     ? cairo.Problem()
+                       : !ftFound ? freetype.Problem()
+                                  : fontconfig.Problem();
+    return nullptr;
+  }
+  loaded = true;
+  return &api;
+}
+
 struct MonoFont {
   cairo_font_face_t* face = nullptr;
   double size = 12.0;
   std::array<unsigned long, 256> glyphs{};
+  // Where the dash stands in its line, from the baseline up, and how thick
+  // it is, in points: a bar's rule covers its dashes exactly in height.
+  double dashRise = 3.0;
+  double dashThickness = 0.8;
 };
 
-FT_Library FreeType() {
+FT_Library FreeType(const PdfApi& api) {
   // Lives as long as the program: cairo may keep font faces made from it in
   // its caches until the very end.
-  static FT_Library library = [] {
+  static FT_Library library = [&api] {
     FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    return api.ftInit(&made) == 0 ? made : nullptr;
   }();
   return library;
 }
 
-std::string FontFile(bool bold) {
+std::string FontFile(const PdfApi& api, bool bold) {
   const char* debianPath = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
                                 : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
   if (access(debianPath, R_OK) == 0) return debianPath;
   // Elsewhere the font may live in another folder; fontconfig knows where.
   std::string found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
+  FcPattern* pattern = api.fcNameParse(reinterpret_cast<const FcChar8*>(
       bold ? "DejaVu Sans Mono:weight=bold" : "DejaVu Sans Mono:weight=regular"));
   if (pattern == nullptr) return found;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  api.fcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  api.fcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = api.fcFontMatch(nullptr, pattern, &result);
   FcChar8* family = nullptr;
   FcChar8* file = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+  if (match != nullptr && api.fcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
       std::string(reinterpret_cast<char*>(family)) == "DejaVu Sans Mono" &&
-      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      api.fcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     found = reinterpret_cast<char*>(file);
   }
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
+  if (match != nullptr) api.fcPatternDestroy(match);
+  api.fcPatternDestroy(pattern);
   return found;
 }
 
-MonoFont* LoadFont(bool bold) {
-  FT_Library library = FreeType();
-  const std::string file = FontFile(bold);
+MonoFont* LoadFont(const PdfApi& api, bool bold) {
+  FT_Library library = FreeType(api);
+  const std::string file = FontFile(api, bold);
   if (library == nullptr || file.empty()) return nullptr;
   FT_Face ftFace = nullptr;
-  if (FT_New_Face(library, file.c_str(), 0, &ftFace) != 0) return nullptr;
+  if (api.ftNewFace(library, file.c_str(), 0, &ftFace) != 0) return nullptr;
 
   auto* font = new MonoFont;
-  font->face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+  font->face = api.ftFontFaceCreate(ftFace, 0);
   static const cairo_user_data_key_t kFaceKey{};
-  cairo_font_face_set_user_data(font->face, &kFaceKey, ftFace,
-                                [](void* face) { FT_Done_Face(static_cast<FT_Face>(face)); });
+  static decltype(&FT_Done_Face) doneFace = api.ftDoneFace;
+  api.fontFaceSetUserData(font->face, &kFaceKey, ftFace,
+                          [](void* face) { doneFace(static_cast<FT_Face>(face)); });
 
-  const FT_UInt question = FT_Get_Char_Index(ftFace, '?');
+  const FT_UInt question = api.ftCharIndex(ftFace, '?');
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt glyph =
-        FT_Get_Char_Index(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    const FT_UInt glyph = api.ftCharIndex(ftFace, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     font->glyphs[static_cast<std::size_t>(code)] = glyph != 0 ? glyph : question;
   }
   // The size at which one advance is exactly one column.
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(ftFace, FT_Get_Char_Index(ftFace, 'M'), FT_LOAD_NO_SCALE, &advance) == 0 &&
+  if (api.ftAdvance(ftFace, api.ftCharIndex(ftFace, 'M'), FT_LOAD_NO_SCALE, &advance) == 0 &&
       advance > 0) {
     font->size = kColumnPitch * ftFace->units_per_EM / static_cast<double>(advance);
+  }
+  if (api.ftLoadGlyph(ftFace, api.ftCharIndex(ftFace, '-'), FT_LOAD_NO_SCALE) == 0 &&
+      ftFace->glyph->metrics.height > 0) {
+    const double scale = font->size / ftFace->units_per_EM;
+    const FT_Glyph_Metrics& dash = ftFace->glyph->metrics;
+    font->dashRise = static_cast<double>(dash.horiBearingY) * scale;
+    font->dashThickness = static_cast<double>(dash.height) * scale;
   }
   return font;
 }
 
 // Loaded once and kept: the fonts are the same for every job of the run.
-const MonoFont* Font(bool bold) {
+const MonoFont* Font(const PdfApi& api, bool bold) {
   static MonoFont* regular = nullptr;
   static MonoFont* boldFont = nullptr;
   MonoFont*& slot = bold ? boldFont : regular;
-  if (slot == nullptr) slot = LoadFont(bold);
+  if (slot == nullptr) slot = LoadFont(api, bold);
   return slot;
+}
+
+bool IsDigit(const PrintedPage& page, int line, int column) {
+  if (line < 0 || line >= kSheetLines) return false;
+  const std::uint8_t code =
+      page.cells[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)].code;
+  return code >= '0' && code <= '9';
 }
 
 // cairo does not always report a failed write in the surface's status, so
@@ -155,44 +257,95 @@ SheetGeometry GeometryFor(Paper paper) {
   return {612.0, 792.0, 18.0};
 }
 
-void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink) {
-  const MonoFont* regular = Font(false);
-  if (regular == nullptr) throw Failure{failure_code::kDeviceFault};
-  const MonoFont* bold = Font(true);
+std::vector<DashRun> FractionBars(const PrintedPage& page) {
+  std::vector<DashRun> bars;
+  for (int line = 0; line < kSheetLines; ++line) {
+    const auto& cells = page.cells[static_cast<std::size_t>(line)];
+    for (int column = 0; column < kSheetColumns;) {
+      if (cells[static_cast<std::size_t>(column)].code != '-') {
+        ++column;
+        continue;
+      }
+      int end = column;
+      bool underOrOverDigit = false;
+      for (; end < kSheetColumns && cells[static_cast<std::size_t>(end)].code == '-'; ++end) {
+        underOrOverDigit =
+            underOrOverDigit || IsDigit(page, line - 1, end) || IsDigit(page, line + 1, end);
+      }
+      if (underOrOverDigit) bars.push_back({line, column, end - column});
+      column = end;
+    }
+  }
+  return bars;
+}
+
+std::string PdfLibraryProblem() { return LibraryProblem(); }
+
+void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
+              const PdfSink& sink, std::vector<DrawnRule>* drawn) {
+  LibraryProblem().clear();
+  const PdfApi* api = Api();
+  if (api == nullptr) throw Failure{failure_code::kDeviceFault};
+  const MonoFont* regular = Font(*api, false);
+  if (regular == nullptr) {
+    LibraryProblem() = "the font DejaVu Sans Mono was not found";
+    throw Failure{failure_code::kDeviceFault};
+  }
+  const MonoFont* bold = Font(*api, true);
   if (bold == nullptr) bold = regular;
   const SheetGeometry geometry = GeometryFor(paper);
 
   SinkState state{sink};
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(ToSink, &state, geometry.width, geometry.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+  cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
+  api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
+  cairo_t* cr = api->create(surface);
+  api->setSourceRgb(cr, 0.0, 0.0, 0.0);
   GlyphRun run;
   const MonoFont* current = nullptr;
-  for (const PrintedPage& page : pages) {
+  for (std::size_t sheet = 0; sheet < pages.size(); ++sheet) {
+    const PrintedPage& page = pages[sheet];
     for (int line = 0; line < kSheetLines; ++line) {
       for (bool weight : {false, true}) {
         const MonoFont* font = weight ? bold : regular;
         CollectRun(page, line, weight, *font, geometry, run);
         if (run.glyphs.empty()) continue;
         if (font != current) {
-          cairo_set_font_face(cr, font->face);
-          cairo_set_font_size(cr, font->size);
+          api->setFontFace(cr, font->face);
+          api->setFontSize(cr, font->size);
           current = font;
         }
-        cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()),
-                               run.glyphs.data(), static_cast<int>(run.glyphs.size()),
-                               run.clusters.data(), static_cast<int>(run.clusters.size()),
-                               static_cast<cairo_text_cluster_flags_t>(0));
+        api->showTextGlyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()),
+                            run.glyphs.data(), static_cast<int>(run.glyphs.size()),
+                            run.clusters.data(), static_cast<int>(run.clusters.size()),
+                            static_cast<cairo_text_cluster_flags_t>(0));
       }
     }
-    cairo_show_page(cr);
+    // The rules go over the dashes, which stay in the text for copying and
+    // searching; each covers whole cells, so that a bar of one dash is
+    // wider than a minus sign and the dashes of a long bar do not show gaps.
+    if (bars == BarStyle::kRules) {
+      for (const DashRun& bar : FractionBars(page)) {
+        const bool boldBar =
+            page.cells[static_cast<std::size_t>(bar.line)][static_cast<std::size_t>(bar.column)]
+                .bold;
+        const MonoFont& font = boldBar ? *bold : *regular;
+        const DrawnRule rule{static_cast<int>(sheet),
+                             bar,
+                             geometry.left + bar.column * kColumnPitch,
+                             geometry.left + (bar.column + bar.length) * kColumnPitch,
+                             bar.line * kLinePitch + kBaseline - font.dashRise,
+                             font.dashThickness};
+        api->rectangle(cr, rule.left, rule.top, rule.right - rule.left, rule.thickness);
+        api->fill(cr);
+        if (drawn != nullptr) drawn->push_back(rule);
+      }
+    }
+    api->showPage(cr);
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  api->destroy(cr);
+  api->surfaceFinish(surface);
+  const cairo_status_t status = api->surfaceStatus(surface);
+  api->surfaceDestroy(surface);
   if (status != CAIRO_STATUS_SUCCESS || state.failed) throw Failure{failure_code::kDeviceFault};
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -48,8 +49,8 @@ bool NameWithoutOverwriting(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock)
-    : folder_(std::move(folder)), paper_(paper), clock_(clock) {}
+PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars)
+    : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock) {}
 
 void PdfPrinter::BeginJob() {
   // A job whose file could not be written and was then given up is dropped.
@@ -94,10 +95,15 @@ std::string PdfPrinter::WriteJobFile() {
     NotReady();
   };
   try {
-    WritePdf(pages_, paper_, [fd](const unsigned char* data, unsigned int length) {
+    WritePdf(pages_, paper_, bars_, [fd](const unsigned char* data, unsigned int length) {
       return WriteAll(fd, data, length);
     });
   } catch (const Failure&) {
+    const std::string line = "kalvor2: the PDF printer could not print: " + PdfLibraryProblem();
+    if (!PdfLibraryProblem().empty() &&
+        std::find(messages_.begin(), messages_.end(), line) == messages_.end()) {
+      messages_.push_back(line);
+    }
     giveUp();
   }
   if (fsync(fd) != 0) giveUp();

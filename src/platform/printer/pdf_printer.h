@@ -10,7 +10,7 @@
 class PdfPrinter : public OutputPrinter {
  public:
   // folder: where the files go, made when missing.
-  PdfPrinter(std::string folder, Paper paper, Clock& clock);
+  PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars = BarStyle::kRules);
 
   void BeginJob() override;
   void Send(std::string_view bytes) override;
@@ -18,16 +18,19 @@ class PdfPrinter : public OutputPrinter {
   // job so that a repeated EndJob tries again.
   void EndJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
+  std::vector<std::string> DeferredMessages() const override { return messages_; }
 
  private:
   std::string WriteJobFile();
 
   std::string folder_;
   Paper paper_;
+  BarStyle bars_;
   Clock& clock_;
   PrinterInterpreter interpreter_;
   bool jobWaiting_ = false;  // ended but its file not yet written
   std::vector<PrintedPage> pages_;
   std::string stamp_;
   std::vector<std::string> filesMade_;
+  std::vector<std::string> messages_;
 };

@@ -19,11 +19,13 @@ std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,
     case PrinterKind::kDevice:
       return std::make_unique<DevicePrinter>(UnderBase(baseDirectory, settings.printerTarget));
     case PrinterKind::kCups:
-      return std::make_unique<CupsPrinter>(settings.printerTarget, false, settings.paper, clock);
+      return std::make_unique<CupsPrinter>(settings.printerTarget, false, settings.paper, clock,
+                                           settings.bars);
     case PrinterKind::kCupsRaw:
       return std::make_unique<CupsPrinter>(settings.printerTarget, true, settings.paper, clock);
     case PrinterKind::kPdf: break;
   }
   const std::string folder = settings.printerTarget.empty() ? "printout" : settings.printerTarget;
-  return std::make_unique<PdfPrinter>(UnderBase(baseDirectory, folder), settings.paper, clock);
+  return std::make_unique<PdfPrinter>(UnderBase(baseDirectory, folder), settings.paper, clock,
+                                      settings.bars);
 }

@@ -13,6 +13,9 @@ class OutputPrinter : public PrinterPort {
  public:
   // The files that this run made (PDF jobs), for the report at the end.
   virtual std::vector<std::string> FilesMade() const { return {}; }
+  // Lines for standard error once the terminal is given back: why a printer
+  // could not print (a library it needs is missing), each said once.
+  virtual std::vector<std::string> DeferredMessages() const { return {}; }
 };
 
 // baseDirectory: where relative folders and paths of the settings start.
