@@ -41,7 +41,7 @@ Settings LoadSettings() {
   try {
     return ParseSettings(text);
   } catch (const SettingsError& e) {
-    std::cerr << kSettingsFile << " line " << e.lineNumber << ": " << e.what() << "\n";
+    std::cerr << kSettingsFile << " line " << e.lineNumber << ": " << Printable(e.what()) << "\n";
     std::exit(2);
   }
 }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     printer = MakePrinterPort(settings, ".", clock);
   } catch (const std::exception& e) {
-    std::cerr << "kalvor2: cannot set up the printer: " << e.what() << "\n";
+    std::cerr << "kalvor2: cannot set up the printer: " << Printable(e.what()) << "\n";
     return 1;
   }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   try {
     terminal = std::make_unique<Terminal>(screen);
   } catch (const TerminalError& e) {
-    std::cerr << "kalvor2: " << e.what() << "\n";
+    std::cerr << "kalvor2: " << Printable(e.what()) << "\n";
     return 1;
   }
 
@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   std::string message;
   try {
     RunProgram(m);
+  } catch (const EndedBySignal&) {
+    // Close below tells which signal; the program ends by it.
   } catch (const ProgramEnd& end) {
     message = "kalvor2: ended after an unanticipated error (code " + std::to_string(end.code) + ")";
     status = 1;
@@ -90,8 +92,17 @@ int main(int argc, char** argv) {
     message = "kalvor2: ended by an internal error";
     status = 1;
   }
-  terminal->Restore();
-  if (!message.empty()) std::cerr << message << "\n";
-  for (const std::string& path : printer->FilesMade()) std::cout << path << "\n";
+  // However it ended: the terminal first, then the pages of a job cut short,
+  // then what the user should know.
+  const int endSignal = terminal->Close();
+  printer->EndCutShort();
+  if (!message.empty()) std::cerr << Printable(message) << "\n";
+  for (const std::string& trouble : printer->Troubles()) {
+    std::cerr << "kalvor2: " << Printable(trouble) << "\n";
+  }
+  std::cerr.flush();
+  for (const std::string& path : printer->FilesMade()) std::cout << Printable(path) << "\n";
+  std::cout.flush();
+  Terminal::EndProcess(endSignal);
   return status;
 }

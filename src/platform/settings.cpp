@@ -69,6 +69,9 @@ void ReadPrinter(std::string_view value, int line, Settings& settings) {
 
 Settings ParseSettings(std::string_view text) {
   Settings settings;
+  // Windows Notepad starts a UTF-8 file with a byte-order mark (its CR LF
+  // line ends go with the blanks trimmed off each line).
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int line = 0;
   while (!text.empty()) {
     ++line;

@@ -17,8 +17,9 @@ class TextScreen;
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Returns the next key, or an empty text when none came within a short wait
-  // (about a quarter of a second on the real terminal).
+  // Returns the next key, or an empty text when none came within a wait (on
+  // the real terminal: until the minute of the wall clock turns, so that a
+  // clock read after each return keeps up without waking in between).
   virtual std::string ReadKey() = 0;
   // Blocks for one character; an extended key arrives over two calls.
   virtual std::string WaitKey() = 0;

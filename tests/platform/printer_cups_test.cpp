@@ -207,13 +207,13 @@ TEST(PrinterCupsLibrary, MissingLibcupsIsPrinterNotReadyWithItsReason) {
         port->Send("x");
         const int code = FailureCodeOf([&] { port->EndJob(); });
         const int again = FailureCodeOf([&] { port->EndJob(); });
-        for (const std::string& line : port->DeferredMessages()) {
+        for (const std::string& line : port->Troubles()) {
           std::fprintf(stderr, "%s\n", line.c_str());
         }
-        std::exit(code == 25 && again == 25 && port->DeferredMessages().size() == 1 ? 0 : 1);
+        std::exit(code == 25 && again == 25 && port->Troubles().size() == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0),
-      "kalvor2: the CUPS printer could not print: libkv-absent-cups.so.2: cannot open");
+      "the CUPS printer could not print: libkv-absent-cups.so.2: cannot open");
 }
 
 }  // namespace

@@ -66,23 +66,32 @@ TEST_F(PrinterDevice, FileGetsExactlyTheBytesAppended) {
   EXPECT_EQ(ReadFile(base_ / "new.prn"), "x");
 }
 
-TEST_F(PrinterDevice, FailuresBecomeThePrinterCodes) {
+TEST_F(PrinterDevice, FailuresBecomeThePrinterCodesAtTheFirstStepThatMeetsThem) {
   ASSERT_EQ(mkfifo((base_ / "noreader").c_str(), 0600), 0);
   struct Case {
     std::string path;
     int code;
+    bool atBegin;  // the device cannot even be opened: the job's start says so
+    std::string reason;
   };
   const Case cases[] = {
-      {"/dev/full", 27},                // out of paper
-      {"/dev/kv-no-such-printer", 68},  // a device that is not there
-      {"missing-folder/lpt1.prn", 68},
-      {"noreader", 68},  // a port nobody listens on
+      {"/dev/full", 27, false, "/dev/full cannot be written: No space left on device"},
+      {"/dev/kv-no-such-printer", 68, true,
+       "/dev/kv-no-such-printer cannot be opened: No such file or directory"},
+      {"missing-folder/lpt1.prn", 68, true, "lpt1.prn cannot be opened: No such file or directory"},
+      {"noreader", 68, true, "noreader cannot be opened: No such device or address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     auto port = Port(c.path);
-    port->BeginJob();
-    EXPECT_EQ(FailureCodeOf([&] { port->Send("worksheet line\r\n"); }), c.code);
+    if (c.atBegin) {
+      EXPECT_EQ(FailureCodeOf([&] { port->BeginJob(); }), c.code);
+    } else {
+      port->BeginJob();
+      EXPECT_EQ(FailureCodeOf([&] { port->Send("worksheet line\r\n"); }), c.code);
+    }
+    ASSERT_EQ(port->Troubles().size(), 1u);
+    EXPECT_NE(port->Troubles()[0].find(c.reason), std::string::npos) << port->Troubles()[0];
   }
   EXPECT_FALSE(fs::exists("/dev/kv-no-such-printer"));  // never made in /dev
 }
@@ -91,11 +100,11 @@ TEST_F(PrinterDevice, RetryAfterFailureOpensTheDeviceAgain) {
   const fs::path pipe = base_ / "port";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   DevicePrinter port(pipe.string());
-  port.BeginJob();
-  EXPECT_EQ(FailureCodeOf([&] { port.Send("line\r\n"); }), 68);
+  EXPECT_EQ(FailureCodeOf([&] { port.BeginJob(); }), 68);
   const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(FailureCodeOf([&] { port.Send("line\r\n"); }), 0);  // the dialog's retry
+  EXPECT_EQ(FailureCodeOf([&] { port.BeginJob(); }), 0);  // the dialog's retry
+  port.Send("line\r\n");
   port.EndJob();
   char got[16] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 6);

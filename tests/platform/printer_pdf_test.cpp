@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -104,7 +105,8 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
   }
 
   // Every printed line comes back where it stood, page by page.
-  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + expected.string() + "' -"));
+  const auto text =
+      SplitTextLines(CommandOutput("pdftotext -layout '" + expected.string() + "' -"));
   std::vector<std::string> nonBlank;
   for (const std::string& line : text) {
     if (line.find_first_not_of(" \f") != std::string::npos) nonBlank.push_back(line);
@@ -188,8 +190,9 @@ TEST_F(PrinterPdf, JobsOfTheSameSecondGetNumberedNamesAndNothingIsOverwritten) {
   EXPECT_EQ(FolderEntries().size(), 5u);  // no temporary file left behind
   std::ifstream kept(base_ / "printout" / "kalvor2-19910307-130500.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
-  EXPECT_NE(CommandOutput("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
-            std::string::npos);
+  EXPECT_NE(
+      CommandOutput("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
+      std::string::npos);
 }
 
 TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
@@ -209,27 +212,101 @@ TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
   ASSERT_EQ(port->FilesMade().size(), 1u);
   const std::string fonts = CommandOutput("pdffonts '" + port->FilesMade()[0] + "'");
   EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
-  EXPECT_EQ(SplitTextLines(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -"))[0], "Heavy");
+  EXPECT_EQ(SplitTextLines(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -"))[0],
+            "Heavy");
 }
 
-TEST_F(PrinterPdf, FolderThatCannotBeMadeIsPrinterNotReadyAndRetryWorks) {
+TEST_F(PrinterPdf, FolderThatCannotBeUsedIsPrinterNotReadyBeforeTheFirstPageAndRetryWorks) {
   std::ofstream(base_ / "printout") << "a file where the folder should be";
-  auto port = Port();
-  port->BeginJob();
-  port->Send("kept for the retry\r\n");
-  try {
-    port->EndJob();
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 25);
+  fs::create_directories(base_ / "locked");
+  fs::permissions(base_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    std::string folder;
+    std::string reason;  // what standard error will say
+  };
+  std::vector<Case> cases = {
+      {"printout", "cannot make the folder " + (base_ / "printout").string() + ": "},
+      {"/proc/self/kv-printout", "cannot make the folder /proc/self/kv-printout: "},
+  };
+  // The superuser writes into a read-only folder all the same.
+  if (geteuid() != 0) {
+    cases.push_back({"locked", "cannot create " + (base_ / "locked").string() + "/.kalvor2-"});
   }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    auto port = Port(Paper::kLetter, c.folder);
+    EXPECT_EQ(FailureCodeOf([&] { port->BeginJob(); }), 25);
+    ASSERT_EQ(port->Troubles().size(), 1u);
+    EXPECT_NE(port->Troubles()[0].find(c.reason), std::string::npos) << port->Troubles()[0];
+    EXPECT_TRUE(port->FilesMade().empty());
+  }
+
+  auto port = Port();
+  EXPECT_EQ(FailureCodeOf([&] { port->BeginJob(); }), 25);
+  fs::remove(base_ / "printout");
+  port->BeginJob();  // the dialog's retry
+  port->Send("made after the retry\r\n");
+  port->EndJob();
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+  EXPECT_NE(
+      CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("made after the retry"),
+      std::string::npos);
+  fs::permissions(base_ / "locked", fs::perms::owner_all);
+}
+
+// The job's temporary file is made afresh: a link planted at its name is
+// removed, never written through.
+TEST_F(PrinterPdf, LinkAtTheTemporaryNameIsNotFollowed) {
+  const fs::path outside = base_ / "outside.txt";
+  const fs::path temporary =
+      base_ / "printout" / (".kalvor2-" + std::to_string(getpid()) + ".part");
+  struct Case {
+    const char* name;
+    fs::path target;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", outside},
+      {"a link to where no file is yet", base_ / "made-through-the-link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(outside) << "not the printer's";
+    fs::create_directories(base_ / "printout");
+    fs::create_symlink(c.target, temporary);
+    auto port = Port();
+    PrintJob(*port, {"through no link"});
+    ASSERT_EQ(port->FilesMade().size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(port->FilesMade()[0])));
+    EXPECT_NE(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("through no link"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(outside), "not the printer's");
+    EXPECT_FALSE(fs::exists(base_ / "made-through-the-link"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    fs::remove_all(base_ / "printout");
+  }
+}
+
+// The program ends in the middle of a job: the pages received so far, the
+// last one as far as it got, become the job's file.
+TEST_F(PrinterPdf, JobCutShortKeepsThePagesItHasSoFar) {
+  auto port = Port();
+  port->EndCutShort();  // no job: nothing to keep
   EXPECT_TRUE(port->FilesMade().empty());
 
-  fs::remove(base_ / "printout");
-  port->EndJob();  // the dialog's retry
+  port->BeginJob();
+  for (const std::string& line : SamplePage(1)) port->Send(line + "\r\n");
+  port->Send("half a second page\r\n");
+  port->EndCutShort();
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  EXPECT_NE(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("kept for the retry"),
+  const std::string file = port->FilesMade()[0];
+  EXPECT_NE(CommandOutput("pdfinfo '" + file + "'").find("Pages:           2\n"),
             std::string::npos);
+  const std::string text = CommandOutput("pdftotext '" + file + "' -");
+  EXPECT_NE(text.find("D-1"), std::string::npos) << text;
+  EXPECT_NE(text.find("half a second page"), std::string::npos) << text;
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kalvor2-19910307-130500.pdf"});
+  port->EndCutShort();  // already kept: not twice
+  EXPECT_EQ(port->FilesMade().size(), 1u);
 }
 
 TEST_F(PrinterPdf, FullDiskLeavesNoFileThatLooksFinished) {
@@ -270,9 +347,39 @@ TEST_F(PrinterPdf, EveryCodePageGlyphReadsBackAsItsUnicodeCharacter) {
   auto port = Port();
   PrintJob(*port, lines);
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
+  const auto text =
+      SplitTextLines(CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
   ASSERT_GE(text.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(text[i], Utf8(lines[i])) << i;
 }
 
+}  // namespace
+
+namespace {
+TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedAndTheRestKept) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"printout/kalvor2-19910307-130500.pdf", "printout/kalvor2-19910307-130500.pdf"},
+      {"\x1b]0;owned\x07/kalvor2.pdf", "\\x1b]0;owned\\x07/kalvor2.pdf"},
+      {"tab\tnew\nline\rdel\x7f", "tab\\x09new\\x0aline\\x0ddel\\x7f"},
+      {"\xc3\x9c"
+       "bungen/\xe2\x80\x94",
+       "\xc3\x9c"
+       "bungen/\xe2\x80\x94"},  // UTF-8 stays
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xc2\\x9b"
+       "2J"},  // U+009B, a C1 control
+      {"lone\x9b"
+       "2J",
+       "lone\\x9b"
+       "2J"},
+      {"cut\xe2\x80", "cut\\xe2\\x80"},
+      {"long\xc0\xaf", "long\\xc0\\xaf"},  // an overlong '/'
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
+}
 }  // namespace

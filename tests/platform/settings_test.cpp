@@ -108,3 +108,27 @@ TEST(ParseSettings, LaterSettingWins) {
   EXPECT_EQ(s.drives[2], std::optional<std::string>("two"));
 }
 }  // namespace
+
+namespace {
+// As Windows Notepad saves it: a byte-order mark first, CR LF line ends.
+TEST(ParseSettings, NotepadFilesAreRead) {
+  const Settings marked = ParseSettings("\xEF\xBB\xBFprinter = device lpt1.prn\n");
+  EXPECT_EQ(marked.printerKind, PrinterKind::kDevice);
+  EXPECT_EQ(marked.printerTarget, "lpt1.prn");
+
+  const Settings crlf = ParseSettings(
+      "; Notepad\r\nprinter = pdf my sheets\r\n\r\npaper = A4\r\nD: = /mnt/stick\r\n");
+  EXPECT_EQ(crlf.printerKind, PrinterKind::kPdf);
+  EXPECT_EQ(crlf.printerTarget, "my sheets");
+  EXPECT_EQ(crlf.paper, Paper::kA4);
+  EXPECT_EQ(crlf.drives[3], std::optional<std::string>("/mnt/stick"));
+  try {
+    ParseSettings("paper = a4\r\ncolour = blue\r\n");
+    FAIL() << "no error";
+  } catch (const SettingsError& e) {
+    EXPECT_EQ(e.lineNumber, 2);  // lines counted at LF, the CR not counted again
+  }
+  // Only at the very start is it a mark: elsewhere those bytes are text.
+  EXPECT_THROW(ParseSettings("paper = a4\n\xEF\xBB\xBFpaper = letter\n"), SettingsError);
+}
+}  // namespace

@@ -120,7 +120,7 @@ TEST(TerminalOnPty, EveryByteOfTheGridGoesOutAsItsGlyph) {
 TEST(TerminalOnPty, ReadsWholeKeysAndSplitsThemForWaitKey) {
   PtyChild child = Start(25, 80, [] {
     TextScreen screen;
-    Terminal terminal(screen);
+    Terminal terminal(screen, 0.25);
     std::string k;
     for (int i = 0; i < 40 && k.empty(); ++i) k = terminal.ReadKey();
     if (k != key::kDown) return 1;

@@ -36,6 +36,7 @@ mkdir KALVOR2.INI
 expect 2 "KALVOR2.INI: cannot be read" "$program"
 rmdir KALVOR2.INI
 
-# Without a terminal there is nothing to show the screen on.
-expect 1 "terminal" "$program"
+# Without a controlling terminal there is nothing to show the screen on (a
+# session of its own has none, even when the test runs in a terminal).
+expect 1 "terminal" setsid -w "$program"
 echo "command_line_test: ok"

@@ -24,16 +24,24 @@ fail() {
   exit 1
 }
 
+# Where the program's standard output and error go when set (a file); else
+# to the pane, as from a shell.
+program_stdout=""
+program_stderr=""
+
 # Starts the program in a fresh 80x25 pane through a small shell wrapper that
 # records the terminal modes before and after and the exit status.
 #   start [ENVIRONMENT...]   e.g. start TERM=screen-256color
 start() {
+  local redirect=""
+  [[ -n "$program_stdout" ]] && redirect+=" >$(printf '%q' "$program_stdout")"
+  [[ -n "$program_stderr" ]] && redirect+=" 2>$(printf '%q' "$program_stderr")"
   cat >"$work/wrapper.sh" <<WRAP
 #!/bin/bash
 cd "$work"
 stty -g >"$work/modes.before"
 echo "shell before the program"
-env "\$@" "$program"
+env "\$@" "$program"$redirect
 echo "exit status \$?" >"$work/status"
 stty -g >"$work/modes.after"
 echo "shell after the program"
@@ -152,4 +160,21 @@ expect_restored() {
   screen | grep -qF "shell before the program" || fail "the screen of before the program is not back"
   screen | grep -qF "KALVORINE" && fail "the program's screen is still there"
   return 0
+}
+
+# The keys from the menu bar to the action line of a new Addition format.
+to_action_line() {
+  press Down Enter Enter 1 1 1 1 Enter Enter Enter 3 Enter 3 Enter Enter
+  wait_for "F10 to save format"
+}
+
+# From the action line, one page printed as shown: the job then waits at the
+# prompt for the answer sheet.
+to_answer_prompt() {
+  press Enter
+  wait_for "Input the number of pages to print"
+  press 1 Enter
+  wait_for "Print as shown Y/N ?"
+  press y
+  wait_for "To print answers"
 }

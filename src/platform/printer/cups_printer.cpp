@@ -110,10 +110,7 @@ void CupsPrinter::EndJob() {
 
 void CupsPrinter::Remember(const std::string& problem) {
   if (problem.empty()) return;
-  const std::string line = "kalvor2: the CUPS printer could not print: " + problem;
-  if (std::find(messages_.begin(), messages_.end(), line) == messages_.end()) {
-    messages_.push_back(line);
-  }
+  NoteTrouble("the CUPS printer could not print: " + problem);
 }
 
 void CupsPrinter::Submit(const std::string& document, const std::string& title) {

@@ -20,7 +20,6 @@ class CupsPrinter : public OutputPrinter {
   // Submits the job; throws Failure{25} when the spooler refuses it, keeping
   // the job so that a repeated EndJob submits it again.
   void EndJob() override;
-  std::vector<std::string> DeferredMessages() const override { return messages_; }
 
  private:
   void Submit(const std::string& document, const std::string& title);
@@ -41,5 +40,4 @@ class CupsPrinter : public OutputPrinter {
   // than as spooler jobs of a byte or two each.
   std::string heldCodes_;
   std::vector<PrintedPage> pages_;
-  std::vector<std::string> messages_;
 };

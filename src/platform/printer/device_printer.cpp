@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "records/failure.h"
@@ -54,7 +55,9 @@ DevicePrinter::~DevicePrinter() {
   if (fd_ >= 0) close(fd_);
 }
 
-void DevicePrinter::Fail(int error) {
+void DevicePrinter::Fail(const char* what, int error) {
+  NoteTrouble(std::string("the printer ") + path_ + " cannot be " + what + ": " +
+              std::strerror(error));
   // The next step opens the device afresh: a printer that was switched off
   // or plugged in again is found where it is now.
   if (fd_ >= 0) close(fd_);
@@ -72,9 +75,9 @@ void DevicePrinter::Open() {
     // device node is a printer that is not there.
     fd_ = open(path_.c_str(), flags | O_CREAT, 0666);
   }
-  if (fd_ < 0) Fail(errno);
+  if (fd_ < 0) Fail("opened", errno);
   struct stat info {};
-  if (fstat(fd_, &info) != 0) Fail(errno);
+  if (fstat(fd_, &info) != 0) Fail("opened", errno);
   waits_ = S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   if (!waits_) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
@@ -83,10 +86,18 @@ void DevicePrinter::Close() {
   if (fd_ < 0) return;
   const int result = close(fd_);
   fd_ = -1;
-  if (result != 0 && errno != EINTR) throw Failure{PrinterFailureCode(errno)};
+  if (result != 0 && errno != EINTR) {
+    const int error = errno;
+    NoteTrouble("the printer " + path_ + " cannot be written: " + std::strerror(error));
+    throw Failure{PrinterFailureCode(error)};
+  }
 }
 
-void DevicePrinter::BeginJob() { inJob_ = true; }
+void DevicePrinter::BeginJob() {
+  inJob_ = false;
+  if (fd_ < 0) Open();
+  inJob_ = true;
+}
 
 void DevicePrinter::Send(std::string_view bytes) {
   using Steady = std::chrono::steady_clock;
@@ -104,14 +115,14 @@ void DevicePrinter::Send(std::string_view bytes) {
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN) Fail(errno);
+    if (written < 0 && errno != EAGAIN) Fail("written", errno);
     const double waited = std::chrono::duration<double>(Steady::now() - lastProgress).count();
-    if (waited >= stallSeconds_) Fail(ETIMEDOUT);
+    if (waited >= stallSeconds_) Fail("written", ETIMEDOUT);
     pollfd ready{fd_, POLLOUT, 0};
     const int wait = static_cast<int>((stallSeconds_ - waited) * 1000.0) + 1;
     const int polled = poll(&ready, 1, wait);
-    if (polled < 0 && errno != EINTR) Fail(errno);
-    if (polled > 0 && (ready.revents & (POLLERR | POLLHUP)) != 0) Fail(EIO);
+    if (polled < 0 && errno != EINTR) Fail("written", errno);
+    if (polled > 0 && (ready.revents & (POLLERR | POLLHUP)) != 0) Fail("written", EIO);
     // Some printer ports say they are ready and then still refuse: a short
     // rest keeps the wait from spinning.
     if (polled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));

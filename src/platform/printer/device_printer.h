@@ -15,6 +15,8 @@ class DevicePrinter : public OutputPrinter {
   DevicePrinter(const DevicePrinter&) = delete;
   DevicePrinter& operator=(const DevicePrinter&) = delete;
 
+  // Opens the device, so that one that cannot be opened says so before the
+  // first page.
   void BeginJob() override;
   void Send(std::string_view bytes) override;
   void EndJob() override;
@@ -22,7 +24,7 @@ class DevicePrinter : public OutputPrinter {
  private:
   void Open();
   void Close();
-  [[noreturn]] void Fail(int error);
+  [[noreturn]] void Fail(const char* what, int error);
 
   std::string path_;
   double stallSeconds_;

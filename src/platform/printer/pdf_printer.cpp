@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -16,8 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-[[noreturn]] void NotReady() { throw Failure{failure_code::kDeviceFault}; }
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t length) {
   while (length > 0) {
@@ -33,17 +32,26 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t length) {
 }
 
 // Gives the finished file its name unless that name is taken. Returns false
-// when the name is taken; throws when the rename itself fails.
-bool NameWithoutOverwriting(const std::string& from, const std::string& to) {
+// when the name is taken, else 0 or the error of the rename.
+bool NameWithoutOverwriting(const std::string& from, const std::string& to, int& error) {
+  error = 0;
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) NotReady();
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    error = errno;
+    return false;
+  }
   // A file system without the no-replace rename: look first.
-  std::error_code ec;
-  const bool taken = fs::exists(to, ec);
-  if (ec) NotReady();
-  if (taken) return false;
-  if (rename(from.c_str(), to.c_str()) != 0) NotReady();
+  struct stat info {};
+  if (lstat(to.c_str(), &info) == 0) return false;
+  if (errno != ENOENT) {
+    error = errno;
+    return false;
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
   return true;
 }
 
@@ -52,11 +60,47 @@ bool NameWithoutOverwriting(const std::string& from, const std::string& to) {
 PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars)
     : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock) {}
 
+PdfPrinter::~PdfPrinter() { DropTemporary(); }
+
+void PdfPrinter::NotReady(const std::string& what, const std::string& path, int error) {
+  NoteTrouble("the PDF printer cannot " + what + " " + path + ": " + std::strerror(error));
+  throw Failure{failure_code::kDeviceFault};
+}
+
+void PdfPrinter::DropTemporary() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void PdfPrinter::OpenTemporary() {
+  DropTemporary();
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) NotReady("make the folder", folder_, ec.value());
+  if (!fs::is_directory(folder_, ec)) NotReady("use the folder", folder_, ENOTDIR);
+
+  // Written under a hidden name first, so that a file with the job's name is
+  // always a complete document. Whatever stands at that name (a link planted
+  // there, a file left by a crash) is removed, and the file is made afresh
+  // without following a link: only a file of this program's own is renamed
+  // into place.
+  const std::string path =
+      (fs::path(folder_) / (".kalvor2-" + std::to_string(getpid()) + ".part")).string();
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) NotReady("remove", path, errno);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) NotReady("create", path, errno);
+  fd_ = fd;
+  temporary_ = path;
+}
+
 void PdfPrinter::BeginJob() {
   // A job whose file could not be written and was then given up is dropped.
   jobWaiting_ = false;
   pages_.clear();
   stamp_ = JobStamp(clock_);
+  OpenTemporary();
   interpreter_.BeginJob();
 }
 
@@ -67,61 +111,63 @@ void PdfPrinter::EndJob() {
     pages_ = interpreter_.EndJob();
     jobWaiting_ = true;
   }
-  if (!jobWaiting_) return;
+  if (!jobWaiting_) {
+    DropTemporary();
+    return;
+  }
   if (!pages_.empty()) filesMade_.push_back(WriteJobFile());
+  DropTemporary();
   jobWaiting_ = false;
   pages_.clear();
 }
 
-std::string PdfPrinter::WriteJobFile() {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  if (ec || !fs::is_directory(folder_, ec)) NotReady();
-
-  // Written under a hidden name first, so that a file with the job's name is
-  // always a complete document.
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = (fs::path(folder_) /
-                 (".kalvor2-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part"))
-                    .string();
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt > 100)) NotReady();
-  }
-  auto giveUp = [&] {
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    NotReady();
-  };
+void PdfPrinter::EndCutShort() {
+  if (!interpreter_.InJob()) return;
   try {
-    WritePdf(pages_, paper_, bars_, [fd](const unsigned char* data, unsigned int length) {
-      return WriteAll(fd, data, length);
+    EndJob();
+  } catch (const Failure&) {
+    // The reason is among the troubles, told at the end.
+  }
+  DropTemporary();
+}
+
+std::string PdfPrinter::WriteJobFile() {
+  // A retry starts from an empty file: nothing of a write cut short stays.
+  if (fd_ >= 0 && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)) DropTemporary();
+  if (fd_ < 0) OpenTemporary();
+  auto giveUp = [&](const std::string& what, int error) {
+    DropTemporary();
+    NotReady(what, folder_, error);
+  };
+  int writeError = 0;
+  try {
+    WritePdf(pages_, paper_, bars_, [this, &writeError](const unsigned char* data, unsigned int length) {
+      const bool written = WriteAll(fd_, data, length);
+      if (!written) writeError = errno;
+      return written;
     });
   } catch (const Failure&) {
-    const std::string line = "kalvor2: the PDF printer could not print: " + PdfLibraryProblem();
-    if (!PdfLibraryProblem().empty() &&
-        std::find(messages_.begin(), messages_.end(), line) == messages_.end()) {
-      messages_.push_back(line);
-    }
-    giveUp();
+    if (writeError != 0) giveUp("write a file in", writeError);
+    DropTemporary();
+    const std::string library = PdfLibraryProblem();
+    NoteTrouble(library.empty() ? "the PDF printer cannot draw the pages of a job for " + folder_
+                                : "the PDF printer could not print: " + library);
+    throw;
   }
-  if (fsync(fd) != 0) giveUp();
-  const int closed = close(fd);
-  fd = -1;
-  if (closed != 0) giveUp();
+  if (fsync(fd_) != 0) giveUp("write a file in", errno);
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) giveUp("write a file in", errno);
 
   for (int copy = 1; copy < 10000; ++copy) {
     const std::string name =
         "kalvor2-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
     const std::string path = (fs::path(folder_) / name).lexically_normal().string();
-    bool named = false;
-    try {
-      named = NameWithoutOverwriting(temporary, path);
-    } catch (const Failure&) {
-      giveUp();
-    }
+    int error = 0;
+    const bool named = NameWithoutOverwriting(temporary_, path, error);
+    if (error != 0) giveUp("name a file in", error);
     if (!named) continue;
+    temporary_.clear();
     // The new name is durable only once the folder is written too.
     const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -130,6 +176,6 @@ std::string PdfPrinter::WriteJobFile() {
     }
     return path;
   }
-  giveUp();
+  giveUp("find a free name in", EEXIST);
   return {};
 }

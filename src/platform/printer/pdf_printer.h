@@ -11,16 +11,25 @@ class PdfPrinter : public OutputPrinter {
  public:
   // folder: where the files go, made when missing.
   PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars = BarStyle::kRules);
+  ~PdfPrinter() override;
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
 
+  // Makes the folder and the job's temporary file; throws Failure{25} when
+  // it cannot, so that a printer that cannot work says so before the first
+  // page.
   void BeginJob() override;
   void Send(std::string_view bytes) override;
   // Writes the job's file; throws Failure{25} when it cannot, keeping the
   // job so that a repeated EndJob tries again.
   void EndJob() override;
+  void EndCutShort() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
-  std::vector<std::string> DeferredMessages() const override { return messages_; }
 
  private:
+  void OpenTemporary();
+  void DropTemporary();
+  [[noreturn]] void NotReady(const std::string& what, const std::string& path, int error);
   std::string WriteJobFile();
 
   std::string folder_;
@@ -31,6 +40,7 @@ class PdfPrinter : public OutputPrinter {
   bool jobWaiting_ = false;  // ended but its file not yet written
   std::vector<PrintedPage> pages_;
   std::string stamp_;
+  std::string temporary_;  // the job's file under its hidden name, while it is there
+  int fd_ = -1;
   std::vector<std::string> filesMade_;
-  std::vector<std::string> messages_;
 };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/machine.h"
@@ -13,10 +14,26 @@ class OutputPrinter : public PrinterPort {
  public:
   // The files that this run made (PDF jobs), for the report at the end.
   virtual std::vector<std::string> FilesMade() const { return {}; }
-  // Lines for standard error once the terminal is given back: why a printer
-  // could not print (a library it needs is missing), each said once.
-  virtual std::vector<std::string> DeferredMessages() const { return {}; }
+  // Why the port failed in this run (what it tried, on which path, and the
+  // system's reason), for standard error at the end: the dialogs only say
+  // that the printer is not ready.
+  std::vector<std::string> Troubles() const { return troubles_; }
+  // The program ends while a job is open: keep what the job has so far, as
+  // paper already printed would be kept. Throws nothing.
+  virtual void EndCutShort() {}
+
+ protected:
+  void NoteTrouble(std::string what);
+
+ private:
+  std::vector<std::string> troubles_;
 };
+
+// A text from outside the program (a path from the settings, a name from a
+// file) as it may be written on standard output or error: control bytes, C1
+// controls and bytes that are not UTF-8 become \xNN, so that the text cannot
+// act on the terminal it is shown on.
+std::string Printable(std::string_view text);
 
 // baseDirectory: where relative folders and paths of the settings start.
 std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,

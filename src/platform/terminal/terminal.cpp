@@ -25,9 +25,9 @@
 namespace {
 constexpr int kNeededRows = TextScreen::kRows;
 constexpr int kNeededColumns = TextScreen::kColumns;
-// A poll of the keyboard waits this long for a key, so that callers that
-// refresh a clock between polls keep up without spinning.
-constexpr double kPollWait = 0.25;
+// A poll of the keyboard ends this long after the minute turns, so that the
+// clock read on its return already shows the new minute.
+constexpr double kPastTheMinute = 0.002;
 // Keys beyond this many waiting are dropped (a runaway paste).
 constexpr std::size_t kMaxQueuedKeys = 256;
 // SIGQUIT too: Ctrl-\ must not leave the terminal without echo.
@@ -35,7 +35,8 @@ constexpr int kHandledSignals[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the signal handlers need. They may only touch these.
 int gSignalPipe[2] = {-1, -1};
-volatile sig_atomic_t gWaiting = 0;
+int gTerminal = -1;                 // the controlling terminal, /dev/tty
+volatile sig_atomic_t gEnding = 0;  // an ending signal is on its way to the loop
 volatile sig_atomic_t gActive = 0;
 termios gSavedModes{};
 char gRestoreBytes[512];
@@ -49,28 +50,40 @@ void EmergencyRestore() {
   gActive = 0;
   std::size_t done = 0;
   while (done < gRestoreLength) {
-    ssize_t n = write(STDOUT_FILENO, gRestoreBytes + done, gRestoreLength - done);
+    ssize_t n = write(gTerminal, gRestoreBytes + done, gRestoreLength - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+  tcsetattr(gTerminal, TCSADRAIN, &gSavedModes);
 }
 
 void OnSignal(int signalNumber) {
   int savedErrno = errno;
-  if (signalNumber == SIGWINCH || gWaiting) {
-    // The waiting loop takes it from here, outside the handler.
-    auto byte = static_cast<unsigned char>(signalNumber);
-    ssize_t ignored = write(gSignalPipe[1], &byte, 1);
-    (void)ignored;
-  } else {
-    // Busy elsewhere (printing, pausing): give the terminal back right here
-    // and die of the signal once the handler returns.
+  if (signalNumber != SIGWINCH && gEnding) {
+    // A second ending signal while the first waits for the loop: the program
+    // is stuck in a long step, or the user insists. End here and now.
     EmergencyRestore();
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
+  } else {
+    // The loop takes it from here, outside the handler: the ending needs
+    // files written, which no handler may do.
+    if (signalNumber != SIGWINCH) gEnding = signalNumber;
+    auto byte = static_cast<unsigned char>(signalNumber);
+    ssize_t ignored = write(gSignalPipe[1], &byte, 1);
+    (void)ignored;
   }
   errno = savedErrno;
+}
+
+void WriteToTerminal(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(gTerminal, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 void BlockSignals(bool block, sigset_t* previous) {
@@ -117,7 +130,8 @@ std::string Capability(const char* name) {
 
 // What endwin would send, kept ready for the emergency path.
 void PrepareRestoreBytes() {
-  std::string bytes = Capability("sgr0") + Capability("op") + Capability("cnorm");
+  std::string bytes =
+      Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("Se");
   if (char* cup = tigetstr("cup"); cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
     if (char* to = tiparm(cup, LINES - 1, 0); to != nullptr) bytes += to;
   }
@@ -171,17 +185,44 @@ bool Representable(wchar_t c) {
 }
 }  // namespace
 
-Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    throw TerminalError("standard input and output must be a terminal");
+Terminal::Terminal(const TextScreen& screen, double emptyKeyEvery)
+    : screen_(screen), emptyKeyEvery_(emptyKeyEvery) {
+  // The screen goes to the controlling terminal itself, so that standard
+  // output stays free for the list of files made (kalvor2 > made.txt).
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) {
+    throw TerminalError(
+        std::string("needs a terminal to draw on, and /dev/tty cannot be opened (") +
+        std::strerror(errno) + ")");
+  }
+  gTerminal = tty;
+  auto giveUp = [&](const std::string& why) {
+    if (output_ != nullptr) std::fclose(static_cast<std::FILE*>(output_));
+    if (input_ != nullptr) std::fclose(static_cast<std::FILE*>(input_));
+    output_ = input_ = nullptr;
+    close(tty);
+    gTerminal = -1;
+    throw TerminalError(why);
+  };
+  if (tcgetattr(tty, &gSavedModes) != 0) {
+    giveUp(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  }
+  // Curses writes and reads through stdio streams of its own on the terminal.
+  const int forOutput = fcntl(tty, F_DUPFD_CLOEXEC, 0);
+  const int forInput = fcntl(tty, F_DUPFD_CLOEXEC, 0);
+  output_ = forOutput >= 0 ? fdopen(forOutput, "w") : nullptr;
+  input_ = forInput >= 0 ? fdopen(forInput, "r") : nullptr;
+  if (output_ == nullptr || input_ == nullptr) {
+    const int error = errno;
+    if (output_ == nullptr && forOutput >= 0) close(forOutput);
+    if (input_ == nullptr && forInput >= 0) close(forInput);
+    giveUp(std::string("cannot open the terminal: ") + std::strerror(error));
   }
   ChooseLocale();
-  if (tcgetattr(STDIN_FILENO, &gSavedModes) != 0) {
-    throw TerminalError(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
-  }
   if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw TerminalError(std::string("cannot make a pipe: ") + std::strerror(errno));
+    giveUp(std::string("cannot make a pipe: ") + std::strerror(errno));
   }
+  gEnding = 0;
   // Installed before curses starts, so that curses leaves these signals to us.
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -192,10 +233,11 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
     sigaction(kHandledSignals[i], &action, &gPreviousActions[i]);
   }
 
-  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  SCREEN* curses =
+      newterm(nullptr, static_cast<std::FILE*>(output_), static_cast<std::FILE*>(input_));
   if (curses == nullptr) {
     ReleaseSignals();
-    throw TerminalError("the terminal type \"" + TerminalName() + "\" is not known");
+    giveUp("the terminal type \"" + TerminalName() + "\" is not known");
   }
   curses_ = curses;
   set_term(curses);
@@ -206,8 +248,8 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
     delscreen(curses);
     curses_ = nullptr;
     ReleaseSignals();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
-    throw TerminalError("the terminal type \"" + TerminalName() + "\" cannot place the cursor");
+    tcsetattr(tty, TCSADRAIN, &gSavedModes);
+    giveUp("the terminal type \"" + TerminalName() + "\" cannot place the cursor");
   }
   cbreak();
   noecho();
@@ -220,6 +262,10 @@ Terminal::Terminal(const TextScreen& screen) : screen_(screen) {
   leaveok(stdscr, TRUE);
   curs_set(0);
   cursorShape_ = 0;
+  if (char* shape = tigetstr("Ss"); shape != nullptr && shape != reinterpret_cast<char*>(-1)) {
+    if (char* block = tiparm(shape, 1); block != nullptr) blockShape_ = block;
+    shapeReset_ = Capability("Se");
+  }
   SetUpColors();
   BuildGlyphs();
   active_ = true;
@@ -240,11 +286,48 @@ void Terminal::Restore() {
   BlockSignals(true, &previous);
   gActive = 0;
   BlockSignals(false, &previous);
+  if (shaped_) WriteToTerminal(shapeReset_);
   endwin();
   delscreen(static_cast<SCREEN*>(curses_));
   curses_ = nullptr;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+  tcsetattr(gTerminal, TCSADRAIN, &gSavedModes);
   ReleaseSignals();
+  std::fclose(static_cast<std::FILE*>(output_));
+  std::fclose(static_cast<std::FILE*>(input_));
+  output_ = input_ = nullptr;
+  close(gTerminal);
+  gTerminal = -1;
+}
+
+int Terminal::Close() {
+  sigset_t previous;
+  BlockSignals(true, &previous);
+  if (endSignal_ == 0 && gSignalPipe[0] >= 0) {
+    unsigned char bytes[16];
+    ssize_t n = 0;
+    while ((n = read(gSignalPipe[0], bytes, sizeof bytes)) > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        if (bytes[i] != SIGWINCH && endSignal_ == 0) endSignal_ = bytes[i];
+      }
+    }
+  }
+  Restore();
+  return endSignal_;
+}
+
+void Terminal::EndProcess(int signalNumber) {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : kHandledSignals) sigaddset(&held, s);
+  if (signalNumber != 0) {
+    std::fflush(nullptr);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+    _exit(128 + signalNumber);
+  }
+  // An ending signal that came while the files were listed ends it now.
+  sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 void Terminal::SetUpColors() {
@@ -290,7 +373,7 @@ void Terminal::BuildGlyphs() {
 
 void Terminal::TakeSize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(gTerminal, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   PrepareRestoreBytes();
@@ -364,8 +447,9 @@ void Terminal::Paint(bool everything) {
 
   int shape =
       CursorVisibility(screen_.CursorVisible(), screen_.CursorStart(), screen_.CursorStop());
+  std::string shapeBytes;
   if (shape != cursorShape_) {
-    if (curs_set(shape) == ERR && shape == 2) curs_set(1);
+    shapeBytes = ShowCursor(shape);
     cursorShape_ = shape;
     changed = true;
   }
@@ -380,6 +464,30 @@ void Terminal::Paint(bool everything) {
     leaveok(stdscr, TRUE);
   }
   if (changed) refresh();
+  // After curses has sent its own, which this would otherwise overtake.
+  WriteToTerminal(shapeBytes);
+}
+
+std::string Terminal::ShowCursor(int shape) {
+  if (shape == 0) {
+    curs_set(0);
+    return "";
+  }
+  // Some terminals' "very visible" (tmux, screen) only makes the cursor
+  // blink and leaves a hidden one hidden: the normal one always shows it.
+  curs_set(1);
+  if (shape == 2 && !blockShape_.empty()) {
+    shaped_ = true;
+    return blockShape_;
+  }
+  if (shape == 2) {
+    // The Linux console's "very visible" is its block cursor.
+    curs_set(2);
+    return "";
+  }
+  if (!shaped_) return "";
+  shaped_ = false;
+  return shapeReset_;
 }
 
 void Terminal::Present() {
@@ -397,10 +505,12 @@ void Terminal::Enqueue(const std::vector<std::string>& keys) {
 }
 
 void Terminal::EndBySignal(int signalNumber) {
+  // Held back until the program has written what it must and ends by it.
+  sigset_t previous;
+  BlockSignals(true, &previous);
+  endSignal_ = signalNumber;
   Restore();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-  _exit(128 + signalNumber);
+  throw EndedBySignal{signalNumber};
 }
 
 void Terminal::HandleSignals() {
@@ -423,7 +533,7 @@ void Terminal::HandleSignals() {
 
 void Terminal::ReadInput() {
   unsigned char bytes[256];
-  ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  ssize_t n = read(gTerminal, bytes, sizeof bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // The terminal is gone: end as a hang-up would.
   if (n <= 0) EndBySignal(SIGHUP);
@@ -432,11 +542,9 @@ void Terminal::ReadInput() {
 }
 
 void Terminal::Wait(double seconds) {
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
+  pollfd watched[2] = {{gTerminal, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
   int milliseconds = seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000.0));
-  gWaiting = 1;
   int ready = poll(watched, 2, milliseconds);
-  gWaiting = 0;
   // Keys first: what was typed before a resize was typed at the old size.
   if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
   HandleSignals();
@@ -448,7 +556,7 @@ std::string Terminal::ReadKey() {
   // The second half of a key that WaitKey began is not a key of its own.
   halfKey_.clear();
   Present();
-  double end = Now() + kPollWait;
+  double end = Now() + SecondsToEmptyKey();
   while (keys_.empty()) {
     double now = Now();
     if (now >= end) return "";
@@ -459,6 +567,18 @@ std::string Terminal::ReadKey() {
   std::string k = keys_.front();
   keys_.pop_front();
   return k;
+}
+
+double Terminal::SecondsToEmptyKey() const {
+  if (emptyKeyEvery_ > 0) return emptyKeyEvery_;
+  // Until the minute of the wall clock turns: the clock on row 1 shows hours
+  // and minutes, so nothing between is worth a wake-up.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  double intoMinute = std::min(local.tm_sec, 59) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return 60.0 - intoMinute + kPastTheMinute;
 }
 
 std::string Terminal::WaitKey() {
