@@ -203,8 +203,10 @@ void GiveBack(TextScreen& screen, const Layout& layout) {
   ClearArea(screen, layout.top, layout.left, layout.height + 2, layout.width + 2);
 }
 
-}  // namespace
+enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
 
+// Shows the set's dialog for the code, waits for its keys, sets AbortFlag as
+// the dialog says and returns what the step should do.
 DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
   const Dialog dialog = DialogFor(set, code);
   if (dialog == Dialog::kNone) {
@@ -251,6 +253,8 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
     }
   }
 }
+
+}  // namespace
 
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
   for (;;) {

@@ -60,7 +60,7 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0) {
     GTEST_SKIP() << "poppler-utils not installed";
   }
-  const auto format = MakeFormat("Division", 4, 4, {2, 1, 2, 1});
+  const auto format = MakeFormat({.type = "Division", .across = 4, .down = 4, .digits = {2, 1, 2, 1}});
   const auto set = UniformSet(format, 2, {75, 20, 9, 2, 25, 6});
   const std::vector<std::string> keys = {"N", "Y", "N", key::kEnter};
 
