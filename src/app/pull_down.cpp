@@ -25,9 +25,7 @@ void RunPullDown(Machine& m, const PullDownShape& shape, const PullDownItems& it
   WriteAt(screen, shape.top, shape.leftJoint, pc_color::kBlue, pc_color::kCyan, joint);
   WriteAt(screen, shape.top, shape.rightJoint, pc_color::kBlue, pc_color::kCyan, joint);
 
-  auto text = [&](int item) -> const std::string& {
-    return items[static_cast<std::size_t>(item)];
-  };
+  auto text = [&](int item) -> const std::string& { return items[static_cast<std::size_t>(item)]; };
   PullDownMenu menu;
   menu.itemCount = shape.height - 1;
   menu.arrowsLeave = true;

@@ -223,8 +223,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) ==
-        1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) == 1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {

@@ -12,10 +12,10 @@ class RandomSource;
 
 // True when the format holds what the Create flow guarantees: a known type,
 // 3 to 5 across, 3 to 10 down, one or two digits per number, every range a
-// whole number (digits only, blanks aside) within its digit count with its minimum at most its maximum,
-// and for "Subtraction" at least one positive difference. Only such a format
-// can be drawn: a record changed outside the program could otherwise send the
-// repair searches past their ranges or divide by a zero denominator.
+// whole number (digits only, blanks aside) within its digit count with its minimum at most its
+// maximum, and for "Subtraction" at least one positive difference. Only such a format can be drawn:
+// a record changed outside the program could otherwise send the repair searches past their ranges
+// or divide by a zero denominator.
 bool FormatCanBeDrawn(const WorksheetFormat& format);
 
 // The four numbers of one problem as drawn: numerators and denominators of

@@ -36,7 +36,8 @@ PullDownExit RunPullDownLoop(Machine& m, const PullDownMenu& menu,
       if (hotkeyItem != 0) break;
     }
     if (pressed == key::kEsc) return PullDownExit::kEsc;
-    if (Leaves(menu, pressed)) return pressed == key::kUp ? PullDownExit::kUp : PullDownExit::kRight;
+    if (Leaves(menu, pressed))
+      return pressed == key::kUp ? PullDownExit::kUp : PullDownExit::kRight;
     if (pressed == key::kDown) {
       current = current % menu.itemCount + 1;
       continue;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "errors/error_dialogs.h"
-#include "records/machine.h"
 #include "print/printer_stream.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"

@@ -93,7 +93,8 @@ void ChooseDigits(Machine& m, WorksheetFormat& format, const std::string& operat
   Blank(screen, 5, 31, 32);
   // One digit over two, minus two digits over two: a one-digit second
   // denominator would make every difference negative, so it is not offered.
-  if (TypeOf(format) == ProblemType::kSubtraction && digits[1] == 1 && digits[2] == 2 && digits[3] == 2) {
+  if (TypeOf(format) == ProblemType::kSubtraction && digits[1] == 1 && digits[2] == 2 &&
+      digits[3] == 2) {
     digits[4] = 2;
   } else {
     Blank(screen, 9, 31, 36);

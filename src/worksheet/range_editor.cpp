@@ -80,8 +80,7 @@ bool RunChecks(TextScreen& screen, const Entries& entries) {
     return false;
   }
   if (!OrderCheckPasses(entries)) {
-    Message(screen,
-            Blanks(15) + " The min is greater than the max (please reselect)" + Blanks(15));
+    Message(screen, Blanks(15) + " The min is greater than the max (please reselect)" + Blanks(15));
   } else {
     StatusLine(screen);
   }
@@ -146,8 +145,8 @@ void EnterFraction(TextScreen& screen, const Entries& entries, const std::string
   const std::string lead = Blanks(22);
   screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
   screen.MoveCursor(21, 1);
-  std::string moveHelp = lead + "Use arrow <" + glyph::kArrowDown + "> <" + glyph::kArrowRight +
-                         "> keys to move ";
+  std::string moveHelp =
+      lead + "Use arrow <" + glyph::kArrowDown + "> <" + glyph::kArrowRight + "> keys to move ";
   moveHelp += Blanks(TextScreen::kColumns - static_cast<int>(moveHelp.size()));
   screen.WriteText(moveHelp);
   screen.MoveCursor(22, 1);
@@ -206,9 +205,9 @@ bool FinishPrompt(Machine& m) {
   for (int row = 21; row <= 23; ++row) {
     WriteAt(screen, row, 22, pc_color::kBlack, pc_color::kLightGrey, Blanks(45));
   }
-  FooterLine(screen, pc_color::kCyan, pc_color::kBlue,
-             Blanks(10) + "<Escape> - reselect ranges" + Blanks(18) + "<Enter> - continue" +
-                 Blanks(8));
+  FooterLine(
+      screen, pc_color::kCyan, pc_color::kBlue,
+      Blanks(10) + "<Escape> - reselect ranges" + Blanks(18) + "<Enter> - continue" + Blanks(8));
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEnter) return true;

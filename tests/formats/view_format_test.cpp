@@ -31,7 +31,8 @@ TEST(ViewFormat, F10RefusesARecordThatCannotBeDrawn) {
     t.disk.WriteAll(kFormatFileName, Line(c.format));
     t.keyboard.Press({key::kEnter, key::kEnter, key::kF10});
     EXPECT_THROW(RecallList(t.m), ScriptExhausted) << c.what;
-    EXPECT_EQ(TextAt(t.screen, 11, 7, static_cast<int>(c.horizontal.size())), c.horizontal) << c.what;
+    EXPECT_EQ(TextAt(t.screen, 11, 7, static_cast<int>(c.horizontal.size())), c.horizontal)
+        << c.what;
     EXPECT_EQ(RowText(t.screen, 25), kRefusal + std::string(80 - kRefusal.size(), ' ')) << c.what;
     EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 7, 4)) << c.what;
     // Neither the pages prompt nor the printer was reached.

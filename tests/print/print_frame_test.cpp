@@ -68,7 +68,8 @@ TEST(StartPrintedPage, WorksheetHeaders) {
     TestMachine t;
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()), 0);
+    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()),
+              0);
     const std::vector<std::string> expected = {"", "", c.labelLine, "", ""};
     EXPECT_EQ(t.printer.Lines(), expected);
     EXPECT_EQ(ColumnOf(out, t.printer), 1);

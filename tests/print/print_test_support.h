@@ -12,9 +12,9 @@
 #include "problems/problem_signs.h"
 #include "records/failure.h"
 #include "records/problem_set.h"
+#include "records/worksheet_format.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_machine.h"
-#include "records/worksheet_format.h"
 
 struct TestProblem {
   std::int16_t n1, d1, n2, d2, a, b;  // first and second fraction, answer

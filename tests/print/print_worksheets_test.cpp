@@ -161,7 +161,9 @@ TEST(PrintWorksheets, EveryWorksheetPageIsOneSheet) {
     for (bool missing : {false, true}) {
       Job job;
       const auto format =
-          missing ? MakeFormat({.type = "Addition", .across = 5, .down = down}) : MakeFormat({.type = "Addition", .across = 5, .down = down, .digits = {2, 2, 1, 1}});
+          missing
+              ? MakeFormat({.type = "Addition", .across = 5, .down = down})
+              : MakeFormat({.type = "Addition", .across = 5, .down = down, .digits = {2, 2, 1, 1}});
       if (missing) {
         job.f.t.keyboard.Press({"Y", key::kEsc});
       } else {
@@ -302,7 +304,8 @@ TEST(PrintWorksheets, Pads) {
   for (const Case& c : cases) {
     Job job;
     for (const auto& k : c.keys) job.f.t.keyboard.Press(k);
-    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3, .digits = c.digits});
+    const auto format =
+        MakeFormat({.type = "Addition", .across = 3, .down = 3, .digits = c.digits});
     const auto lines = job.Print(format, UniformSet(format, 1, c.problem));
     ASSERT_EQ(lines.size(), 66u) << c.what;
     for (std::size_t i = 0; i < 3; ++i) {

@@ -142,7 +142,12 @@ TEST(DrawProblems, AnswersByType) {
       {"Subtraction", "3", "1", "4", "8", 5, 8},
   };
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat({.type = c.type, .across = 3, .down = 3, .ranges = {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2}, NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}}});
+    WorksheetFormat format =
+        MakeFormat({.type = c.type,
+                    .across = 3,
+                    .down = 3,
+                    .ranges = {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
+                               NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}}});
     TestRandom random;
     ProblemSet set;
     DrawProblems(format, 2, random, set);
@@ -168,8 +173,10 @@ TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
                         {"Division", std::string(1, static_cast<char>(246))},
                         {"Comparison", " "}};
   for (const Case& c : cases) {
-    WorksheetFormat format =
-        MakeFormat({.type = c.type, .across = 4, .down = 7, .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
+    WorksheetFormat format = MakeFormat({.type = c.type,
+                                         .across = 4,
+                                         .down = 7,
+                                         .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
     TestRandom random;
     ProblemSet set;
     DrawProblems(format, 3, random, set);
@@ -232,7 +239,8 @@ TEST(DrawProblems, HoldsRangesAndExactAnswers) {
        {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat({.type = c.type, .across = 5, .down = 10, .digits = c.digits, .ranges = c.ranges});
+    WorksheetFormat format = MakeFormat(
+        {.type = c.type, .across = 5, .down = 10, .digits = c.digits, .ranges = c.ranges});
     ASSERT_TRUE(FormatCanBeDrawn(format)) << c.type;
     TestRandom random;
     random.Seed(2026);
@@ -296,7 +304,11 @@ double ChiSquare(const std::vector<int>& counts) {
 TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
   // Addition: no redraw or repair, so each table shows its plain draws.
   WorksheetFormat format =
-      MakeFormat({.type = "Addition", .across = 5, .down = 10, .digits = {1, 2, 1, 1}, .ranges = {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}}});
+      MakeFormat({.type = "Addition",
+                  .across = 5,
+                  .down = 10,
+                  .digits = {1, 2, 1, 1},
+                  .ranges = {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}}});
   TestRandom random;
   random.Seed(7);
   std::vector<int> n1(9), n2(90), d1(5);
@@ -320,8 +332,11 @@ TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
 }
 
 TEST(DrawProblems, RedrawsTheSecondNumeratorUniformlyBelowTheFirstOverEqualDenominators) {
-  WorksheetFormat format =
-      MakeFormat({.type = "Subtraction", .across = 5, .down = 10, .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}});
+  WorksheetFormat format = MakeFormat({.type = "Subtraction",
+                                       .across = 5,
+                                       .down = 10,
+                                       .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
+                                                  NumberRange{"8", "8"}, NumberRange{"8", "8"}}});
   TestRandom random;
   random.Seed(11);
   std::vector<std::vector<int>> counts(10, std::vector<int>(10, 0));  // [N1][N2]
@@ -363,7 +378,10 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
     bool drawable;
   };
   auto plain = [](const char* type) {
-    return MakeFormat({.type = type, .across = 5, .down = 10, .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
+    return MakeFormat({.type = type,
+                       .across = 5,
+                       .down = 10,
+                       .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
   };
   auto with = [&](WorksheetFormat f, std::size_t k, NumberRange r) {
     f.ranges[k] = r;
@@ -380,7 +398,11 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
   const Case cases[] = {
       {"plain addition", plain("Addition"), true},
       {"equal fixed denominators as the editor leaves them",
-       MakeFormat({.type = "Subtraction", .across = 5, .down = 10, .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"}, NumberRange{"8", "8"}}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"},
+                              NumberRange{"8", "8"}}}),
        true},
       {"unknown type", plain("Fractions"), false},
       {"zero denominator range", with(plain("Division"), 3, {"0", "0"}), false},
@@ -388,16 +410,28 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
       {"minimum above maximum", with(plain("Multiplication"), 1, {"7", "3"}), false},
       {"value above its digits", with(plain("Addition"), 2, {"1", "12"}), false},
       {"two-digit value below ten",
-       with(MakeFormat({.type = "Addition", .across = 5, .down = 10, .digits = {2, 2, 2, 2}, .ranges = {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}}), 1,
-            {"05", "50"}),
+       with(MakeFormat({.type = "Addition",
+                        .across = 5,
+                        .down = 10,
+                        .digits = {2, 2, 2, 2},
+                        .ranges = {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}}),
+            1, {"05", "50"}),
        false},
       {"value beyond 16 bits", with(plain("Addition"), 1, {"1", "99999"}), false},
       {"not a whole number", with(plain("Addition"), 1, {"1.5", "9"}), false},
       {"subtraction without a positive difference",
-       MakeFormat({.type = "Subtraction", .across = 5, .down = 10, .ranges = {NumberRange{"1", "3"}, NumberRange{"5", "9"}, NumberRange{"5", "9"}, NumberRange{"1", "2"}}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{"1", "3"}, NumberRange{"5", "9"}, NumberRange{"5", "9"},
+                              NumberRange{"1", "2"}}}),
        false},
       {"subtraction with equal largest and smallest",
-       MakeFormat({.type = "Subtraction", .across = 5, .down = 10, .ranges = {NumberRange{"4", "4"}, NumberRange{"4", "4"}, NumberRange{"5", "5"}, NumberRange{"5", "5"}}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{"4", "4"}, NumberRange{"4", "4"}, NumberRange{"5", "5"},
+                              NumberRange{"5", "5"}}}),
        false},
       {"six across", wide, false},
       {"two across", narrow, false},

@@ -17,7 +17,9 @@ struct Menu {
     menu.arrowsLeave = arrowsLeave;
     menu.hotkeyBecomesCurrent = hotkeyBecomesCurrent;
     menu.draw = [this](int lit) { drawn.push_back(lit); };
-    menu.hotkeyText = [](int item) { return std::vector<std::string>{"", "View", "print", "Sort"}[static_cast<std::size_t>(item)]; };
+    menu.hotkeyText = [](int item) {
+      return std::vector<std::string>{"", "View", "print", "Sort"}[static_cast<std::size_t>(item)];
+    };
   }
   PullDownExit Run(const std::vector<std::string>& keys, int closeOn = 0) {
     for (const auto& k : keys) t.keyboard.Press(k);

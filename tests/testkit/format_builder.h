@@ -29,7 +29,8 @@ inline WorksheetFormat MakeFormat(const FormatSpec& spec) {
   for (std::size_t k = 1; k <= 4; ++k) {
     const NumberRange& range = spec.ranges[k - 1];
     format.digits[k] = spec.digits[k - 1];
-    format.ranges[k] = range.min.empty() && range.max.empty() ? DefaultRange(format.digits[k]) : range;
+    format.ranges[k] =
+        range.min.empty() && range.max.empty() ? DefaultRange(format.digits[k]) : range;
   }
   return format;
 }
