@@ -6,13 +6,14 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
+using pc_color::kBlack;
+using pc_color::kBlue;
+using pc_color::kCyan;
+using pc_color::kRed;
 
 // One coloured stretch of a help row.
 struct Piece {
@@ -34,20 +35,15 @@ void BlankInside(TextScreen& screen) {
   screen.SetColors(kBlue, kCyan);
   for (int row = 4; row <= 21; ++row) {
     screen.MoveCursor(row, 5);
-    screen.WriteText(std::string(70, ' '));
+    screen.WriteText(Blanks(70));
   }
 }
 
 void DrawPage1(TextScreen& screen) {
-  const std::string joint(1, static_cast<char>(193));
-  screen.SetColors(kBlue, kCyan);
-  screen.MoveCursor(3, 52);
-  screen.WriteText(joint);
-  screen.MoveCursor(3, 55);
-  screen.WriteText(joint);
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(33, ' ') + "<Esc> to exit " + std::string(33, ' '));
+  const std::string joint(1, glyph::kBoxUpHorizontal);
+  WriteAt(screen, 3, 52, kBlue, kCyan, joint);
+  WriteAt(screen, 3, 55, kBlue, kCyan, joint);
+  DrawEscHint(screen);
 
   BlankInside(screen);
   WriteRow(screen, 4,
@@ -124,7 +120,7 @@ void DrawPage2(TextScreen& screen) {
   WriteRow(screen, 19,
            {{kBlue, "          The LaserJet series presents two problems, nonzero default"}});
   WriteRow(screen, 20,
-           {{kBlue, "          margins and no division (" + std::string(1, static_cast<char>(246)) +
+           {{kBlue, "          margins and no division (" + std::string(1, glyph::kDivisionSign) +
                         ") sign" + " in the default font. Menu"}});
   WriteRow(screen, 21,
            {{kBlue, "          selections have been included to handle this situation..."}});
@@ -210,8 +206,8 @@ void DrawPage(TextScreen& screen, int page) {
   }
   screen.MoveCursor(22, 66);
   std::string arrows = " ";
-  arrows += static_cast<char>(24);
-  arrows += page < 4 ? std::string(" ") + static_cast<char>(25) + " " : std::string("   ");
+  arrows += glyph::kArrowUp;
+  arrows += page < 4 ? std::string(" ") + glyph::kArrowDown + " " : Blanks(3);
   screen.WriteText(arrows);
 }
 }  // namespace

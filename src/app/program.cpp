@@ -6,13 +6,15 @@
 
 #include "app/clock_row.h"
 #include "app/help.h"
-#include "records/menu_items.h"
 #include "app/pull_down.h"
 #include "errors/error_dialogs.h"
 #include "records/machine.h"
+#include "records/menu_items.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -23,11 +25,10 @@ MenuItems FillMenuItems() {
   MenuItems items{};
   items[1][1] = "Create";
   items[1][2] = "Recall";
-  items[1][3] = "Addition";
-  items[1][4] = "Subtraction";
-  items[1][5] = "Multiplication";
-  items[1][6] = "Division";
-  items[1][7] = "Comparison";
+  // The Create pull-down offers the problem types by their stored words.
+  for (std::size_t i = 0; i < kProblemTypeWords.size(); ++i) {
+    items[1][3 + i] = std::string(kProblemTypeWords[i]);
+  }
   items[1][8] = "View List";
   items[1][9] = "Print List";
   items[2][1] = "Load data file";
@@ -39,32 +40,25 @@ MenuItems FillMenuItems() {
 }
 
 void DrawFrame(TextScreen& screen) {
-  screen.SetColors(1, 7);
+  screen.SetColors(pc_color::kBlue, pc_color::kLightGrey);
   screen.ClearScreen();
-  screen.SetColors(3, 1);
   screen.MoveCursor(1, 1, false);
-  screen.WriteText(std::string(31, ' '));
+  WriteAt(screen, 1, 1, pc_color::kCyan, pc_color::kBlue, Blanks(31));
   screen.MoveCursor(1, 47);
-  screen.WriteText(std::string(34, ' '));
+  screen.WriteText(Blanks(34));
   screen.MoveCursor(1, 32);
   screen.WriteText(" KALVORINE 2 v1.1 ");
   DrawFooterHint(screen);
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 80);
-  screen.WriteText(" ");
-  screen.SetColors(0, 3);
-  screen.MoveCursor(2, 1);
-  screen.WriteText(std::string(80, ' '));
+  WriteAt(screen, 2, 1, pc_color::kBlack, pc_color::kCyan, Blanks(TextScreen::kColumns));
 }
 
 void DrawMenuBar(TextScreen& screen, const std::array<std::string, kTitleCount>& titles,
                  int current) {
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(2, 1);
-  for (const std::string& title : titles) screen.WriteText("       " + title);
-  screen.SetColors(7, 4);
-  screen.MoveCursor(2, kTitleColumns[static_cast<std::size_t>(current)]);
-  screen.WriteText(titles[static_cast<std::size_t>(current)]);
+  for (const std::string& title : titles) screen.WriteText(Blanks(7) + title);
+  WriteAt(screen, 2, kTitleColumns[static_cast<std::size_t>(current)], pc_color::kLightGrey,
+          pc_color::kRed, titles[static_cast<std::size_t>(current)]);
 }
 
 // Opens the current title and gives its area back to the desktop afterwards.
@@ -93,12 +87,12 @@ void OpenTitle(Machine& m, int title, const MenuDate& date, const MenuItems& men
 
 void SayGoodBye(Machine& m) {
   TextScreen& screen = m.screen;
-  screen.SetColors(1, 3);
+  screen.SetColors(pc_color::kBlue, pc_color::kCyan);
   screen.ClearScreen();
   screen.MoveCursor(11, 35);
   screen.WriteText("GOOD BYE");
   m.Pause(1.0);
-  screen.SetColors(7, 0);
+  screen.SetColors(pc_color::kLightGrey, pc_color::kBlack);
   screen.ClearScreen();
 }
 

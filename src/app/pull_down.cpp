@@ -8,98 +8,43 @@
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/pull_down_loop.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 #include "transfer/transfer_data_file.h"
 #include "utilities/calendar.h"
 #include "utilities/printer_control.h"
 #include "worksheet/create_flow.h"
 
-namespace {
-void DrawItem(TextScreen& screen, const PullDownShape& shape, const PullDownItems& items, int item,
-              bool highlighted) {
-  const std::string& text = items[static_cast<std::size_t>(item)];
-  if (text.empty()) return;
-  int row = shape.top + item;
-  if (highlighted) {
-    screen.SetColors(7, 4);
-    screen.MoveCursor(row, shape.left + 2);
-    screen.WriteText(text);
-    return;
-  }
-  screen.SetColors(4, 3);
-  screen.MoveCursor(row, shape.left + 2);
-  screen.WriteText(text.substr(0, 1));
-  screen.SetColors(0, 3);
-  screen.MoveCursor(row, shape.left + 3);
-  screen.WriteText(text.substr(1));
-}
-
-void DrawItems(TextScreen& screen, const PullDownShape& shape, const PullDownItems& items,
-               int itemCount, int current) {
-  for (int item = 1; item <= itemCount; ++item) DrawItem(screen, shape, items, item, false);
-  DrawItem(screen, shape, items, current, true);
-}
-}  // namespace
-
 void RunPullDown(Machine& m, const PullDownShape& shape, const PullDownItems& items,
                  const std::function<void(int)>& action, std::int16_t& moveRightFlag) {
   TextScreen& screen = m.screen;
-  DrawBox(screen, shape.top, shape.left, shape.width, shape.height, 1, 3);
-  screen.SetColors(1, 3);
-  const std::string joint(1, static_cast<char>(193));
-  screen.MoveCursor(shape.top, shape.leftJoint);
-  screen.WriteText(joint);
-  screen.MoveCursor(shape.top, shape.rightJoint);
-  screen.WriteText(joint);
+  DrawBox(screen, shape.top, shape.left, shape.width, shape.height, pc_color::kBlue,
+          pc_color::kCyan);
+  const std::string joint(1, glyph::kBoxUpHorizontal);
+  WriteAt(screen, shape.top, shape.leftJoint, pc_color::kBlue, pc_color::kCyan, joint);
+  WriteAt(screen, shape.top, shape.rightJoint, pc_color::kBlue, pc_color::kCyan, joint);
 
-  const int itemCount = shape.height - 1;
-  int current = 1;
-  for (;;) {
-    DrawItems(screen, shape, items, itemCount, current);
-    std::string pressed;
-    int hotkeyItem = 0;
-    for (;;) {
-      pressed = key::Upper(m.keyboard.ReadKey());
-      if (pressed == key::kEnter || pressed == key::kEsc || pressed == key::kUp ||
-          pressed == key::kDown || pressed == key::kRight) {
-        break;
-      }
-      if (pressed.size() == 1) {
-        for (int item = 1; item <= itemCount && hotkeyItem == 0; ++item) {
-          const std::string& text = items[static_cast<std::size_t>(item)];
-          if (!text.empty() && key::Upper(text.substr(0, 1)) == pressed) hotkeyItem = item;
-        }
-        if (hotkeyItem != 0) break;
-      }
+  auto text = [&](int item) -> const std::string& { return items[static_cast<std::size_t>(item)]; };
+  PullDownMenu menu;
+  menu.itemCount = shape.height - 1;
+  menu.arrowsLeave = true;
+  menu.blankFooterOnChoice = shape.blankFooterFirst;
+  menu.draw = [&](int lit) {
+    for (int item = 1; item <= menu.itemCount; ++item) {
+      DrawPullDownItem(screen, shape.top + item, shape.left + 2, text(item), false);
     }
-
-    if (pressed == key::kEsc || pressed == key::kUp || pressed == key::kRight) {
-      moveRightFlag = pressed == key::kRight ? 1 : 0;
-      if (shape.footerOnClose) {
-        DrawFooterHint(screen);
-        screen.SetColors(3, 1);
-        screen.MoveCursor(25, 80);
-        screen.WriteText(" ");
-      }
-      return;
-    }
-    if (pressed == key::kDown) {
-      current = current % itemCount + 1;
-      continue;
-    }
-    if (shape.blankFooterFirst) BlankFooter(screen);
-    int chosen = current;
-    if (hotkeyItem != 0) {
-      // The hotkey's item lights up for as long as its screen runs; the
-      // current item is not changed by it.
-      for (int item = 1; item <= itemCount; ++item) DrawItem(screen, shape, items, item, false);
-      DrawItem(screen, shape, items, hotkeyItem, true);
-      chosen = hotkeyItem;
-    }
+    DrawPullDownItem(screen, shape.top + lit, shape.left + 2, text(lit), true);
+  };
+  menu.hotkeyText = text;
+  const PullDownExit exit = RunPullDownLoop(m, menu, [&](int item) {
     // A failure that escapes an item's screen belongs to the menu, whose only
     // answer is the fallback dialog.
-    Guarded(m, DialogSet::kMenu, [&] { action(chosen); });
-  }
+    Guarded(m, DialogSet::kMenu, [&] { action(item); });
+    return true;
+  });
+  moveRightFlag = exit == PullDownExit::kRight ? 1 : 0;
+  if (shape.footerOnClose) DrawFooterHint(screen);
 }
 
 void PullDown(Machine& m, int top, int left, int width, int height, int titleNumber,

@@ -108,67 +108,100 @@ struct Layout {
 Layout LayoutOf(Dialog dialog) {
   switch (dialog) {
     case Dialog::kPrinterWorksheet:
-      return {16, 3, 25, 6,
+      return {16,
+              3,
+              25,
+              6,
               {{17, 7, "PRINTER NOT READY"},
                {18, 8, "Correct problem"},
                {19, 7, "and press any key"},
                {20, 10, "to continue"},
                {21, 9, "<Esc> to exit"}}};
     case Dialog::kPrinterViewPrinting:
-      return {16, 50, 25, 6,
+      return {16,
+              50,
+              25,
+              6,
               {{17, 54, "PRINTER NOT READY"},
                {18, 55, "Correct problem"},
                {19, 54, "and press any key"},
                {20, 57, "to continue"},
                {21, 56, "<Esc> to exit"}}};
     case Dialog::kPrinterListPrinting:
-      return {15, 25, 25, 6,
+      return {15,
+              25,
+              25,
+              6,
               {{16, 29, "PRINTER NOT READY"},
                {17, 30, "Correct problem"},
                {18, 29, "and press any key"},
                {19, 32, "to  continue"},
                {20, 31, "<Esc> to exit"}}};
     case Dialog::kPrinterUtility:
-      return {15, 20, 25, 4,
+      return {15,
+              20,
+              25,
+              4,
               {{16, 24, "PRINTER NOT READY"}, {17, 26, "Press any key"}, {18, 27, "to continue"}}};
     case Dialog::kDiskProtectedOrFull:
-      return {17, 3, 37, 5,
+      return {17,
+              3,
+              37,
+              5,
               {{18, 6, "Disk is write protected or full"},
                {19, 8, "Correct problem then press"},
                {20, 11, "any key to continue."},
                {21, 15, "<Esc> to exit"}}};
     case Dialog::kDiskFullUtility:
-      return {17, 3, 37, 5,
+      return {17,
+              3,
+              37,
+              5,
               {{18, 15, "Disk is full"},
                {19, 8, "Correct problem then press"},
                {20, 11, "any key to continue."},
                {21, 14, "<Esc> to exit"}}};
     case Dialog::kWriteProtectedUtility:
-      return {17, 3, 37, 5,
+      return {17,
+              3,
+              37,
+              5,
               {{18, 10, "Disk is write protected"},
                {19, 8, "Correct problem then press"},
                {20, 12, "any key to continue"},
                {21, 14, "<Esc> to exit"}}};
     case Dialog::kDriveNotReadyPrinting:
-      return {17, 3, 40, 5,
+      return {17,
+              3,
+              40,
+              5,
               {{18, 5, "The disk-drive door is open or no"},
                {19, 5, "disk is in the drive.Correct problem"},
                {20, 5, "then press any key to continue"},
                {21, 16, "<Esc> to exit"}}};
     case Dialog::kDriveNotReadyFormats:
-      return {17, 3, 40, 5,
+      return {17,
+              3,
+              40,
+              5,
               {{18, 5, "The disk-drive door is open or no"},
                {19, 5, "disk is in drive. Correct problem"},
                {20, 5, "then press any key to continue."},
                {21, 16, "<Esc> to exit"}}};
     case Dialog::kDriveNotReadyUtility:
-      return {17, 4, 37, 5,
+      return {17,
+              4,
+              37,
+              5,
               {{18, 6, "The disk-drive door is open or no"},
                {19, 6, "disk is in drive. Correct problem"},
                {20, 6, "then press any key to continue."},
                {21, 16, "<Esc> to exit"}}};
     case Dialog::kFileNotFound:
-      return {17, 3, 37, 5,
+      return {17,
+              3,
+              37,
+              5,
               {{18, 14, "File not found"},
                {19, 8, "Correct problem then press"},
                {20, 11, "any key to continue."},
@@ -176,17 +209,23 @@ Layout LayoutOf(Dialog dialog) {
     case Dialog::kDeviceUnavailable:
       return {17, 3, 37, 5, {{19, 12, "Device unavailable"}, {20, 9, "Press any key to continue"}}};
     case Dialog::kSameFile:
-      return {17, 4, 37, 5,
+      return {17,
+              4,
+              37,
+              5,
               {{18, 7, "You are trying to write a file"},
                {19, 7, "to itself. Load or backup must"},
                {20, 7, "be between different drives."},
                {21, 16, "<Esc> to exit"}}};
     case Dialog::kFallback:
-    case Dialog::kNone:
-      break;
+    case Dialog::kNone: break;
   }
-  return {17, 3, 37, 5,
-          {{18, 10, "An unanticipated error"}, {19, 15, "has occurred"}, {21, 15, "<Esc> to exit"}}};
+  return {
+      17,
+      3,
+      37,
+      5,
+      {{18, 10, "An unanticipated error"}, {19, 15, "has occurred"}, {21, 15, "<Esc> to exit"}}};
 }
 
 void Draw(TextScreen& screen, const Layout& layout) {
@@ -203,8 +242,10 @@ void GiveBack(TextScreen& screen, const Layout& layout) {
   ClearArea(screen, layout.top, layout.left, layout.height + 2, layout.width + 2);
 }
 
-}  // namespace
+enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
 
+// Shows the set's dialog for the code, waits for its keys, sets AbortFlag as
+// the dialog says and returns what the step should do.
 DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
   const Dialog dialog = DialogFor(set, code);
   if (dialog == Dialog::kNone) {
@@ -251,6 +292,8 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
     }
   }
 }
+
+}  // namespace
 
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
   for (;;) {

@@ -19,12 +19,6 @@ enum class DialogSet {
   kMenu,
 };
 
-enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
-
-// Shows the set's dialog for the code, waits for its keys, sets AbortFlag as
-// the dialog says and returns what the step should do.
-DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code);
-
 // Runs one guarded step. Returns after the step succeeded or was abandoned;
 // throws ProgramEnd after the fallback dialog.
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step);

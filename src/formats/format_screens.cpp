@@ -85,35 +85,3 @@ bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std:
   std::size_t last = record.format.name.find_last_not_of(' ');
   return record.format.name.substr(first, last - first + 1) == selected.name;
 }
-
-bool IsPrintable(const WorksheetFormat& format) {
-  static constexpr std::string_view kTypes[] = {"Addition", "Subtraction", "Multiplication",
-                                                "Division", "Comparison"};
-  if (std::find(std::begin(kTypes), std::end(kTypes), format.problemType) == std::end(kTypes)) {
-    return false;
-  }
-  if (format.acrossCount < 3 || format.acrossCount > 5) return false;
-  if (format.downCount < 3 || format.downCount > 10) return false;
-  auto value = [](const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos || first > 1 || text.size() - first > 2) return 0;
-    int result = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-      if (text[i] < '0' || text[i] > '9') return 0;
-      result = result * 10 + (text[i] - '0');
-    }
-    return result;
-  };
-  int low[5] = {};
-  int high[5] = {};
-  for (std::size_t k = 1; k <= 4; ++k) {
-    if (format.digits[k] < 1 || format.digits[k] > 2) return false;
-    low[k] = value(format.ranges[k].min);
-    high[k] = value(format.ranges[k].max);
-    if (low[k] < 1 || high[k] < low[k]) return false;
-  }
-  // Subtraction needs room for a positive difference, as the range editor
-  // guarantees for the formats it makes.
-  if (format.problemType == "Subtraction" && high[1] * high[4] <= low[2] * low[3]) return false;
-  return true;
-}

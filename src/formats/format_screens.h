@@ -47,6 +47,3 @@ void SortFormats(Machine& m, std::int16_t& flag);
 // The sort itself, after the user confirmed it.
 void SortFormatFile(Machine& m, SortKey key);
 void PrintFormatList(Machine& m);
-// Whether generation can safely take the format: a record from a file
-// written elsewhere may hold values no screen of this program produces.
-bool IsPrintable(const WorksheetFormat& format);

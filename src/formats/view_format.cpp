@@ -5,7 +5,10 @@
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
+#include "problems/problem_core.h"
+#include "problems/problem_signs.h"
 #include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
@@ -83,15 +86,9 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
     const int c = shortFirst ? 3 : 2;
     const int b = shortSecond ? 2 : 1;
     int d = shortSecond ? 3 : 2;
-    std::string sign;
-    if (format.problemType == "Addition") sign = "+";
-    if (format.problemType == "Subtraction") sign = "-";
-    if (format.problemType == "Multiplication") sign = "x";
-    if (format.problemType == "Division") sign = std::string(1, static_cast<char>(246));
-    if (format.problemType == "Comparison") {
-      sign = "<>";
-      d -= 1;
-    }
+    const ProblemType type = TypeOf(format);
+    const std::string sign = PictureSign(type);
+    if (type == ProblemType::kComparison) d -= 1;
     auto range = [&](std::size_t k) {
       return Fit(format.ranges[k].min, 3) + " - " + Fit(format.ranges[k].max, 3);
     };
@@ -106,16 +103,17 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
 
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
-      if (k == key::kEsc) {
+      // A record from a file written elsewhere may hold values that would
+      // make no worksheet: generation refuses it on row 25, and the view
+      // then closes as with Esc.
+      if (k == key::kF10) {
+        GenerateProblems(m, format, kFormatViewPrinting);
+        if (FormatCanBeDrawn(format)) break;
+      }
+      if (k == key::kEsc || k == key::kF10) {
         ClearArea(m.screen, 8, 5, 14, 25);
         WriteAt(m.screen, 7, 10, 0, 7, std::string(10, static_cast<char>(219)));
         WriteAt(m.screen, 8, 23, 0, 7, std::string(13, static_cast<char>(219)));
-        break;
-      }
-      // A record from a file written elsewhere may hold values that would
-      // make no worksheet; such a format is shown but not printed.
-      if (k == key::kF10 && IsPrintable(format)) {
-        GenerateProblems(m, format, kFormatViewPrinting);
         break;
       }
     }

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "problems/problem_core.h"
-#include "records/problem_set.h"
-#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_core.h"
+#include "records/machine.h"
+#include "records/problem_set.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -40,18 +41,11 @@ std::int16_t AskPageCount(Machine& m) {
 // A record changed outside the program may hold ranges that no problem can be
 // drawn from; it is refused before anything is asked or printed.
 void RefuseFormat(Machine& m) {
-  TextScreen& screen = m.screen;
-  screen.SetColors(7, 4);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
-  screen.MoveCursor(25, 1);
-  screen.WriteText(
-      "  This format holds invalid ranges or layout and cannot be printed (press a key)");
+  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed,
+             "  This format holds invalid ranges or layout and cannot be printed (press a key)");
   while (m.keyboard.ReadKey().empty()) {
   }
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
+  FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
 }
 }  // namespace
 
@@ -61,20 +55,14 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCall
     RefuseFormat(m);
     return;
   }
-  screen.SetColors(0, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
+  FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
 
   const std::int16_t pageCount = AskPageCount(m);
   PagesBox(m, pageCount);
-  screen.SetColors(0, 7);
-  screen.MoveCursor(23, 18);
-  screen.WriteText(std::string(62, ' '));
+  WriteAt(screen, 23, 18, pc_color::kBlack, pc_color::kLightGrey, Blanks(62));
 
-  screen.SetColors(1, 3);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(21, ' ') + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" +
-                   std::string(20, ' '));
+  WriteAt(screen, 25, 1, pc_color::kBlue, pc_color::kCyan,
+          Blanks(21) + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" + Blanks(20));
   m.display.Present();
 
   // One seed per job, finer than a second, and the pages continue the stream:
@@ -84,9 +72,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCall
   m.random.Seed(static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6)));
   DrawProblems(format, pageCount, m.random, problems);
 
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
+  FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
 
   ShowPrintWorksheetsPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
   for (;;) {

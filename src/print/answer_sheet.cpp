@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "problems/fraction.h"
-#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "problems/fraction.h"
+#include "problems/problem_signs.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 std::string DecimalText(std::int16_t numerator, std::int16_t denominator) {
@@ -32,7 +34,7 @@ std::string DecimalText(std::int16_t numerator, std::int16_t denominator) {
       exponent >= 0 ? std::max(exponent + 1, significant) : (-exponent - 1) + significant;
   if (fixedDigits <= 7) {
     if (exponent < 0) {
-      return sign + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+      return sign + "." + Repeat('0', -exponent - 1) + digits;
     }
     const auto whole = static_cast<std::size_t>(exponent + 1);
     if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
@@ -60,7 +62,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
   s.MoveCursor(top + 5, left + 4);
   s.WriteText("<Esc> to exit");
   s.MoveCursor(top + 3, left + 4);
-  s.WriteText(std::string(17, ' '));
+  s.WriteText(Blanks(17));
 }
 
 namespace {
@@ -116,10 +118,9 @@ bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& proble
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     const std::int16_t code = codes[static_cast<std::size_t>(column)];
-    const char* sign = code == kLess ? "<" : (code == kGreater ? ">" : "=");
     out.MoveToColumn(step * (column - 1) + 6);
     if (column == across && m.AbortFlag == 1) return false;
-    out.PrintText(sign);
+    out.PrintText(ComparisonGlyph(code));
   }
   out.EndLine();
   return true;

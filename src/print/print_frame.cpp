@@ -2,10 +2,12 @@
 
 #include <array>
 
-#include "records/machine.h"
 #include "print/printer_stream.h"
+#include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
@@ -28,17 +30,13 @@ void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int hei
 }
 
 void ShowPrintStatus(Machine& m) {
-  m.screen.SetColors(1, 3);
-  m.screen.MoveCursor(25, 1);
-  m.screen.WriteText(std::string(30, ' ') + "waiting for printer" + std::string(31, ' '));
+  DrawPrinterWaitLine(m.screen);
   m.display.Present();
 }
 
 void ClearPrintStatus(Machine& m) {
-  m.screen.SetColors(1, 3);
-  m.screen.MoveCursor(25, 1);
-  m.screen.WriteText(std::string(80, ' '));
-  m.screen.SetColors(0, 7);
+  FooterLine(m.screen, pc_color::kBlue, pc_color::kCyan);
+  m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
 }
 
 namespace {
@@ -71,7 +69,7 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
   m.screen.SetColors(0, 3);
   for (int row = 17; row <= 21; ++row) {
     m.screen.MoveCursor(row, left + 1);
-    m.screen.WriteText(std::string(23, ' '));
+    m.screen.WriteText(Blanks(23));
   }
   WriteProgressTexts(m, left, page);
 
@@ -89,7 +87,7 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     if (m.AbortFlag == 1) return abandoned;
     out.PrintBlanks(6);
     out.PrintText(label);
-    if (problemType == "Comparison") {
+    if (ParseProblemType(problemType) == ProblemType::kComparison) {
       out.PrintBlanks(4);
       out.PrintText("<, =, or >");
     }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "problems/fraction.h"
-#include "records/machine.h"
 #include "print/answer_sheet.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "problems/fraction.h"
+#include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -77,7 +79,7 @@ int DigitCount(long value) {
 // w(x): the digits of x and the blank in front of them.
 int Width(long value) { return DigitCount(value) + 1; }
 
-std::string Bar(int dashes) { return std::string(static_cast<std::size_t>(dashes), '-'); }
+std::string Bar(int dashes) { return Repeat('-', dashes); }
 
 // Everything about a job that stays fixed while its pages print.
 struct Job {
@@ -221,8 +223,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) ==
-        1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) == 1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {
@@ -267,7 +268,7 @@ void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet
       .across = std::clamp<int>(format.acrossCount, 3, 5),
       .down = std::clamp<int>(format.downCount, 3, 10),
       .pages = std::clamp<int>(problems.pageCount, 0, 5),
-      .comparison = format.problemType == "Comparison",
+      .comparison = TypeOf(format) == ProblemType::kComparison,
       .mixedFirst = false,
       .mixedSecond = false,
       .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,

@@ -4,6 +4,7 @@
 
 #include "records/machine.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 
 void PrinterStream::Step(std::string bytes, int columnAfter) {
   // Nothing to send cannot fail; the port never sees an empty step.
@@ -18,7 +19,7 @@ void PrinterStream::PrintText(std::string_view text) {
 void PrinterStream::PrintNumber(long value) { PrintText(NumberItem(value)); }
 
 void PrinterStream::PrintBlanks(int count) {
-  if (count > 0) PrintText(std::string(static_cast<std::size_t>(count), ' '));
+  if (count > 0) PrintText(Blanks(count));
 }
 
 void PrinterStream::MoveToColumn(int column) {
@@ -30,7 +31,7 @@ void PrinterStream::MoveToColumn(int column) {
     bytes = "\r\n";
     from = 1;
   }
-  if (column > from) bytes.append(static_cast<std::size_t>(column - from), ' ');
+  bytes += Blanks(column - from);
   Step(std::move(bytes), from > column ? from : column);
 }
 

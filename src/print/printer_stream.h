@@ -25,8 +25,6 @@ class PrinterStream {
   // blanks up to column c.
   void MoveToColumn(int column);
   void EndLine();
-  // 1 at the start and after every line end.
-  int Column() const { return column_; }
 
  private:
   void Step(std::string bytes, int columnAfter);

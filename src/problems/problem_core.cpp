@@ -6,22 +6,20 @@
 #include <cstdint>
 
 #include "problems/fraction.h"
+#include "problems/problem_signs.h"
 #include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/number_text.h"
-
-std::string OperatorSign(const std::string& problemType) {
-  if (problemType == "Addition") return "+";
-  if (problemType == "Subtraction") return "-";
-  if (problemType == "Multiplication") return "x";
-  if (problemType == "Division") return std::string(1, static_cast<char>(246));
-  if (problemType == "Comparison") return " ";
-  return {};
-}
+#include "screen/text.h"
 
 namespace {
 // The value of a range text when it is a whole number from 1 to 99, else 0.
+// Only digits count: a text such as "1x" or "1.0" is no range this program
+// wrote, even though its leading number could be read.
 std::int16_t RangeValue(const std::string& text) {
-  const double value = NumericValue(text);
+  const std::string digits = TrimBlanks(text);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const double value = NumericValue(digits);
   if (!(value >= 1.0 && value <= 99.0) || value != std::floor(value)) return 0;
   return static_cast<std::int16_t>(value);
 }
@@ -94,7 +92,8 @@ void RepairSubtraction(DrawnProblem& p, const RangeLimits& v) {
 }
 
 bool FormatCanBeDrawn(const WorksheetFormat& format) {
-  if (OperatorSign(format.problemType).empty()) return false;
+  const ProblemType type = TypeOf(format);
+  if (type == ProblemType::kUnknown) return false;
   if (format.acrossCount < 3 || format.acrossCount > 5) return false;
   if (format.downCount < 3 || format.downCount > 10) return false;
   const RangeLimits v = ValuesOf(format);
@@ -105,7 +104,7 @@ bool FormatCanBeDrawn(const WorksheetFormat& format) {
     const std::int16_t ceiling = digits == 1 ? 9 : 99;
     if (v.lo[k] < floor || v.hi[k] > ceiling || v.lo[k] > v.hi[k]) return false;
   }
-  if (format.problemType == "Subtraction" &&
+  if (type == ProblemType::kSubtraction &&
       CompareFractions(v.hi[1], v.lo[3], v.lo[2], v.hi[4]) <= 0) {
     return false;
   }
@@ -118,10 +117,10 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
   // The tables hold five pages; a format that breaks the limits is not drawn.
   if (pageCount < 1 || pageCount > 5 || !FormatCanBeDrawn(format)) return;
   problems.pageCount = pageCount;
-  problems.operatorSign = OperatorSign(format.problemType);
+  const ProblemType type = TypeOf(format);
+  problems.operatorSign = WorksheetSign(type);
   const RangeLimits v = ValuesOf(format);
-  const bool subtraction = format.problemType == "Subtraction";
-  const bool comparison = format.problemType == "Comparison";
+  const bool subtraction = type == ProblemType::kSubtraction;
   auto& t = problems.tables;
   for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {
@@ -131,7 +130,7 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
         t[2][page][i][j] = p.n2;
         t[3][page][i][j] = p.d1;
         t[4][page][i][j] = p.d2;
-        if (comparison) {
+        if (type == ProblemType::kComparison) {
           const int order = CompareFractions(p.n1, p.d1, p.n2, p.d2);
           t[5][page][i][j] = order < 0 ? kLess : (order > 0 ? kGreater : kEqual);
           t[6][page][i][j] = 1;
@@ -139,13 +138,13 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
         }
         std::int32_t numerator = 0;
         std::int32_t denominator = 0;
-        if (format.problemType == "Addition") {
+        if (type == ProblemType::kAddition) {
           numerator = p.n1 * p.d2 + p.n2 * p.d1;
           denominator = p.d1 * p.d2;
         } else if (subtraction) {
           numerator = p.n1 * p.d2 - p.n2 * p.d1;
           denominator = p.d1 * p.d2;
-        } else if (format.problemType == "Multiplication") {
+        } else if (type == ProblemType::kMultiplication) {
           numerator = p.n1 * p.n2;
           denominator = p.d1 * p.d2;
         } else {

@@ -4,24 +4,18 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
 class RandomSource;
 
-// The sign handed to printing for a problem type: "+", "-", "x", the division
-// sign (character 246), or one blank for "Comparison" (where the pupil writes
-// the sign). Empty for a word that is no problem type.
-std::string OperatorSign(const std::string& problemType);
-
 // True when the format holds what the Create flow guarantees: a known type,
 // 3 to 5 across, 3 to 10 down, one or two digits per number, every range a
-// whole number within its digit count with its minimum at most its maximum,
-// and for "Subtraction" at least one positive difference. Only such a format
-// can be drawn: a record changed outside the program could otherwise send the
-// repair searches past their ranges or divide by a zero denominator.
+// whole number (digits only, blanks aside) within its digit count with its minimum at most its
+// maximum, and for "Subtraction" at least one positive difference. Only such a format can be drawn:
+// a record changed outside the program could otherwise send the repair searches past their ranges
+// or divide by a zero denominator.
 bool FormatCanBeDrawn(const WorksheetFormat& format);
 
 // The four numbers of one problem as drawn: numerators and denominators of

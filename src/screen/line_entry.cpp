@@ -3,6 +3,7 @@
 #include "records/machine.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 std::string LineEntry(Machine& m, int maxLength) {
@@ -39,19 +40,10 @@ std::string LineEntry(Machine& m, int maxLength) {
   return line;
 }
 
-namespace {
-std::string Trim(std::string text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-}  // namespace
-
 std::string InputText(Machine& m, std::string_view prompt, bool questionMark) {
   m.screen.WriteText(prompt);
   if (questionMark) m.screen.WriteText("? ");
-  return Trim(LineEntry(m));
+  return TrimBlanks(LineEntry(m));
 }
 
 double InputNumber(Machine& m, std::string_view prompt, bool questionMark) {
@@ -70,7 +62,7 @@ double InputNumber(Machine& m, std::string_view prompt, bool questionMark) {
     if (IsNumberEntry(line)) return NumericValue(line);
     // Wipe the refused text so the entry starts afresh in its place.
     screen.MoveCursor(row, entryColumn);
-    screen.WriteText(std::string(static_cast<std::size_t>(TextScreen::kColumns - entryColumn + 1), ' '));
+    screen.WriteText(Blanks(TextScreen::kColumns - entryColumn + 1));
     if (row < TextScreen::kRows) {
       screen.MoveCursor(row + 1, 1);
       screen.WriteText("Redo from start");

@@ -30,10 +30,10 @@ inline constexpr int kWhite = 15;
 
 // Code page 437 characters that the screens and the printed pages draw.
 namespace glyph {
-inline constexpr char kArrowUp = '\x18';     // 24
-inline constexpr char kArrowDown = '\x19';   // 25
-inline constexpr char kArrowRight = '\x1A';  // 26
-inline constexpr char kArrowLeft = '\x1B';   // 27
+inline constexpr char kArrowUp = '\x18';           // 24
+inline constexpr char kArrowDown = '\x19';         // 25
+inline constexpr char kArrowRight = '\x1A';        // 26
+inline constexpr char kArrowLeft = '\x1B';         // 27
 inline constexpr char kBoxVertical = '\xB3';       // 179
 inline constexpr char kBoxVerticalLeft = '\xB4';   // 180
 inline constexpr char kBoxDownLeft = '\xBF';       // 191

@@ -8,6 +8,7 @@
 #include "screen/keys.h"
 #include "screen/line_entry.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -26,9 +27,9 @@ void DrawMonth(Machine& m, std::int16_t year, std::int16_t month, double highlig
       std::string(kMonthNames.at(static_cast<std::size_t>(month - 1))) + NumberText(year);
 
   screen.MoveCursor(11, 22, false);
-  screen.WriteText(std::string(35, ' '));
+  screen.WriteText(Blanks(35));
   screen.MoveCursor(12, 22);
-  screen.WriteText(std::string(35, ' '));
+  screen.WriteText(Blanks(35));
 
   screen.SetColors(0, 3);
   screen.MoveCursor(11, (39 - static_cast<int>(title.size())) / 2 + 20);
@@ -54,10 +55,8 @@ void DrawMonth(Machine& m, std::int16_t year, std::int16_t month, double highlig
     if (screen.CursorColumn() > 53) screen.MoveCursor(++row, 23);
   }
 
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(10, ' ') + "<S> to select new year or month" + std::string(5, ' ') +
-                   "    <Enter> to continue ");
+  WriteAt(screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
+          Blanks(10) + "<S> to select new year or month" + Blanks(5) + "    <Enter> to continue ");
 }
 }  // namespace
 
@@ -88,7 +87,7 @@ std::int16_t AskNumberInRange(Machine& m, std::string_view prompt, int row, std:
   for (;;) {
     screen.SetColors(0, 3);
     screen.MoveCursor(row, entryColumn);
-    screen.WriteText(std::string(kEntryWidth, ' '));
+    screen.WriteText(Blanks(kEntryWidth));
     screen.MoveCursor(row, entryColumn);
     // Typing stops at the end of the eight-character field, so the entry
     // stays inside the box and a refused one is wiped whole by the blanks
@@ -106,9 +105,7 @@ void CalendarScreen(Machine& m, std::int16_t year, std::int16_t month, const std
   for (;;) {
     const std::string k = key::Upper(m.keyboard.ReadKey());
     if (k == "S") {
-      screen.SetColors(0, 1);
-      screen.MoveCursor(25, 1);
-      screen.WriteText(std::string(80, ' '));
+      FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
       DrawBox(screen, 10, 20, 39, 10, 1, 3);
       year = AskNumberInRange(m, "Year (1899 to 2099): ", 12, 1899, 2099);
       month = AskNumberInRange(m, "Month (1 to 12): ", 13, 1, 12);

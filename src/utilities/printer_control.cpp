@@ -7,13 +7,16 @@
 #include <utility>
 
 #include "errors/error_dialogs.h"
-#include "records/machine.h"
 #include "print/printer_stream.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
+namespace {
+// The lines written into a missing or empty file, without their line ends.
 std::vector<std::string> DefaultPrinterLines(std::int16_t fileNumber) {
   if (fileNumber == 2) {
     return {"HP LaserJet", "Set Page,27,38,108,69,27,38,97,82,27,38,108,54,68,27,38,108,54,54,70",
@@ -22,6 +25,7 @@ std::vector<std::string> DefaultPrinterLines(std::int16_t fileNumber) {
   return {"Epson LX-800", "NLQ,27,120,1,27,107,1", "Emphasized,27,69", "Draft,27,120,0",
           "Bold,27,71",   "Line Feed,27,10",       "Form Feed,27,12",  "Reset,27,64"};
 }
+}  // namespace
 
 std::string PrinterLineName(std::string_view line) {
   std::string_view head = line.substr(0, 15);
@@ -121,10 +125,10 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
     DrawBox(screen, 6, 52, width, n, 1, 3);
 
     for (;;) {
-      screen.SetColors(3, 1);
       screen.MoveCursor(25, 1, false);
-      screen.WriteText(std::string(15, ' ') + "Use highlighted letter to select" +
-                       std::string(14, ' ') + "<Esc> to exit" + std::string(6, ' '));
+      WriteAt(screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
+              Blanks(15) + "Use highlighted letter to select" + Blanks(14) + "<Esc> to exit" +
+                  Blanks(6));
 
       const std::string title = lines[0].substr(0, 15);
       screen.SetColors(1, 3);
@@ -158,9 +162,7 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
         }
       }
 
-      screen.SetColors(1, 3);
-      screen.MoveCursor(25, 1);
-      screen.WriteText(std::string(30, ' ') + "waiting for printer" + std::string(31, ' '));
+      DrawPrinterWaitLine(screen);
       if (chosen == 0) break;
       m.display.Present();
 

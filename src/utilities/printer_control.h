@@ -15,8 +15,6 @@ void PrinterControl(Machine& m, std::int16_t fileNumber);
 
 // ---- Reading a printer definition file (no disk, no screen) ----
 
-// The lines written into a missing or empty file, without their line ends.
-std::vector<std::string> DefaultPrinterLines(std::int16_t fileNumber);
 // The name of a line: what stands before the first comma within its first 15
 // characters, or those 15 characters when none of them is a comma.
 std::string PrinterLineName(std::string_view line);

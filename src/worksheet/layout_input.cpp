@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "problems/problem_signs.h"
 #include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/line_entry.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-const char kDot = static_cast<char>(249);
-
 // Asks one count at row 23, column 17 until it lies within the limits. A
 // number too large for a 16-bit count is refused like any other out of range.
 std::int16_t AskCount(Machine& m, const std::string& question, std::int16_t low,
@@ -27,7 +28,7 @@ std::int16_t AskCount(Machine& m, const std::string& question, std::int16_t low,
     // What an earlier, longer entry left behind goes before the entry is
     // taken again.
     const int column = screen.CursorColumn();
-    screen.WriteText(std::string(static_cast<std::size_t>(TextScreen::kColumns - column), ' '));
+    screen.WriteText(Blanks(TextScreen::kColumns - column));
     screen.MoveCursor(23, column);
     const double value = InputNumber(m, " ", false);
     if (!FitsInt16(value)) continue;
@@ -62,15 +63,7 @@ PreviewRows RowsFor(std::int16_t downCount) {
   }
 }
 
-std::string PreviewSign(const std::string& problemType) {
-  if (problemType == "Addition") return "+";
-  if (problemType == "Subtraction") return "-";
-  if (problemType == "Multiplication") return "x";
-  if (problemType == "Division") return std::string(1, static_cast<char>(246));
-  return "<";
-}
-}  // namespace
-
+// The signs of the miniature page, one per problem, in blue on cyan.
 void LayoutPreview(Machine& m, std::int16_t acrossCount, std::int16_t downCount,
                    const std::string& sign, std::int16_t indent, std::int16_t gap,
                    std::int16_t topOffset, std::int16_t extra, std::int16_t step) {
@@ -80,14 +73,15 @@ void LayoutPreview(Machine& m, std::int16_t acrossCount, std::int16_t downCount,
   const int limit = downCount >= 8 ? downCount : 2 * downCount + extra;
   for (int e = 1; e <= limit; e += step) {
     screen.MoveCursor(topOffset + 4 + e, 50);
-    std::string line(static_cast<std::size_t>(indent), ' ');
+    std::string line = Blanks(indent);
     for (int j = 1; j <= acrossCount; ++j) {
-      if (j > 1) line += std::string(static_cast<std::size_t>(gap), ' ');
+      if (j > 1) line += Blanks(gap);
       line += sign;
     }
     screen.WriteText(line, true);
   }
 }
+}  // namespace
 
 void LayoutInput(Machine& m, WorksheetFormat& format) {
   TextScreen& screen = m.screen;
@@ -99,23 +93,22 @@ void LayoutInput(Machine& m, WorksheetFormat& format) {
     screen.WriteText("--                ----");
     screen.SetColors(0, 3);
     screen.MoveCursor(10, 52);
-    screen.WriteText(std::string(1, static_cast<char>(27)) + std::string(19, kDot) +
-                     static_cast<char>(26));
+    screen.WriteText(glyph::kArrowLeft + Repeat(glyph::kMiddleDot, 19) + glyph::kArrowRight);
 
     format.acrossCount = AskCount(m, "Input number of problems across page ", 3, 5);
 
     ClearArea(screen, 21, 1, 3, 80);
     screen.SetColors(0, 3);
     screen.MoveCursor(10, 52);
-    screen.WriteText(std::string(21, ' '));
+    screen.WriteText(Blanks(21));
     screen.MoveCursor(7, 62);
-    screen.WriteText(std::string(1, static_cast<char>(24)));
+    screen.WriteText(std::string(1, glyph::kArrowUp));
     for (int row = 8; row <= 17; ++row) {
       screen.MoveCursor(row, 62);
-      screen.WriteText(std::string(1, kDot));
+      screen.WriteText(std::string(1, glyph::kMiddleDot));
     }
     screen.MoveCursor(17, 62);
-    screen.WriteText(std::string(1, static_cast<char>(25)));
+    screen.WriteText(std::string(1, glyph::kArrowDown));
 
     format.downCount = AskCount(m, "Input number of problems down page ", 3, 10);
 
@@ -127,7 +120,7 @@ void LayoutInput(Machine& m, WorksheetFormat& format) {
     }
     const PreviewColumns columns = ColumnsFor(format.acrossCount);
     const PreviewRows rows = RowsFor(format.downCount);
-    LayoutPreview(m, format.acrossCount, format.downCount, PreviewSign(format.problemType),
+    LayoutPreview(m, format.acrossCount, format.downCount, PreviewSign(TypeOf(format)),
                   columns.indent, columns.gap, rows.topOffset, rows.extra, rows.step);
 
     screen.SetColors(1, 3);

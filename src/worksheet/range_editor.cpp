@@ -6,9 +6,11 @@
 #include <string>
 
 #include "records/machine.h"
+#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -37,19 +39,13 @@ std::size_t EntryAt(const Cursor& cursor) {
 
 double Value(const std::string& text) { return NumericValue(text); }
 
-void FooterRow(TextScreen& screen, int foreground, int background, const std::string& text) {
-  screen.SetColors(foreground, background);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
-  screen.MoveCursor(25, 1);
-  screen.WriteText(text);
-}
-
 void StatusLine(TextScreen& screen) {
-  FooterRow(screen, 3, 1, std::string(55, ' ') + "<Enter> - finished");
+  FooterLine(screen, pc_color::kCyan, pc_color::kBlue, Blanks(55) + "<Enter> - finished");
 }
 
-void Message(TextScreen& screen, const std::string& text) { FooterRow(screen, 7, 4, text); }
+void Message(TextScreen& screen, const std::string& text) {
+  FooterLine(screen, pc_color::kLightGrey, pc_color::kRed, text);
+}
 
 bool ZeroCheckPasses(const Entries& entries) {
   for (std::size_t e = 1; e <= 4; ++e) {
@@ -79,14 +75,12 @@ bool SubtractionCheckFails(const Entries& entries) {
 // whether the zero check passed.
 bool RunChecks(TextScreen& screen, const Entries& entries) {
   if (!ZeroCheckPasses(entries)) {
-    Message(screen, std::string(9, ' ') +
-                        "Zero cannot be used in the first position (please reselect)" +
-                        std::string(9, ' '));
+    Message(screen,
+            Blanks(9) + "Zero cannot be used in the first position (please reselect)" + Blanks(9));
     return false;
   }
   if (!OrderCheckPasses(entries)) {
-    Message(screen, std::string(15, ' ') + " The min is greater than the max (please reselect)" +
-                        std::string(15, ' '));
+    Message(screen, Blanks(15) + " The min is greater than the max (please reselect)" + Blanks(15));
   } else {
     StatusLine(screen);
   }
@@ -145,15 +139,15 @@ void EnterFraction(TextScreen& screen, const Entries& entries, const std::string
   const std::size_t gapAfter = operatorText.size() > 1 ? gap - 1 : gap;
   screen.SetColors(0, 3);
   screen.MoveCursor(8, 52);
-  screen.WriteText(firstBar + std::string(gap, ' ') + operatorText + std::string(gapAfter, ' ') +
-                   Bar(entries, 3, 4));
+  screen.WriteText(firstBar + Blanks(static_cast<int>(gap)) + operatorText +
+                   Blanks(static_cast<int>(gapAfter)) + Bar(entries, 3, 4));
 
-  const std::string lead(22, ' ');
-  screen.SetColors(0, 7);
+  const std::string lead = Blanks(22);
+  screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
   screen.MoveCursor(21, 1);
-  std::string moveHelp = lead + "Use arrow <" + static_cast<char>(25) + "> <" +
-                         static_cast<char>(26) + "> keys to move ";
-  moveHelp += std::string(80 - moveHelp.size(), ' ');
+  std::string moveHelp =
+      lead + "Use arrow <" + glyph::kArrowDown + "> <" + glyph::kArrowRight + "> keys to move ";
+  moveHelp += Blanks(TextScreen::kColumns - static_cast<int>(moveHelp.size()));
   screen.WriteText(moveHelp);
   screen.MoveCursor(22, 1);
   screen.WriteText(lead + "Use number keys to modify");
@@ -169,7 +163,7 @@ bool EditFraction(Machine& m, Entries& entries, Cursor& cursor, bool subtraction
   for (;;) {
     if (subtraction && SubtractionCheckFails(entries)) {
       Message(screen,
-              std::string(3, ' ') +
+              Blanks(3) +
                   "These ranges will result in all zero or negative answers (please reselect)" +
                   " ");
     }
@@ -208,14 +202,12 @@ bool EditFraction(Machine& m, Entries& entries, Cursor& cursor, bool subtraction
 // Asks whether the ranges stand: true for Enter, false for Esc.
 bool FinishPrompt(Machine& m) {
   TextScreen& screen = m.screen;
-  screen.SetColors(0, 7);
   for (int row = 21; row <= 23; ++row) {
-    screen.MoveCursor(row, 22);
-    screen.WriteText(std::string(45, ' '));
+    WriteAt(screen, row, 22, pc_color::kBlack, pc_color::kLightGrey, Blanks(45));
   }
-  FooterRow(screen, 3, 1,
-            std::string(10, ' ') + "<Escape> - reselect ranges" + std::string(18, ' ') +
-                "<Enter> - continue" + std::string(8, ' '));
+  FooterLine(
+      screen, pc_color::kCyan, pc_color::kBlue,
+      Blanks(10) + "<Escape> - reselect ranges" + Blanks(18) + "<Enter> - continue" + Blanks(8));
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEnter) return true;
@@ -232,7 +224,7 @@ bool FinishPrompt(Machine& m) {
 // (10-99 to 6-99, or 5-9 to 5-11) where nothing needs to change.
 void AdjustLikeDenominators(WorksheetFormat& format) {
   auto& r = format.ranges;
-  if (format.problemType != "Subtraction" || r[3].min != r[4].min || r[3].max != r[4].max ||
+  if (TypeOf(format) != ProblemType::kSubtraction || r[3].min != r[4].min || r[3].max != r[4].max ||
       r[3].min != r[3].max) {
     return;
   }
@@ -255,7 +247,7 @@ void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operato
     entries[e] = Entry{digits, range.min, range.max};
   }
   DrawBox(screen, 4, 49, 27, 6, 1, 3);
-  const bool subtraction = format.problemType == "Subtraction";
+  const bool subtraction = TypeOf(format) == ProblemType::kSubtraction;
 
   int fraction = 0;
   for (;;) {
@@ -274,11 +266,9 @@ void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operato
   }
   AdjustLikeDenominators(format);
 
-  FooterRow(screen, 3, 1, "");
-  screen.SetColors(0, 7);
+  FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
   for (int row = 4; row <= 12; ++row) {
-    screen.MoveCursor(row, 49);
-    screen.WriteText(std::string(29, ' '));
+    WriteAt(screen, row, 49, pc_color::kBlack, pc_color::kLightGrey, Blanks(29));
   }
   // The layout entries that follow type behind an underline cursor.
   screen.MoveCursor(screen.CursorRow(), screen.CursorColumn(), true, 7, 7);

@@ -8,18 +8,14 @@
 
 #include "formats/format_file.h"
 #include "records/worksheet_format.h"
+#include "testkit/format_builder.h"
 
+// The saved-format tests' usual record: a named 4 x 5 format of one- and
+// two-digit numbers with the default ranges.
 inline WorksheetFormat MakeFormat(const std::string& name, const std::string& type = "Addition",
                                   std::int16_t across = 4, std::int16_t down = 5,
                                   std::array<std::int16_t, 5> digits = {0, 1, 2, 1, 2}) {
-  WorksheetFormat format;
-  format.name = name;
-  format.problemType = type;
-  format.acrossCount = across;
-  format.downCount = down;
-  format.digits = digits;
-  for (std::size_t k = 1; k <= 4; ++k) format.ranges[k] = DefaultRange(digits[k]);
-  return format;
+  return MakeFormat({name, type, across, down, {digits[1], digits[2], digits[3], digits[4]}, {}});
 }
 
 inline std::string Line(const WorksheetFormat& format) { return EncodeFormatLine(format) + "\r\n"; }

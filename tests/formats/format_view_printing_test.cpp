@@ -46,7 +46,7 @@ TEST(FormatViewPrinting, ThePrinterDialogStandsAtTheRightAndTheShadowsComeBack) 
     if (shown.size() == 2) dialog = TextAt(f.t.screen, 21, 56, 13);
   };
   f.t.keyboard.Press({"N", key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   PrintWorksheets(f.m, format, UniformSet(format, 1, TestProblem{1, 2, 1, 3, 5, 6}), kFormatViewPrinting);
   EXPECT_EQ(shown, (std::vector<std::string>{"Print as shown Y/N ?", "PRINTER NOT READY"}));
   EXPECT_EQ(dialog, "<Esc> to exit");

@@ -388,49 +388,6 @@ TEST_F(Recall, EntriesWithOuterBlanksActOnTheirOwnRecord) {
   EXPECT_EQ(Read(), FileOf({"x", "y"}));
 }
 
-TEST_F(Recall, ViewIgnoresF10ForAFormatNoWorksheetCanComeFrom) {
-  WorksheetFormat odd = MakeFormat("odd", "Addition", 40, 5);
-  t.disk.WriteAll(kFormatFileName, Line(odd));
-  Keys({key::kEnter, key::kEnter, key::kF10});
-  RunList();
-  EXPECT_EQ(TextAt(t.screen, 11, 7, 20), "Problems horiz:  40 ");
-  EXPECT_EQ(TextAt(t.screen, 25, 26, 25), " F10 to print worksheets ");
-}
-
-TEST(Printable, OnlyFormatsTheScreensCouldHaveMade) {
-  struct Case {
-    WorksheetFormat format;
-    bool printable;
-  };
-  auto with = [](WorksheetFormat f, std::size_t k, std::string min, std::string max) {
-    f.ranges[k] = {std::move(min), std::move(max)};
-    return f;
-  };
-  const WorksheetFormat plain = MakeFormat("p", "Subtraction", 3, 10, {0, 1, 1, 1, 1});
-  const Case cases[] = {
-      {plain, true},
-      {with(plain, 1, " 2", "9"), true},
-      {with(MakeFormat("p", "Division", 5, 3, {0, 2, 2, 2, 2}), 2, "10", " 12"), true},
-      {MakeFormat("p", "Comparison", 5, 3), true},
-      {MakeFormat("p", "comparison", 5, 3), false},
-      {MakeFormat("p", "Addition", 2, 5), false},
-      {MakeFormat("p", "Addition", 6, 5), false},
-      {MakeFormat("p", "Addition", 4, 11), false},
-      {MakeFormat("p", "Addition", 4, 2), false},
-      {MakeFormat("p", "Addition", 4, 5, {0, 1, 3, 1, 2}), false},
-      {with(plain, 3, "0", "9"), false},
-      {with(plain, 3, "5", "4"), false},
-      {with(plain, 3, "", "4"), false},
-      {with(plain, 3, "1", "100"), false},
-      {with(plain, 3, "1x", "9"), false},
-      // Subtraction with no room for a positive difference: 1/9 never above 9/1.
-      {with(with(with(with(plain, 1, "1", "1"), 3, "9", "9"), 2, "9", "9"), 4, "1", "1"), false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsPrintable(c.format), c.printable) << EncodeFormatLine(c.format);
-  }
-}
-
 TEST_F(Recall, SortBoxAndItsAnswers) {
   const std::string unsorted = FileOf({"b", "B", "A1"});
   t.disk.WriteAll(kFormatFileName, unsorted);

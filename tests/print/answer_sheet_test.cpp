@@ -74,7 +74,7 @@ struct AnswerRun {
 TEST(AnswerSheet, EscAtThePromptPrintsNothing) {
   AnswerRun r;
   r.f.t.keyboard.Press({"", "a", key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   EXPECT_TRUE(
       r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain).empty());
   EXPECT_EQ(TextAt(r.f.t.screen, 17, 7, 16), "To print answers");
@@ -99,7 +99,7 @@ TEST(AnswerSheet, PlainRows) {
   for (const Case& c : cases) {
     AnswerRun r;
     r.f.t.keyboard.Press(key::kEnter);
-    const auto format = MakeFormat("Addition", 3, 3);
+    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
     const auto lines = r.Run(format, RowSet(format, 1, c.answers), AnswerLayout::kPlain);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[2], "     ANSWER SHEET  A-1");
@@ -112,7 +112,7 @@ TEST(AnswerSheet, PlainRows) {
 TEST(AnswerSheet, ComparisonAndMissingNumberRows) {
   AnswerRun comparison;
   comparison.f.t.keyboard.Press(key::kEnter);
-  const auto compareFormat = MakeFormat("Comparison", 4, 3);
+  const auto compareFormat = MakeFormat({.type = "Comparison", .across = 4, .down = 3});
   auto lines = comparison.Run(compareFormat,
                               RowSet(compareFormat, 1,
                                      {{1, 2, 2, 3, kLess, 1},
@@ -126,7 +126,7 @@ TEST(AnswerSheet, ComparisonAndMissingNumberRows) {
 
   AnswerRun missing;
   missing.f.t.keyboard.Press(key::kEnter);
-  const auto addFormat = MakeFormat("Addition", 3, 3);
+  const auto addFormat = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   lines = missing.Run(
       addFormat,
       RowSet(addFormat, 1, {{2, 3, 1, 6, 5, 6}, {1, 4, 3, 8, 5, 8}, {3, 5, 2, 3, 19, 15}}),
@@ -147,7 +147,7 @@ TEST(AnswerSheet, PageLengthsForEveryDownCount) {
          {AnswerLayout::kPlain, AnswerLayout::kComparison, AnswerLayout::kMissingNumber}) {
       AnswerRun r;
       r.f.t.keyboard.Press(key::kEnter);
-      const auto format = MakeFormat("Subtraction", 5, c.down);
+      const auto format = MakeFormat({.type = "Subtraction", .across = 5, .down = c.down});
       const auto lines = r.Run(format, UniformSet(format, 3, {5, 6, 1, 3, 1, 2}), layout);
       const std::size_t page = layout == AnswerLayout::kPlain ? c.plain : c.other;
       ASSERT_EQ(lines.size(), 3 * page) << c.down;
@@ -163,7 +163,7 @@ TEST(AnswerSheet, GivingUpAPlainRowStopsBehindItsRule) {
   AnswerRun r;
   r.f.printer.when = AfterLines(4);  // the first line of row 1
   r.f.t.keyboard.Press({key::kEnter, key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   const auto lines = r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[7], "     --------------------------------------------------------------------");
@@ -175,7 +175,7 @@ TEST(AnswerSheet, GivingUpAComparisonOrMissingNumberRowStopsAtItsLastColumn) {
     AnswerRun r;
     r.f.printer.when = AfterLines(5);  // the first column of row 2
     r.f.t.keyboard.Press({key::kEnter, key::kEsc});
-    const auto format = MakeFormat("Comparison", 3, 3);
+    const auto format = MakeFormat({.type = "Comparison", .across = 3, .down = 3});
     const auto lines = r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, kGreater, 1}), layout);
     // Row 2 goes on without the five blanks of its failed first move and
     // stops behind the move to its last column, without a line end.
@@ -191,7 +191,7 @@ TEST(AnswerSheet, GivingUpTheFirstHeaderLineEndsTheSheet) {
   AnswerRun r;
   r.f.printer.when = AfterLines(22);  // page 2's first line
   r.f.t.keyboard.Press({key::kEnter, key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   EXPECT_EQ(r.Run(format, UniformSet(format, 3, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain).size(),
             22u);
 }
@@ -200,7 +200,7 @@ TEST(AnswerSheet, GivingUpAPageEndLineIsForgotten) {
   AnswerRun r;
   r.f.printer.when = AfterLines(17);  // the second of page 1's six end lines
   r.f.t.keyboard.Press({key::kEnter, key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   const auto lines = r.Run(format, UniformSet(format, 2, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
   ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[23], "     ANSWER SHEET  A-2");
@@ -211,7 +211,7 @@ TEST(AnswerSheet, RepeatedStepsLoseNothing) {
   r.f.printer.when = AfterLines(9);  // row 2
   r.f.printer.times = 3;
   r.f.t.keyboard.Press({key::kEnter, "a", "b", "c"});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   const auto set = UniformSet(format, 1, {1, 2, 1, 3, 5, 6});
   const auto lines = r.Run(format, set, AnswerLayout::kPlain);
 

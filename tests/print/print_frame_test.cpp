@@ -68,10 +68,11 @@ TEST(StartPrintedPage, WorksheetHeaders) {
     TestMachine t;
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()), 0);
+    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()),
+              0);
     const std::vector<std::string> expected = {"", "", c.labelLine, "", ""};
     EXPECT_EQ(t.printer.Lines(), expected);
-    EXPECT_EQ(out.Column(), 1);
+    EXPECT_EQ(ColumnOf(out, t.printer), 1);
     EXPECT_EQ(t.printer.bytes.size(), 2 + 2 + c.labelLine.size() + 2 + 2 + 2);
   }
 }

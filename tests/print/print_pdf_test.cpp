@@ -12,8 +12,8 @@
 #include "print_test_support.h"
 #include "screen/cp437.h"
 #include "screen/keys.h"
-#include "testkit/test_helpers.h"
 #include "testkit/print_callers.h"
+#include "testkit/test_helpers.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0) {
     GTEST_SKIP() << "poppler-utils not installed";
   }
-  const auto format = MakeFormat("Division", 4, 4, {2, 1, 2, 1});
+  const auto format =
+      MakeFormat({.type = "Division", .across = 4, .down = 4, .digits = {2, 1, 2, 1}});
   const auto set = UniformSet(format, 2, {75, 20, 9, 2, 25, 6});
   const std::vector<std::string> keys = {"N", "Y", "N", key::kEnter};
 
@@ -81,7 +82,8 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), t.disk.Dir() / "printout");
-  EXPECT_NE(CommandOutput("pdfinfo '" + files[0] + "'").find("Pages:           3"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + files[0] + "'").find("Pages:           3"),
+            std::string::npos);
   const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + files[0] + "' -"));
   EXPECT_EQ(SheetWords(text, true), SheetWords(AsGlyphs(printed), false));
 }

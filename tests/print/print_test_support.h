@@ -8,32 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "print/printer_stream.h"
+#include "problems/problem_signs.h"
 #include "records/failure.h"
 #include "records/problem_set.h"
-#include "testkit/test_machine.h"
 #include "records/worksheet_format.h"
+#include "testkit/format_builder.h"
+#include "testkit/test_machine.h"
 
 struct TestProblem {
   std::int16_t n1, d1, n2, d2, a, b;  // first and second fraction, answer
 };
-
-inline WorksheetFormat MakeFormat(const std::string& type, int across, int down,
-                                  std::array<std::int16_t, 4> digits = {1, 1, 1, 1}) {
-  WorksheetFormat f;
-  f.problemType = type;
-  f.acrossCount = static_cast<std::int16_t>(across);
-  f.downCount = static_cast<std::int16_t>(down);
-  for (std::size_t i = 0; i < 4; ++i) f.digits[i + 1] = digits[i];
-  return f;
-}
-
-inline std::string SignOf(const std::string& type) {
-  if (type == "Addition") return "+";
-  if (type == "Subtraction") return "-";
-  if (type == "Multiplication") return "x";
-  if (type == "Division") return std::string(1, static_cast<char>(246));
-  return " ";
-}
 
 inline void Put(ProblemSet& set, int page, int row, int column, const TestProblem& p) {
   auto at = [&](int table) -> std::int16_t& {
@@ -52,7 +37,7 @@ inline void Put(ProblemSet& set, int page, int row, int column, const TestProble
 inline ProblemSet UniformSet(const WorksheetFormat& f, int pages, const TestProblem& p) {
   ProblemSet set;
   set.pageCount = static_cast<std::int16_t>(pages);
-  set.operatorSign = SignOf(f.problemType);
+  set.operatorSign = WorksheetSign(TypeOf(f));
   for (int page = 1; page <= pages; ++page)
     for (int row = 1; row <= f.downCount; ++row)
       for (int column = 1; column <= f.acrossCount; ++column) Put(set, page, row, column, p);
@@ -113,6 +98,20 @@ struct FailingMachine {
   StepFailPrinter printer;
   Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, printer};
 };
+
+// The print column the stream stands at, as its next move shows it: a copy
+// of the stream moves on to column 200, and the blanks it sends are taken off
+// the paper again.
+inline int ColumnOf(const PrinterStream& out, CapturePrinter& printer) {
+  PrinterStream probe = out;
+  const std::size_t bytes = printer.bytes.size();
+  const std::size_t codes = printer.controlCodes.size();
+  probe.MoveToColumn(200);
+  const int sent = static_cast<int>(printer.bytes.size() - bytes);
+  printer.bytes.resize(bytes);
+  printer.controlCodes.resize(codes);
+  return 200 - sent;
+}
 
 // The lines of the last finished job.
 inline std::vector<std::string> JobLines(const CapturePrinter& p) {

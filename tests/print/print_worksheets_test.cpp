@@ -43,7 +43,7 @@ TEST(PrintWorksheets, FormQuestionAtBothPlaces) {
   for (int o : {1, 2}) {
     Job job(static_cast<std::int16_t>(o));
     const int l = o == 1 ? 3 : 50;
-    const auto format = MakeFormat("Addition", 3, 3);
+    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
     EXPECT_THROW(job.Print(format, UniformSet(format, 1, kProper)), ScriptExhausted);
     const TextScreen& s = job.f.t.screen;
     EXPECT_EQ(TextAt(s, 17, l + 3, 20), kAsShown);
@@ -82,62 +82,62 @@ TEST(PrintWorksheets, WhichQuestionsAreAsked) {
     std::vector<std::string> shown;  // the question on the screen at each key
   } const cases[] = {
       {"proper fractions",
-       MakeFormat("Addition", 3, 3),
+       MakeFormat({.type = "Addition", .across = 3, .down = 3}),
        kProper,
        {"n", key::kEsc},
        {kAsShown, kAnswers}},
       {"keys but Y and N are ignored",
-       MakeFormat("Addition", 3, 3),
+       MakeFormat({.type = "Addition", .across = 3, .down = 3}),
        kProper,
        {"", key::kEnter, "x", "N", key::kEsc},
        {kAsShown, kAsShown, kAsShown, kAsShown, kAnswers}},
       {"missing-number form: no mixed questions",
-       MakeFormat("Addition", 3, 3),
+       MakeFormat({.type = "Addition", .across = 3, .down = 3}),
        {7, 3, 9, 2, 41, 6},
        {"y", key::kEsc},
        {kAsShown, kAnswers}},
       {"both sides improper",
-       MakeFormat("Subtraction", 3, 3),
+       MakeFormat({.type = "Subtraction", .across = 3, .down = 3}),
        {7, 3, 9, 4, 1, 12},
        {"N", "y", "n", key::kEsc},
        {kAsShown, kLeft, kRight, kAnswers}},
       {"second side only",
-       MakeFormat("Division", 4, 5),
+       MakeFormat({.type = "Division", .across = 4, .down = 5}),
        {1, 3, 9, 4, 4, 27},
        {"N", "Y", key::kEsc},
        {kAsShown, kRight, kAnswers}},
       {"equal numerator and denominator is not improper",
-       MakeFormat("Addition", 3, 3),
+       MakeFormat({.type = "Addition", .across = 3, .down = 3}),
        {5, 5, 1, 2, 3, 2},
        {"N", key::kEsc},
        {kAsShown, kAnswers}},
       {"one-digit numerator over two-digit denominator: never asked",
-       MakeFormat("Multiplication", 3, 3, {1, 1, 2, 1}),
+       MakeFormat({.type = "Multiplication", .across = 3, .down = 3, .digits = {1, 1, 2, 1}}),
        {9, 10, 3, 2, 27, 20},
        {"N", "Y", key::kEsc},
        {kAsShown, kRight, kAnswers}},
       {"comparison: no form question",
-       MakeFormat("Comparison", 3, 3),
+       MakeFormat({.type = "Comparison", .across = 3, .down = 3}),
        {1, 2, 1, 3, kGreater, 1},
        {key::kEsc},
        {kAnswers}},
       {"comparison still asks the mixed questions",
-       MakeFormat("Comparison", 3, 3),
+       MakeFormat({.type = "Comparison", .across = 3, .down = 3}),
        {5, 2, 7, 3, kGreater, 1},
        {"n", "n", key::kEsc},
        {kLeft, kRight, kAnswers}},
       {"five across with a two-digit number: plain form only",
-       MakeFormat("Addition", 5, 3, {1, 1, 1, 2}),
+       MakeFormat({.type = "Addition", .across = 5, .down = 3, .digits = {1, 1, 1, 2}}),
        {1, 2, 1, 10, 3, 5},
        {key::kEsc},
        {kAnswers}},
       {"four across with two-digit numbers: form question",
-       MakeFormat("Addition", 4, 3, {2, 2, 2, 2}),
+       MakeFormat({.type = "Addition", .across = 4, .down = 3, .digits = {2, 2, 2, 2}}),
        {10, 20, 10, 30, 5, 6},
        {"N", key::kEsc},
        {kAsShown, kAnswers}},
       {"five across with one-digit numbers: form question",
-       MakeFormat("Addition", 5, 3),
+       MakeFormat({.type = "Addition", .across = 5, .down = 3}),
        kProper,
        {"N", key::kEsc},
        {kAsShown, kAnswers}},
@@ -161,7 +161,9 @@ TEST(PrintWorksheets, EveryWorksheetPageIsOneSheet) {
     for (bool missing : {false, true}) {
       Job job;
       const auto format =
-          missing ? MakeFormat("Addition", 5, down) : MakeFormat("Addition", 5, down, {2, 2, 1, 1});
+          missing
+              ? MakeFormat({.type = "Addition", .across = 5, .down = down})
+              : MakeFormat({.type = "Addition", .across = 5, .down = down, .digits = {2, 2, 1, 1}});
       if (missing) {
         job.f.t.keyboard.Press({"Y", key::kEsc});
       } else {
@@ -190,7 +192,7 @@ TEST(PrintWorksheets, ProblemColumns) {
   for (const Case& c : cases) {
     Job job;
     job.f.t.keyboard.Press({"N", key::kEsc});
-    const auto format = MakeFormat("Addition", c.across, 3);
+    const auto format = MakeFormat({.type = "Addition", .across = c.across, .down = 3});
     std::vector<TestProblem> row;
     for (int j = 1; j <= c.across; ++j) {
       row.push_back({static_cast<std::int16_t>(j), 9, 1, 9, static_cast<std::int16_t>(j + 1), 9});
@@ -214,28 +216,28 @@ TEST(PrintWorksheets, WorkedExamples) {
     std::vector<std::string> lines;  // of the first row of problems
   } const cases[] = {
       {"addition, both sides mixed",
-       MakeFormat("Addition", 4, 3),
+       MakeFormat({.type = "Addition", .across = 4, .down = 3}),
        {{3, 4, 5, 7, 41, 28}, {7, 3, 2, 9, 23, 9}, {1, 2, 9, 4, 11, 4}, {9, 4, 7, 2, 23, 4}},
        {"N", "Y", "Y", key::kEsc},
        {"       3   5              1   2            1     1            1     1 ",
         "       - + - =          2 - + - =          - + 2 - =        2 - + 3 - =",
         "       4   7              3   9            2     4            4     2 "}},
       {"multiplication, first side mixed",
-       MakeFormat("Multiplication", 3, 3, {2, 1, 2, 1}),
+       MakeFormat({.type = "Multiplication", .across = 3, .down = 3, .digits = {2, 1, 2, 1}}),
        {{12, 25, 3, 4, 9, 25}, {75, 20, 9, 2, 135, 8}, {99, 10, 1, 8, 99, 80}},
        {"N", "Y", "N", key::kEsc},
        {"       12   3                   15   9                   9   1 ",
         "       -- x - =               3 -- x - =              9 -- x - =",
         "       25   4                   20   2                  10   8 "}},
       {"missing-number form",
-       MakeFormat("Addition", 3, 3),
+       MakeFormat({.type = "Addition", .across = 3, .down = 3}),
        {{2, 3, 1, 6, 5, 6}, {1, 4, 3, 8, 5, 8}, {3, 5, 2, 3, 19, 15}},
        {"Y", key::kEsc},
        {"       2       5               1       5               3       19 ",
         "       - + - = -               - + - = -               - + - = --",
         "       3   6   6               4   8   8               5   3   15 "}},
       {"comparison: a gap for the sign, no equals sign",
-       MakeFormat("Comparison", 3, 3, {1, 2, 1, 2}),
+       MakeFormat({.type = "Comparison", .across = 3, .down = 3, .digits = {1, 2, 1, 2}}),
        {{1, 2, 12, 24, kEqual, 1}},
        {key::kEsc},
        {ThreeAcross("  1   12 "), ThreeAcross("  -   --"), ThreeAcross("  2   24 ")}},
@@ -252,7 +254,7 @@ TEST(PrintWorksheets, WorkedExamples) {
 TEST(PrintWorksheets, ComparisonLabelLine) {
   Job job;
   job.f.t.keyboard.Press(key::kEsc);
-  const auto format = MakeFormat("Comparison", 3, 4);
+  const auto format = MakeFormat({.type = "Comparison", .across = 3, .down = 4});
   const auto lines = job.Print(format, UniformSet(format, 2, {1, 2, 1, 3, kGreater, 1}));
   EXPECT_EQ(lines[66 + 2], "      C-2    <, =, or >" + std::string(26, ' ') + std::string(27, '_'));
 }
@@ -302,7 +304,8 @@ TEST(PrintWorksheets, Pads) {
   for (const Case& c : cases) {
     Job job;
     for (const auto& k : c.keys) job.f.t.keyboard.Press(k);
-    const auto format = MakeFormat("Addition", 3, 3, c.digits);
+    const auto format =
+        MakeFormat({.type = "Addition", .across = 3, .down = 3, .digits = c.digits});
     const auto lines = job.Print(format, UniformSet(format, 1, c.problem));
     ASSERT_EQ(lines.size(), 66u) << c.what;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -314,7 +317,7 @@ TEST(PrintWorksheets, Pads) {
 TEST(PrintWorksheets, AFullJobEndsWithTheAnswersAndAClosedPrintArea) {
   Job job;
   job.f.t.keyboard.Press({"n", key::kEnter});
-  const auto format = MakeFormat("Division", 3, 4);
+  const auto format = MakeFormat({.type = "Division", .across = 3, .down = 4});
   const auto lines = job.Print(format, UniformSet(format, 2, {1, 2, 1, 3, 3, 2}));
   ASSERT_EQ(lines.size(), 2u * 66u + 2u * 22u);
   EXPECT_EQ(lines[132 + 2], "     ANSWER SHEET  D-1");
@@ -331,7 +334,7 @@ TEST(PrintWorksheets, AFullJobEndsWithTheAnswersAndAClosedPrintArea) {
 
 // Printer failures while the worksheet pages print.
 TEST(PrintWorksheets, ARepeatedStepPrintsTheSamePages) {
-  const auto format = MakeFormat("Addition", 3, 5);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 5});
   const auto set = UniformSet(format, 2, kProper);
   Job clean;
   clean.f.t.keyboard.Press({"N", key::kEnter});
@@ -387,7 +390,7 @@ TEST(PrintWorksheets, EscInThePrinterDialogStopsTheJob) {
     Job job;
     job.f.printer.when = c.when;
     job.f.t.keyboard.Press({"N", key::kEsc});
-    const auto format = MakeFormat("Addition", 3, 4);
+    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 4});
     const auto lines = job.Print(format, UniformSet(format, 2, {1, 2, 7, 9, 23, 18}));
     ASSERT_EQ(lines.size(), c.lines) << c.what;
     EXPECT_EQ(lines.back(), c.lastLine) << c.what;
@@ -423,7 +426,7 @@ TEST(PrintWorksheets, NoCheckBehindTheNumeratorLineOfAMixedOrMissingNumberProble
     Job job;
     job.f.printer.when = Sending(c.failing);
     for (const auto& k : c.keys) job.f.t.keyboard.Press(k);
-    const auto format = MakeFormat("Addition", 3, 3);
+    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
     const auto lines = job.Print(format, UniformSet(format, 1, c.problem));
     ASSERT_EQ(lines.size(), 6u) << c.what;
     EXPECT_EQ(lines[5], c.lastLine) << c.what;
@@ -435,7 +438,7 @@ TEST(PrintWorksheets, EscAtTheEndOfAPageIsForgotten) {
   Job job;
   job.f.printer.when = AfterLines(62);  // among page 1's five end lines (down 7)
   job.f.t.keyboard.Press({"N", key::kEsc, key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 7);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 7});
   const auto lines = job.Print(format, UniformSet(format, 2, kProper));
   EXPECT_EQ(lines.size(), 2u * 66u - 1u);
   EXPECT_EQ(job.shown, (std::vector<std::string>{kAsShown, kNotReady, kAnswers}));
@@ -446,7 +449,7 @@ TEST(PrintWorksheets, DeviceUnavailableGivesUpOnAnyKey) {
   job.f.printer.when = AfterLines(6);
   job.f.printer.code = failure_code::kDeviceUnavailable;
   job.f.t.keyboard.Press({"N", key::kEnter});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   EXPECT_EQ(job.Print(format, UniformSet(format, 1, kProper)).size(), 7u);
   EXPECT_EQ(job.f.printer.failures, 1);
   EXPECT_TRUE(job.f.t.keyboard.Empty());
@@ -459,7 +462,7 @@ TEST(PrintWorksheets, AnUnknownFailureEndsTheProgram) {
   std::string dialog;
   job.f.t.keyboard.onKey = [&] { dialog = TextAt(job.f.t.screen, 18, 10, 22); };
   job.f.t.keyboard.Press({"N", "x", key::kEsc});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   EXPECT_THROW(job.Print(format, UniformSet(format, 1, kProper)), ProgramEnd);
   EXPECT_EQ(dialog, "An unanticipated error");
   // What was printed is handed to the port as a finished job.
@@ -471,7 +474,7 @@ TEST(PrintWorksheets, APrinterThatCannotFinishTheJob) {
     Job job;
     job.f.printer.FailOn(PrinterOp::kEndJob, failure_code::kDeviceFault);
     job.f.t.keyboard.Press({"N", key::kEsc, retry ? "r" : key::kEsc});
-    const auto format = MakeFormat("Addition", 3, 3);
+    const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
     job.Print(format, UniformSet(format, 1, kProper));
     EXPECT_EQ(job.shown, (std::vector<std::string>{kAsShown, kAnswers, kNotReady}));
     EXPECT_EQ(job.f.printer.jobs.size(), retry ? 1u : 0u);
@@ -483,7 +486,7 @@ TEST(PrintWorksheets, APrinterThatCannotBeOpenedPrintsNothing) {
   Job job;
   job.f.printer.FailOn(PrinterOp::kBeginJob, failure_code::kDeviceUnavailable);
   job.f.t.keyboard.Press({"N", "x"});
-  const auto format = MakeFormat("Addition", 3, 3);
+  const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
   job.Print(format, UniformSet(format, 1, kProper));
   EXPECT_TRUE(job.f.printer.jobs.empty());
   EXPECT_TRUE(job.f.printer.bytes.empty());

@@ -10,15 +10,15 @@ namespace {
 TEST(PrinterStream, ItemsAndTheColumnTheyLeave) {
   TestMachine t;
   PrinterStream out(t.m, DialogSet::kWorksheet);
-  EXPECT_EQ(out.Column(), 1);
+  EXPECT_EQ(ColumnOf(out, t.printer), 1);
   out.PrintText("ab");
   out.PrintNumber(7);
   out.PrintNumber(-3);
   out.PrintBlanks(2);
   out.PrintBlanks(0);
-  EXPECT_EQ(out.Column(), 11);
+  EXPECT_EQ(ColumnOf(out, t.printer), 11);
   out.EndLine();
-  EXPECT_EQ(out.Column(), 1);
+  EXPECT_EQ(ColumnOf(out, t.printer), 1);
   EXPECT_EQ(t.printer.bytes, "ab 7 -3   \r\n");
 }
 
@@ -41,7 +41,7 @@ TEST(PrinterStream, MoveToColumn) {
     t.printer.bytes.clear();
     out.MoveToColumn(c.to);
     EXPECT_EQ(t.printer.bytes, c.bytes) << c.from << " -> " << c.to;
-    EXPECT_EQ(out.Column(), c.to);
+    EXPECT_EQ(ColumnOf(out, t.printer), c.to);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(PrinterStream, AGivenUpStepCountsAsDoneForTheColumn) {
   out.PrintText("A-1");
   EXPECT_EQ(t.m.AbortFlag, 1);
   EXPECT_EQ(t.printer.bytes, "");
-  EXPECT_EQ(out.Column(), 4);
+  EXPECT_EQ(ColumnOf(out, t.printer), 4);
   out.MoveToColumn(6);
   EXPECT_EQ(t.printer.bytes, "  ");
 }

@@ -8,68 +8,54 @@
 #include <string>
 #include <vector>
 
+#include "testkit/format_builder.h"
 #include "testkit/test_machine.h"
 
 namespace {
-// Ranges in number order 1 to 4: first numerator, second numerator, first
-// denominator, second denominator.
-WorksheetFormat MakeFormat(const std::string& type, std::array<NumberRange, 4> ranges,
-                           std::array<std::int16_t, 4> digits = {1, 1, 1, 1},
-                           std::int16_t across = 5, std::int16_t down = 10) {
-  WorksheetFormat format;
-  format.problemType = type;
-  format.acrossCount = across;
-  format.downCount = down;
-  for (std::size_t k = 1; k <= 4; ++k) {
-    format.digits[k] = digits[k - 1];
-    format.ranges[k] = ranges[k - 1];
-  }
-  return format;
-}
-
 const NumberRange kOneDigit{"1", "9"};
 const NumberRange kTwoDigit{"10", "99"};
 
 // The fraction r that draws value v from lo..hi.
 double R(int v, int lo, int hi) { return (v - lo + 0.5) / (hi - lo + 1); }
 
-TEST(DrawProblems, RepairsTheWorkedSubtraction) {
-  // 3/7 - 5/6 is not positive; the first fraction already beats 1/9, so only
-  // the second moves down: 5/6..5/9, 4/6..4/9, 3/6, 3/7, then 3/8.
-  WorksheetFormat format =
-      MakeFormat("Subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 3, 3);
-  TestRandom random;
-  random.queued = {R(3, 1, 9), R(5, 1, 9), R(7, 1, 9), R(6, 1, 9)};
-  ProblemSet set;
-  DrawProblems(format, 1, random, set);
-  const auto& t = set.tables;
-  EXPECT_EQ(t[1][1][1][1], 3);
-  EXPECT_EQ(t[3][1][1][1], 7);
-  EXPECT_EQ(t[2][1][1][1], 3);
-  EXPECT_EQ(t[4][1][1][1], 8);
-  EXPECT_EQ(t[5][1][1][1], 3);
-  EXPECT_EQ(t[6][1][1][1], 56);
-}
-
-TEST(DrawProblems, RepairMovesTheFirstFractionUpWhenItIsTooSmall) {
-  // Ranges 1-9 over 5-9 against 2-9 over 2-9: the smallest second fraction is
-  // 2/9. Drawn 1/9 - 2/3: the first search tries 1/9 down to 1/5 (none above
-  // 2/9), then 2/9 (equal) and stops at 2/8; the second then moves 2/3 down
-  // through 2/4 .. 2/8 (none below 1/4) to 2/9.
-  WorksheetFormat format = MakeFormat(
-      "Subtraction", {kOneDigit, {"2", "9"}, {"5", "9"}, {"2", "9"}}, {1, 1, 1, 1}, 3, 3);
-  TestRandom random;
-  random.queued = {R(1, 1, 9), R(2, 2, 9), R(9, 5, 9), R(3, 2, 9)};
-  ProblemSet set;
-  DrawProblems(format, 1, random, set);
-  const auto& t = set.tables;
-  EXPECT_EQ(t[1][1][1][1], 2);
-  EXPECT_EQ(t[3][1][1][1], 8);
-  EXPECT_EQ(t[2][1][1][1], 2);
-  EXPECT_EQ(t[4][1][1][1], 9);
-  // 2/8 - 2/9 = (18 - 16)/72 = 1/36.
-  EXPECT_EQ(t[5][1][1][1], 1);
-  EXPECT_EQ(t[6][1][1][1], 36);
+TEST(DrawProblems, RepairsASubtractionThatIsNotPositive) {
+  struct Case {
+    const char* what;
+    std::array<NumberRange, 4> ranges;  // numbers 1 to 4
+    std::array<int, 4> drawn;           // N1, N2, D1, D2 as drawn
+    std::array<std::int16_t, 6> after;  // N1, N2, D1, D2, answer numerator and denominator
+  };
+  // clang-format off
+  const Case cases[] = {
+      // 3/7 - 5/6 is not positive; the first fraction already beats 1/9, so
+      // only the second moves down: 5/6..5/9, 4/6..4/9, 3/6, 3/7, then 3/8.
+      {"the worked subtraction", {kOneDigit, kOneDigit, kOneDigit, kOneDigit},
+       {3, 5, 7, 6}, {3, 3, 7, 8, 3, 56}},
+      // Ranges 1-9 over 5-9 against 2-9 over 2-9: the smallest second fraction
+      // is 2/9. Drawn 1/9 - 2/3: the first search tries 1/9 down to 1/5 (none
+      // above 2/9), then 2/9 (equal) and stops at 2/8; the second then moves
+      // 2/3 down through 2/4 .. 2/8 (none below 1/4) to 2/9, and
+      // 2/8 - 2/9 = (18 - 16)/72 = 1/36.
+      {"the first fraction moves up when it is too small",
+       {kOneDigit, {"2", "9"}, {"5", "9"}, {"2", "9"}},
+       {1, 2, 9, 3}, {2, 2, 8, 9, 1, 36}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    WorksheetFormat format =
+        MakeFormat({.type = "Subtraction", .across = 3, .down = 3, .ranges = c.ranges});
+    TestRandom random;
+    for (std::size_t k = 1; k <= 4; ++k) {
+      const int lo = std::stoi(c.ranges[k - 1].min);
+      const int hi = std::stoi(c.ranges[k - 1].max);
+      random.queued.push_back(R(c.drawn[k - 1], lo, hi));
+    }
+    ProblemSet set;
+    DrawProblems(format, 1, random, set);
+    for (std::size_t table = 1; table <= 6; ++table) {
+      EXPECT_EQ(set.tables[table][1][1][1], c.after[table - 1]) << c.what << ", table " << table;
+    }
+  }
 }
 
 // The repair search tried pair by pair, in the order the program's rules give:
@@ -156,10 +142,12 @@ TEST(DrawProblems, AnswersByType) {
       {"Subtraction", "3", "1", "4", "8", 5, 8},
   };
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat(c.type,
-                                        {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
-                                         NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}},
-                                        {1, 1, 1, 1}, 3, 3);
+    WorksheetFormat format =
+        MakeFormat({.type = c.type,
+                    .across = 3,
+                    .down = 3,
+                    .ranges = {NumberRange{c.n1, c.n1}, NumberRange{c.n2, c.n2},
+                               NumberRange{c.d1, c.d1}, NumberRange{c.d2, c.d2}}});
     TestRandom random;
     ProblemSet set;
     DrawProblems(format, 2, random, set);
@@ -185,8 +173,10 @@ TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
                         {"Division", std::string(1, static_cast<char>(246))},
                         {"Comparison", " "}};
   for (const Case& c : cases) {
-    WorksheetFormat format =
-        MakeFormat(c.type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit}, {1, 1, 1, 1}, 4, 7);
+    WorksheetFormat format = MakeFormat({.type = c.type,
+                                         .across = 4,
+                                         .down = 7,
+                                         .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
     TestRandom random;
     ProblemSet set;
     DrawProblems(format, 3, random, set);
@@ -249,7 +239,8 @@ TEST(DrawProblems, HoldsRangesAndExactAnswers) {
        {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    WorksheetFormat format = MakeFormat(c.type, c.ranges, c.digits);
+    WorksheetFormat format = MakeFormat(
+        {.type = c.type, .across = 5, .down = 10, .digits = c.digits, .ranges = c.ranges});
     ASSERT_TRUE(FormatCanBeDrawn(format)) << c.type;
     TestRandom random;
     random.Seed(2026);
@@ -313,8 +304,11 @@ double ChiSquare(const std::vector<int>& counts) {
 TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
   // Addition: no redraw or repair, so each table shows its plain draws.
   WorksheetFormat format =
-      MakeFormat("Addition", {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}},
-                 {1, 2, 1, 1});
+      MakeFormat({.type = "Addition",
+                  .across = 5,
+                  .down = 10,
+                  .digits = {1, 2, 1, 1},
+                  .ranges = {kOneDigit, kTwoDigit, NumberRange{"3", "7"}, NumberRange{"5", "5"}}});
   TestRandom random;
   random.Seed(7);
   std::vector<int> n1(9), n2(90), d1(5);
@@ -338,9 +332,11 @@ TEST(DrawProblems, DrawsEveryValueOfARangeEquallyOften) {
 }
 
 TEST(DrawProblems, RedrawsTheSecondNumeratorUniformlyBelowTheFirstOverEqualDenominators) {
-  WorksheetFormat format =
-      MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
-                                 NumberRange{"8", "8"}, NumberRange{"8", "8"}});
+  WorksheetFormat format = MakeFormat({.type = "Subtraction",
+                                       .across = 5,
+                                       .down = 10,
+                                       .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
+                                                  NumberRange{"8", "8"}, NumberRange{"8", "8"}}});
   TestRandom random;
   random.Seed(11);
   std::vector<std::vector<int>> counts(10, std::vector<int>(10, 0));  // [N1][N2]
@@ -382,7 +378,10 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
     bool drawable;
   };
   auto plain = [](const char* type) {
-    return MakeFormat(type, {kOneDigit, kOneDigit, kOneDigit, kOneDigit});
+    return MakeFormat({.type = type,
+                       .across = 5,
+                       .down = 10,
+                       .ranges = {kOneDigit, kOneDigit, kOneDigit, kOneDigit}});
   };
   auto with = [&](WorksheetFormat f, std::size_t k, NumberRange r) {
     f.ranges[k] = r;
@@ -399,8 +398,11 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
   const Case cases[] = {
       {"plain addition", plain("Addition"), true},
       {"equal fixed denominators as the editor leaves them",
-       MakeFormat("Subtraction", {NumberRange{" 2", "9"}, NumberRange{"1", " 8"},
-                                  NumberRange{"8", "8"}, NumberRange{"8", "8"}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{" 2", "9"}, NumberRange{"1", " 8"}, NumberRange{"8", "8"},
+                              NumberRange{"8", "8"}}}),
        true},
       {"unknown type", plain("Fractions"), false},
       {"zero denominator range", with(plain("Division"), 3, {"0", "0"}), false},
@@ -408,18 +410,28 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
       {"minimum above maximum", with(plain("Multiplication"), 1, {"7", "3"}), false},
       {"value above its digits", with(plain("Addition"), 2, {"1", "12"}), false},
       {"two-digit value below ten",
-       with(MakeFormat("Addition", {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}, {2, 2, 2, 2}), 1,
-            {"05", "50"}),
+       with(MakeFormat({.type = "Addition",
+                        .across = 5,
+                        .down = 10,
+                        .digits = {2, 2, 2, 2},
+                        .ranges = {kTwoDigit, kTwoDigit, kTwoDigit, kTwoDigit}}),
+            1, {"05", "50"}),
        false},
       {"value beyond 16 bits", with(plain("Addition"), 1, {"1", "99999"}), false},
       {"not a whole number", with(plain("Addition"), 1, {"1.5", "9"}), false},
       {"subtraction without a positive difference",
-       MakeFormat("Subtraction", {NumberRange{"1", "3"}, NumberRange{"5", "9"},
-                                  NumberRange{"5", "9"}, NumberRange{"1", "2"}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{"1", "3"}, NumberRange{"5", "9"}, NumberRange{"5", "9"},
+                              NumberRange{"1", "2"}}}),
        false},
       {"subtraction with equal largest and smallest",
-       MakeFormat("Subtraction", {NumberRange{"4", "4"}, NumberRange{"4", "4"},
-                                  NumberRange{"5", "5"}, NumberRange{"5", "5"}}),
+       MakeFormat({.type = "Subtraction",
+                   .across = 5,
+                   .down = 10,
+                   .ranges = {NumberRange{"4", "4"}, NumberRange{"4", "4"}, NumberRange{"5", "5"},
+                              NumberRange{"5", "5"}}}),
        false},
       {"six across", wide, false},
       {"two across", narrow, false},
@@ -436,6 +448,47 @@ TEST(FormatCanBeDrawn, RefusesRecordsThatBreakTheFormatRules) {
       EXPECT_EQ(set.pageCount, 0) << c.what;
       EXPECT_EQ(set.tables[1][1][1][1], 0) << c.what;
     }
+  }
+}
+// The records the format view used to check on its own before printing, with
+// the same answers from the one check that generation makes.
+TEST(FormatCanBeDrawn, OnlyFormatsTheScreensCouldHaveMade) {
+  struct Case {
+    WorksheetFormat format;
+    bool printable;
+  };
+  auto with = [](WorksheetFormat f, std::size_t k, std::string min, std::string max) {
+    f.ranges[k] = {std::move(min), std::move(max)};
+    return f;
+  };
+  auto make = [](const char* type, int across, int down,
+                 std::array<std::int16_t, 4> digits = {1, 2, 1, 2}) {
+    return MakeFormat({.type = type, .across = across, .down = down, .digits = digits});
+  };
+  const WorksheetFormat plain = make("Subtraction", 3, 10, {1, 1, 1, 1});
+  const Case cases[] = {
+      {plain, true},
+      {with(plain, 1, " 2", "9"), true},
+      {with(make("Division", 5, 3, {2, 2, 2, 2}), 2, "10", " 12"), true},
+      {make("Comparison", 5, 3), true},
+      {make("comparison", 5, 3), false},
+      {make("Addition", 2, 5), false},
+      {make("Addition", 6, 5), false},
+      {make("Addition", 4, 11), false},
+      {make("Addition", 4, 2), false},
+      {make("Addition", 4, 5, {1, 3, 1, 2}), false},
+      {with(plain, 3, "0", "9"), false},
+      {with(plain, 3, "5", "4"), false},
+      {with(plain, 3, "", "4"), false},
+      {with(plain, 3, "1", "100"), false},
+      {with(plain, 3, "1x", "9"), false},
+      // Subtraction with no room for a positive difference: 1/9 never above 9/1.
+      {with(with(with(with(plain, 1, "1", "1"), 3, "9", "9"), 2, "9", "9"), 4, "1", "1"), false},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatCanBeDrawn(c.format), c.printable) << "case " << index;
+    ++index;
   }
 }
 }  // namespace

@@ -245,55 +245,54 @@ TEST(RangeEditor, SubtractionWithOnlyNegativeAnswersIsRefused) {
   EXPECT_EQ(e.format.ranges[4].max, "9");
 }
 
-TEST(RangeEditor, SubtractionOverOneFixedDenominatorNarrowsTheNumerators) {
-  Editor e("Subtraction", {1, 1, 1, 1}, "-");
-  const std::string D = key::kDown;
-  EXPECT_TRUE(e.Run({D, "8", "8", key::kTab, D, "8", "8", key::kEnter, key::kEnter}));
-  const auto& r = e.format.ranges;
-  EXPECT_EQ(r[1].min, " 2");
-  EXPECT_EQ(r[1].max, "9");
-  EXPECT_EQ(r[2].min, "1");
-  EXPECT_EQ(r[2].max, " 8");
-  EXPECT_EQ(r[3].min, "8");
-  EXPECT_EQ(r[4].max, "8");
-}
-
-TEST(RangeEditor, SubtractionAdjustmentLeavesRangesThatAlreadyFit) {
-  // Denominators 12-12, numerators 3-9 (number 1) and 1-5 (number 2).
-  Editor e("Subtraction", {1, 1, 2, 2}, "-");
-  const std::string D = key::kDown;
-  EXPECT_TRUE(e.Run({"3", D, "1", "2", "1", "2", key::kTab, key::kRight, "5", D, "1", "2", "1", "2",
-                     key::kEnter, key::kEnter}));
-  const auto& r = e.format.ranges;
-  EXPECT_EQ(r[1].min, "3");
-  EXPECT_EQ(r[1].max, "9");
-  EXPECT_EQ(r[2].min, "1");
-  EXPECT_EQ(r[2].max, "5");
-  EXPECT_EQ(r[3].min, "12");
-  EXPECT_EQ(r[4].max, "12");
-}
-
-TEST(RangeEditor, SubtractionAdjustmentComparesTwoDigitOverOneDigitByValue) {
-  // Number 1 two digits ("10"-"12"), number 2 one digit ("5"-"9"), both
-  // denominators "8"-"8": 10 is above 5 and 9 below 12, so nothing changes
-  // (as texts, "10" would sort before "5" and "9" after "12").
-  Editor e("Subtraction", {2, 1, 1, 1}, "-");
-  const std::string D = key::kDown, R = key::kRight;
-  EXPECT_TRUE(
-      e.Run({R, R, "1", "2", D, "8", "8", key::kTab, "5", D, "8", "8", key::kEnter, key::kEnter}));
-  const auto& r = e.format.ranges;
-  EXPECT_EQ(r[1].min, "10");
-  EXPECT_EQ(r[1].max, "12");
-  EXPECT_EQ(r[2].min, "5");
-  EXPECT_EQ(r[2].max, "9");
-}
-
-TEST(RangeEditor, AdjustmentOnlyForSubtraction) {
-  Editor e("Addition", {1, 1, 1, 1}, "+");
-  const std::string D = key::kDown;
-  EXPECT_TRUE(e.Run({D, "8", "8", key::kTab, D, "8", "8", key::kEnter, key::kEnter}));
-  EXPECT_EQ(e.format.ranges[1].min, "1");
-  EXPECT_EQ(e.format.ranges[2].max, "9");
+// Two denominators fixed to one and the same value: the numerators of a
+// subtraction are narrowed so that a smaller second numerator can be drawn.
+TEST(RangeEditor, SubtractionAdjustmentOverOneFixedDenominator) {
+  struct Expect {
+    std::size_t number;
+    bool min;  // the range's minimum, else its maximum
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    std::string type;
+    std::array<std::int16_t, 4> digits;
+    std::string op;
+    std::vector<std::string> keys;
+    std::vector<Expect> expected;
+  };
+  const std::string D = key::kDown, R = key::kRight, T = key::kTab, E = key::kEnter;
+  // clang-format off
+  const Case cases[] = {
+      {"narrows the numerators", "Subtraction", {1, 1, 1, 1}, "-",
+       {D, "8", "8", T, D, "8", "8", E, E},
+       {{1, true, " 2"}, {1, false, "9"}, {2, true, "1"}, {2, false, " 8"}, {3, true, "8"},
+        {4, false, "8"}}},
+      // Denominators 12-12, numerators 3-9 (number 1) and 1-5 (number 2).
+      {"leaves ranges that already fit", "Subtraction", {1, 1, 2, 2}, "-",
+       {"3", D, "1", "2", "1", "2", T, R, "5", D, "1", "2", "1", "2", E, E},
+       {{1, true, "3"}, {1, false, "9"}, {2, true, "1"}, {2, false, "5"}, {3, true, "12"},
+        {4, false, "12"}}},
+      // Number 1 two digits ("10"-"12"), number 2 one digit ("5"-"9"), both
+      // denominators "8"-"8": 10 is above 5 and 9 below 12, so nothing
+      // changes (as texts, "10" would sort before "5" and "9" after "12").
+      {"compares two digits over one digit by value", "Subtraction", {2, 1, 1, 1}, "-",
+       {R, R, "1", "2", D, "8", "8", T, "5", D, "8", "8", E, E},
+       {{1, true, "10"}, {1, false, "12"}, {2, true, "5"}, {2, false, "9"}}},
+      {"only for subtraction", "Addition", {1, 1, 1, 1}, "+",
+       {D, "8", "8", T, D, "8", "8", E, E},
+       {{1, true, "1"}, {2, false, "9"}}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Editor e(c.type, c.digits, c.op);
+    EXPECT_TRUE(e.Run(c.keys)) << c.what;
+    for (const Expect& x : c.expected) {
+      const NumberRange& range = e.format.ranges[x.number];
+      EXPECT_EQ(x.min ? range.min : range.max, x.text)
+          << c.what << ": number " << x.number << (x.min ? " min" : " max");
+    }
+  }
 }
 
 TEST(RangeEditor, EscAtTheFinishPromptReturnsToTheSameFractionWithItsRanges) {
