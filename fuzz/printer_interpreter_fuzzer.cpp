@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(whole.Bold() == pieces.Bold());
     const std::vector<PrintedPage> sheets = whole.EndJob();
     FUZZ_CHECK(SamePages(sheets, pieces.EndJob()));
-    // A sheet comes out only for something printed on it.
+    // A sheet comes out only for something printed on it, so never more
+    // sheets than bytes.
     FUZZ_CHECK(sheets.size() <= stream.size());
     FUZZ_CHECK(!whole.InJob());
   }
