@@ -3,6 +3,8 @@
 #include <algorithm>
 
 void TextScreen::MoveCursor(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) ++outOfGrid_;
+  lastCellWritten_ = false;
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
   pendingWrap_ = false;
@@ -23,12 +25,14 @@ void TextScreen::SetColors(int foreground, int background) {
 
 void TextScreen::NewLine() {
   pendingWrap_ = false;
+  lastCellWritten_ = false;
   if (row_ < kRows) ++row_;
   column_ = 1;
 }
 
 void TextScreen::Put(std::uint8_t character) {
   if (pendingWrap_) NewLine();
+  if (lastCellWritten_) ++outOfGrid_;
   cells_[Index(row_, column_)] = Cell{character, foreground_, background_};
   if (column_ < kColumns) {
     ++column_;
@@ -36,6 +40,8 @@ void TextScreen::Put(std::uint8_t character) {
     // The PC moves on only when the next character comes, so that a line
     // of exactly 80 characters followed by a line end takes one row.
     pendingWrap_ = true;
+  } else {
+    lastCellWritten_ = true;
   }
 }
 
@@ -50,5 +56,6 @@ void TextScreen::ClearScreen() {
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
+  lastCellWritten_ = false;
   ++version_;
 }

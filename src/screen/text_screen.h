@@ -43,6 +43,10 @@ class TextScreen {
   // Counts every change to cells or cursor, so a display can skip a frame
   // that did not change.
   std::uint64_t Version() const { return version_; }
+  // Counts requests that reached past the grid: a cursor placed outside it
+  // (and clamped) or a character written after the last cell of row 25 was.
+  // Nothing on the screen depends on it; tests watch it.
+  std::uint64_t OutOfGrid() const { return outOfGrid_; }
 
  private:
   static std::size_t Index(int row, int column) {
@@ -61,4 +65,6 @@ class TextScreen {
   int cursorStart_ = 7;
   int cursorStop_ = 7;
   std::uint64_t version_ = 0;
+  bool lastCellWritten_ = false;
+  std::uint64_t outOfGrid_ = 0;
 };
