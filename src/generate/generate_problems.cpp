@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "problems/problem_core.h"
-#include "records/problem_set.h"
-#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_core.h"
+#include "records/machine.h"
+#include "records/problem_set.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
@@ -55,6 +55,20 @@ void RefuseFormat(Machine& m) {
 }
 }  // namespace
 
+std::uint64_t SeedFromClock(Clock& clock) {
+  const double seconds = clock.SecondsSinceMidnight();
+  return static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6));
+}
+
+ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
+                           std::uint64_t seed, RandomSource& random) {
+  ProblemSet problems;
+  random.Seed(seed);
+  DrawProblems(format, pageCount, random, problems);
+  problems.seed = seed;
+  return problems;
+}
+
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller) {
   TextScreen& screen = m.screen;
   if (!FormatCanBeDrawn(format)) {
@@ -79,10 +93,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCall
 
   // One seed per job, finer than a second, and the pages continue the stream:
   // seeding every page from the same second would repeat the first page.
-  ProblemSet problems;
-  const double seconds = m.clock.SecondsSinceMidnight();
-  m.random.Seed(static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6)));
-  DrawProblems(format, pageCount, m.random, problems);
+  const ProblemSet problems = DrawJobProblems(format, pageCount, SeedFromClock(m.clock), m.random);
 
   screen.SetColors(3, 1);
   screen.MoveCursor(25, 1);
