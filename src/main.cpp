@@ -5,9 +5,12 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "cli/command_line.h"
 #include "records/failure.h"
 #include "records/machine.h"
 #include "platform/posix_disk.h"
@@ -47,12 +50,60 @@ Settings LoadSettings() {
 }
 }  // namespace
 
+namespace {
+// ---- The command line: any argument is a command, which never takes the
+// screen. The printer and its settings are set up only when a command prints;
+// a settings file that fails is one line of the command's failure.
+int RunCommand(int argc, char** argv) {
+  SystemClock clock;
+  SystemRandom random;
+  PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
+  std::unique_ptr<OutputPrinter> printer;
+  CommandLineDevices devices{
+      clock, random, disk, [&]() -> CommandLinePrinter {
+        Settings settings;
+        std::FILE* file = std::fopen(kSettingsFile, "rb");
+        if (file != nullptr || errno != ENOENT) {
+          std::string text;
+          char buffer[4096];
+          for (std::size_t n = 0;
+               file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            text.append(buffer, n);
+          }
+          const bool failed = file == nullptr || std::ferror(file) != 0;
+          const int error = errno;
+          if (file != nullptr) std::fclose(file);
+          if (failed) {
+            throw std::runtime_error(std::string(kSettingsFile) +
+                                     ": cannot be read: " + std::strerror(error));
+          }
+          try {
+            settings = ParseSettings(text);
+          } catch (const SettingsError& e) {
+            throw std::runtime_error(std::string(kSettingsFile) + " line " +
+                                     std::to_string(e.lineNumber) + ": " + e.what());
+          }
+        }
+        try {
+          printer = MakePrinterPort(settings, ".", clock);
+        } catch (const std::exception& e) {
+          throw std::runtime_error(std::string("cannot set up the printer: ") + e.what());
+        }
+        std::string name = settings.printerTarget;
+        if (settings.printerKind == PrinterKind::kPdf && name.empty()) name = "printout";
+        if (settings.printerKind == PrinterKind::kCups ||
+            settings.printerKind == PrinterKind::kCupsRaw) {
+          name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
+        }
+        return {*printer, name, [&] { return printer->FilesMade(); }};
+      }};
+  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
+                        std::cerr);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::cerr << "usage: " << argv[0]
-              << " (no arguments; settings are read from KALVOR2.INI in the current directory)\n";
-    return 2;
-  }
+  if (argc > 1) return RunCommand(argc, argv);
   Settings settings = LoadSettings();
 
   SystemClock clock;

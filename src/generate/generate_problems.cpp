@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "problems/problem_core.h"
+#include "records/problem_set.h"
+#include "records/machine.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
-#include "problems/problem_core.h"
-#include "records/machine.h"
-#include "records/problem_set.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"

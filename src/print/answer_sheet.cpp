@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "print/print_frame.h"
-#include "print/printer_stream.h"
 #include "problems/fraction.h"
 #include "records/machine.h"
+#include "print/print_frame.h"
+#include "print/printer_stream.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"

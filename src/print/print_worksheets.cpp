@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "problems/fraction.h"
+#include "records/machine.h"
 #include "print/answer_sheet.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
-#include "problems/fraction.h"
-#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"

@@ -155,7 +155,8 @@ SheetGeometry GeometryFor(Paper paper) {
   return {612.0, 792.0, 18.0};
 }
 
-void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink) {
+void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink,
+              const std::string& subject) {
   const MonoFont* regular = Font(false);
   if (regular == nullptr) throw Failure{failure_code::kDeviceFault};
   const MonoFont* bold = Font(true);
@@ -166,6 +167,9 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink&
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(ToSink, &state, geometry.width, geometry.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
+  if (!subject.empty()) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+  }
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
   GlyphRun run;

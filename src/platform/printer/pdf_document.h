@@ -24,8 +24,10 @@ SheetGeometry GeometryFor(Paper paper);
 using PdfSink = std::function<bool(const unsigned char* data, unsigned int length)>;
 
 // Throws Failure{25} (the printer is not ready) when the font cannot be
-// loaded or the sink refuses a piece.
-void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink);
+// loaded or the sink refuses a piece. subject: the document's subject in its
+// information (the job's note, such as "seed 1234567"), none when empty.
+void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink,
+              const std::string& subject = {});
 
 // "YYYYMMDD-HHMMSS" of the clock's date and time, for the names of jobs.
 std::string JobStamp(Clock& clock);

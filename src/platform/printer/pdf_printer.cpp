@@ -56,7 +56,16 @@ void PdfPrinter::BeginJob() {
   jobWaiting_ = false;
   pages_.clear();
   stamp_ = JobStamp(clock_);
+  note_.clear();
   interpreter_.BeginJob();
+}
+
+void PdfPrinter::CancelJob() {
+  // The file of a job is only ever written whole by EndJob (a failed write
+  // removes its hidden file), so dropping the pages leaves nothing behind.
+  if (interpreter_.InJob()) interpreter_.EndJob();
+  jobWaiting_ = false;
+  pages_.clear();
 }
 
 void PdfPrinter::Send(std::string_view bytes) { interpreter_.Feed(bytes); }
@@ -94,9 +103,10 @@ std::string PdfPrinter::WriteJobFile() {
     NotReady();
   };
   try {
-    WritePdf(pages_, paper_, [fd](const unsigned char* data, unsigned int length) {
-      return WriteAll(fd, data, length);
-    });
+    WritePdf(
+        pages_, paper_,
+        [fd](const unsigned char* data, unsigned int length) { return WriteAll(fd, data, length); },
+        note_);
   } catch (const Failure&) {
     giveUp();
   }

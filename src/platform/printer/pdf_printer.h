@@ -17,6 +17,10 @@ class PdfPrinter : public OutputPrinter {
   // Writes the job's file; throws Failure{25} when it cannot, keeping the
   // job so that a repeated EndJob tries again.
   void EndJob() override;
+  // The note becomes the subject of the job's document.
+  void NoteJob(std::string_view note) override { note_ = note; }
+  // Drops the job: nothing of it is written.
+  void CancelJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
 
  private:
@@ -29,5 +33,6 @@ class PdfPrinter : public OutputPrinter {
   bool jobWaiting_ = false;  // ended but its file not yet written
   std::vector<PrintedPage> pages_;
   std::string stamp_;
+  std::string note_;
   std::vector<std::string> filesMade_;
 };
