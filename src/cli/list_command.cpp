@@ -39,13 +39,24 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-Row RowOf(const WorksheetFormat& f) {
-  Row row{TerminalText(DisplayedName(f)), TerminalText(f.problemType),
-          std::to_string(f.acrossCount), std::to_string(f.downCount)};
+// A line cut short is shown as far as it goes: the cells of the items it
+// does not hold stay empty.
+Row RowOf(const FormatRecord& record) {
+  const WorksheetFormat& f = record.format;
+  const int items = record.itemsRead;
+  auto number = [&](int item, std::int16_t value) {
+    return item < items ? std::to_string(value) : std::string();
+  };
+  Row row{TerminalText(DisplayedName(f)), TerminalText(f.problemType), number(2, f.acrossCount),
+          number(3, f.downCount)};
   for (std::size_t k = 1; k <= 4; ++k) {
-    row[3 + k] = std::to_string(f.digits[k]);
+    const int minItem = 6 + 2 * static_cast<int>(k);
+    row[3 + k] = number(3 + static_cast<int>(k), f.digits[k]);
     // A range's leading blank (kept in the file) changes nothing of its value.
-    row[7 + k] = TerminalText(Trimmed(f.ranges[k].min) + "-" + Trimmed(f.ranges[k].max));
+    if (minItem < items) {
+      row[7 + k] = TerminalText(Trimmed(f.ranges[k].min) + "-" +
+                                (minItem + 1 < items ? Trimmed(f.ranges[k].max) : ""));
+    }
   }
   return row;
 }
@@ -72,7 +83,7 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
     order = SortedOrder(keys, *options.order);
   }
   std::vector<Row> rows;
-  for (std::size_t index : order) rows.push_back(RowOf(records[index].format));
+  for (std::size_t index : order) rows.push_back(RowOf(records[index]));
 
   std::string text;
   if (options.tsv) {
