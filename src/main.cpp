@@ -5,9 +5,12 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "cli/command_line.h"
 #include "records/failure.h"
 #include "records/machine.h"
 #include "platform/posix_disk.h"
@@ -21,38 +24,74 @@
 namespace {
 constexpr const char* kSettingsFile = "KALVOR2.INI";
 
-// The settings of the current directory; exits with status 2 on a file that
-// cannot be read or is malformed, before the screen is taken over.
-Settings LoadSettings() {
+// The settings of the current directory (the defaults when it has no
+// KALVOR2.INI). Throws std::runtime_error with one line naming the file, the
+// line and the fault when the file cannot be read or is malformed.
+Settings ReadSettings() {
   std::FILE* file = std::fopen(kSettingsFile, "rb");
   if (file == nullptr && errno == ENOENT) return Settings{};
   std::string text;
-  if (file != nullptr) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  char buffer[4096];
+  for (std::size_t n = 0; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    text.append(buffer, n);
   }
-  if (file == nullptr || std::ferror(file) != 0) {
-    std::cerr << kSettingsFile << ": cannot be read: " << std::strerror(errno) << "\n";
-    if (file != nullptr) std::fclose(file);
-    std::exit(2);
+  const bool failed = file == nullptr || std::ferror(file) != 0;
+  const int error = errno;
+  if (file != nullptr) std::fclose(file);
+  if (failed) {
+    throw std::runtime_error(std::string(kSettingsFile) + ": cannot be read: " +
+                             std::strerror(error));
   }
-  std::fclose(file);
   try {
     return ParseSettings(text);
   } catch (const SettingsError& e) {
-    std::cerr << kSettingsFile << " line " << e.lineNumber << ": " << Printable(e.what()) << "\n";
+    throw std::runtime_error(std::string(kSettingsFile) + " line " +
+                             std::to_string(e.lineNumber) + ": " + Printable(e.what()));
+  }
+}
+
+// For the screens: a settings file that fails stops the program before it
+// takes the screen, with its line and status 2.
+Settings LoadSettings() {
+  try {
+    return ReadSettings();
+  } catch (const std::runtime_error& e) {
+    std::cerr << e.what() << "\n";
     std::exit(2);
   }
+}
+
+// ---- The command line: any argument is a command, which never takes the
+// screen. The printer and its settings are set up only when a command prints;
+// a settings file that fails is one line of the command's failure.
+int RunCommand(int argc, char** argv) {
+  SystemClock clock;
+  SystemRandom random;
+  PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
+  std::unique_ptr<OutputPrinter> printer;
+  CommandLineDevices devices{
+      clock, random, disk, [&]() -> CommandLinePrinter {
+        const Settings settings = ReadSettings();
+        try {
+          printer = MakePrinterPort(settings, ".", clock);
+        } catch (const std::exception& e) {
+          throw std::runtime_error(std::string("cannot set up the printer: ") + e.what());
+        }
+        std::string name = settings.printerTarget;
+        if (settings.printerKind == PrinterKind::kPdf && name.empty()) name = "printout";
+        if (settings.printerKind == PrinterKind::kCups ||
+            settings.printerKind == PrinterKind::kCupsRaw) {
+          name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
+        }
+        return {*printer, name, [&] { return printer->FilesMade(); }};
+      }};
+  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
+                        std::cerr);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::cerr << "usage: " << argv[0]
-              << " (no arguments; settings are read from KALVOR2.INI in the current directory)\n";
-    return 2;
-  }
+  if (argc > 1) return RunCommand(argc, argv);
   Settings settings = LoadSettings();
 
   SystemClock clock;

@@ -156,6 +156,7 @@ FormatRecord DecodeFormatLine(std::string_view line) {
       IntegerItem(record.format, item) = value;
     }
   }
+  record.itemsRead = item;
   if (item < 16 || i != line.size()) ok = false;
   // Strictly written integers only ("007" or "-0" decode but are not ours).
   record.wellFormed = ok && EncodeFormatLine(record.format) == line;

@@ -31,6 +31,9 @@ struct FormatRecord {
   // False when the line is not 16 items of the right kinds; the format then
   // holds what could be taken from it (texts empty, numbers 0 where missing).
   bool wellFormed = true;
+  // How many of the 16 items, from the first, the line holds; the format's
+  // fields behind them keep their defaults.
+  int itemsRead = 16;
 };
 
 // ---- The codec (no disk, no screen) ----

@@ -49,6 +49,20 @@ void RefuseFormat(Machine& m) {
 }
 }  // namespace
 
+std::uint64_t SeedFromClock(Clock& clock) {
+  const double seconds = clock.SecondsSinceMidnight();
+  return static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6));
+}
+
+ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
+                           std::uint64_t seed, RandomSource& random) {
+  ProblemSet problems;
+  random.Seed(seed);
+  DrawProblems(format, pageCount, random, problems);
+  problems.seed = seed;
+  return problems;
+}
+
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller) {
   TextScreen& screen = m.screen;
   if (!FormatCanBeDrawn(format)) {
@@ -67,10 +81,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCall
 
   // One seed per job, finer than a second, and the pages continue the stream:
   // seeding every page from the same second would repeat the first page.
-  ProblemSet problems;
-  const double seconds = m.clock.SecondsSinceMidnight();
-  m.random.Seed(static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6)));
-  DrawProblems(format, pageCount, m.random, problems);
+  const ProblemSet problems = DrawJobProblems(format, pageCount, SeedFromClock(m.clock), m.random);
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
 

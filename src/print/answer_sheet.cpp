@@ -143,13 +143,17 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
 }  // namespace
 
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout) {
-  m.screen.SetColors(0, 7);
-  ShowPrintAnswersPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
-  for (;;) {
-    const std::string k = m.keyboard.ReadKey();
-    if (k == key::kEsc) return;
-    if (k == key::kEnter) break;
+                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout,
+                      AnswerSheetChoice choice) {
+  if (choice == AnswerSheetChoice::kSkip) return;
+  if (choice == AnswerSheetChoice::kAsk) {
+    m.screen.SetColors(0, 7);
+    ShowPrintAnswersPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
+    for (;;) {
+      const std::string k = m.keyboard.ReadKey();
+      if (k == key::kEsc) return;
+      if (k == key::kEnter) break;
+    }
   }
   ShowPrintStatus(m);
 

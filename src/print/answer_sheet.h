@@ -18,15 +18,21 @@ enum class AnswerLayout {
   kMissingNumber,  // the missing second numerator of each problem
 };
 
+// Whether the answer sheet follows the worksheet pages. The screens ask at
+// the set-paper-again prompt once the pages are out; a job started without a
+// screen knows beforehand.
+enum class AnswerSheetChoice { kAsk, kPrint, kSkip };
+
 // The set-paper-again prompt; the caller reads Enter or Esc.
 void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                             int boxColor);
 
-// Offers the answer sheet and prints it through the job's stream. Returns
-// when all pages are out, when the user declined at the prompt or when a
-// printer step was given up.
+// Offers the answer sheet (unless the choice was made beforehand) and prints
+// it through the job's stream. Returns when all pages are out, when the user
+// declined at the prompt or when a printer step was given up.
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout);
+                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout,
+                      AnswerSheetChoice choice = AnswerSheetChoice::kAsk);
 
 // numerator / denominator as a single-precision quotient with 7 significant
 // digits: "2", ".5", "2.916667", "8.333334E-02".

@@ -254,23 +254,88 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
 
 }  // namespace
 
-void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                     const PrintCaller& caller) {
+bool MissingNumberFormOffered(const WorksheetFormat& format) {
+  if (TypeOf(format) == ProblemType::kComparison) return false;
+  // With 5 across the problems stand 14 columns apart, and a missing-number
+  // problem with a two-digit number is wider than that: it would push the
+  // rest of its row onto a new line and every later page off its sheet. Such
+  // a job is offered only the plain form.
+  const auto& d = format.digits;
+  const bool twoDigits = d[1] == 2 || d[2] == 2 || d[3] == 2 || d[4] == 2;
+  return !(std::clamp<int>(format.acrossCount, 3, 5) == 5 && twoDigits);
+}
+
+MixedQuestions MixedQuestionsAsked(const WorksheetFormat& format, const ProblemSet& problems) {
+  // The same bounds as the pages themselves (see RunPrintJob).
+  const int across = std::clamp<int>(format.acrossCount, 3, 5);
+  const int down = std::clamp<int>(format.downCount, 3, 10);
+  const int pages = std::clamp<int>(problems.pageCount, 0, 5);
+  bool improperFirst = false;
+  bool improperSecond = false;
+  for (int page = 1; page <= pages; ++page) {
+    for (int row = 1; row <= down; ++row) {
+      for (int column = 1; column <= across; ++column) {
+        const Problem p = ProblemAt(problems, page, row, column);
+        improperFirst = improperFirst || p.n1 > p.d1;
+        improperSecond = improperSecond || p.n2 > p.d2;
+      }
+    }
+  }
+  const auto& d = format.digits;
+  return {.left = improperFirst && !(d[1] == 1 && d[3] == 2),
+          .right = improperSecond && !(d[2] == 1 && d[4] == 2)};
+}
+
+PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems,
+                            PrintChoices wanted) {
+  PrintChoices offered = wanted;
+  offered.missingNumber = wanted.missingNumber && MissingNumberFormOffered(format);
+  const MixedQuestions asked =
+      offered.missingNumber ? MixedQuestions{} : MixedQuestionsAsked(format, problems);
+  offered.mixedLeft = wanted.mixedLeft && asked.left;
+  offered.mixedRight = wanted.mixedRight && asked.right;
+  return offered;
+}
+
+PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                             const PrintCaller& caller) {
+  PrintChoices choices;
+  if (MissingNumberFormOffered(format)) {
+    AskPrintAsShown(m, caller.boxColumn);
+    choices.missingNumber = AskedYes(m);
+  }
+  if (!choices.missingNumber) {
+    const MixedQuestions asked = MixedQuestionsAsked(format, problems);
+    if (asked.left) {
+      AskMixedFraction(m, caller, "left");
+      choices.mixedLeft = AskedYes(m);
+    }
+    if (asked.right) {
+      AskMixedFraction(m, caller, "right");
+      choices.mixedRight = AskedYes(m);
+    }
+  }
+  return choices;
+}
+
+void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                 const PrintCaller& caller, const PrintChoices& wanted) {
+  // Nothing prints in a layout that the screens would not have offered.
+  const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, caller.dialogs);
   m.AbortFlag = 0;
-  const int left = caller.boxColumn;
   const auto& d = format.digits;
   // Counts outside the format's limits (a data file changed by hand) are
   // held to them, so that no table is read beyond its end.
-  Job job{
+  const Job job{
       .format = format,
       .problems = problems,
       .across = std::clamp<int>(format.acrossCount, 3, 5),
       .down = std::clamp<int>(format.downCount, 3, 10),
       .pages = std::clamp<int>(problems.pageCount, 0, 5),
       .comparison = TypeOf(format) == ProblemType::kComparison,
-      .mixedFirst = false,
-      .mixedSecond = false,
+      .mixedFirst = choices.mixedLeft,
+      .mixedSecond = choices.mixedRight,
       .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
       .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
       .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
@@ -279,49 +344,22 @@ void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet
       .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
   };
 
-  // With 5 across the problems stand 14 columns apart, and a missing-number
-  // problem with a two-digit number is wider than that: it would push the
-  // rest of its row onto a new line and every later page off its sheet. Such
-  // a job is offered only the plain form.
-  const bool twoDigits = d[1] == 2 || d[2] == 2 || d[3] == 2 || d[4] == 2;
-  const bool missingNumberFits = !(job.across == 5 && twoDigits);
-  bool missingNumber = false;
-  if (!job.comparison && missingNumberFits) {
-    AskPrintAsShown(m, left);
-    missingNumber = AskedYes(m);
-  }
-
-  if (!missingNumber) {
-    bool improperFirst = false;
-    bool improperSecond = false;
-    for (int page = 1; page <= job.pages; ++page) {
-      for (int row = 1; row <= job.down; ++row) {
-        for (int column = 1; column <= job.across; ++column) {
-          const Problem p = ProblemAt(problems, page, row, column);
-          improperFirst = improperFirst || p.n1 > p.d1;
-          improperSecond = improperSecond || p.n2 > p.d2;
-        }
-      }
-    }
-    if (improperFirst && !(d[1] == 1 && d[3] == 2)) {
-      AskMixedFraction(m, caller, "left");
-      job.mixedFirst = AskedYes(m);
-    }
-    if (improperSecond && !(d[2] == 1 && d[4] == 2)) {
-      AskMixedFraction(m, caller, "right");
-      job.mixedSecond = AskedYes(m);
-    }
-  }
-
   ShowPrintStatus(m);
   PrintJob printJob(m, caller.dialogs);
-  if (printJob.Begun() && PrintPages(m, out, job, missingNumber, caller)) {
+  // The seed goes with the job, so that a lost sheet can be drawn again.
+  if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
+  if (printJob.Begun() && PrintPages(m, out, job, choices.missingNumber, caller)) {
     ClearPrintStatus(m);
-    const AnswerLayout layout = job.comparison  ? AnswerLayout::kComparison
-                                : missingNumber ? AnswerLayout::kMissingNumber
-                                                : AnswerLayout::kPlain;
-    PrintAnswerSheet(m, out, format, problems, caller, layout);
+    const AnswerLayout layout = job.comparison          ? AnswerLayout::kComparison
+                                : choices.missingNumber ? AnswerLayout::kMissingNumber
+                                                        : AnswerLayout::kPlain;
+    PrintAnswerSheet(m, out, format, problems, caller, layout, choices.answers);
   }
   printJob.Finish();
   ClosePrintArea(m, caller);
+}
+
+void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                     const PrintCaller& caller) {
+  RunPrintJob(m, format, problems, caller, AskPrintChoices(m, format, problems, caller));
 }

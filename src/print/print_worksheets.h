@@ -3,15 +3,53 @@
 #include <cstdint>
 #include <string>
 
+#include "print/answer_sheet.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
 struct Machine;
 struct PrintCaller;
 
+// How a job prints: what the screens ask before its pages go out.
+struct PrintChoices {
+  bool missingNumber = false;  // the missing-number form instead of the plain one
+  bool mixedLeft = false;      // improper first fractions as mixed fractions
+  bool mixedRight = false;     // the same for the second fractions
+  AnswerSheetChoice answers = AnswerSheetChoice::kAsk;
+};
+
+// Whether the screens offer the missing-number form for the format: not for
+// "Comparison", nor with 5 across and a two-digit number.
+bool MissingNumberFormOffered(const WorksheetFormat& format);
+
+// Which mixed-fraction questions the screens ask for these problems in the
+// plain form: a side is asked when one of its fractions is improper and its
+// digits allow one.
+struct MixedQuestions {
+  bool left = false;
+  bool right = false;
+};
+MixedQuestions MixedQuestionsAsked(const WorksheetFormat& format, const ProblemSet& problems);
+
+// The wanted choices as the screens could have made them: a form or a mixed
+// side that they would not offer prints as if answered "N". The answer-sheet
+// choice stays as it is.
+PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems,
+                            PrintChoices wanted);
+
+// Asks the form question and the mixed-fraction questions in the caller's
+// print box, as far as they apply; leaves the answer sheet to be asked.
+PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                             const PrintCaller& caller);
+
 // Prints the worksheet pages of the problem set and then the answer sheet as
-// one print job, in the print boxes and under the dialogs of the caller.
-// Asks first how to print (missing-number form, mixed fractions).
+// one print job with the given choices, in the print boxes and under the
+// dialogs of the caller, and closes the print area. The job's seed goes to
+// the printer as a note on the job.
+void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                 const PrintCaller& caller, const PrintChoices& choices);
+
+// The screens' print job: asks the choices, then runs the job.
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                      const PrintCaller& caller);
 

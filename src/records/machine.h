@@ -89,6 +89,13 @@ class PrinterPort {
   virtual void BeginJob() = 0;
   virtual void Send(std::string_view bytes) = 0;
   virtual void EndJob() = 0;
+  // A line about the job in progress that the printer may keep with it (the
+  // PDF printer writes it into the document's information); paper printers
+  // have nowhere to put it.
+  virtual void NoteJob(std::string_view /*note*/) {}
+  // Drops the job in progress without finishing it: a virtual printer then
+  // leaves no file of it. What already reached a paper printer stays there.
+  virtual void CancelJob() {}
 };
 
 struct Machine {

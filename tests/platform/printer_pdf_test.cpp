@@ -382,4 +382,47 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedAndTheRestKept) {
   };
   for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
 }
+
+TEST_F(PrinterPdf, JobNoteIsTheSubjectAndEndsWithItsJob) {
+  auto port = Port();
+  port->BeginJob();
+  port->NoteJob("seed 1234567");
+  port->Send("page one\r\n");
+  port->EndJob();
+  PrintJob(*port, {"page two"});  // a job without a note
+  ASSERT_EQ(port->FilesMade().size(), 2u);
+  EXPECT_NE(
+      CommandOutput("pdfinfo '" + port->FilesMade()[0] + "'").find("Subject:         seed 1234567"),
+      std::string::npos);
+  EXPECT_EQ(CommandOutput("pdfinfo '" + port->FilesMade()[1] + "'").find("Subject:"),
+            std::string::npos);
+}
+
+TEST_F(PrinterPdf, CancelledJobLeavesNoFileAndTheNextJobIsWhole) {
+  auto port = Port();
+  port->BeginJob();
+  port->Send("half a page\r\n");
+  port->CancelJob();
+  port->EndJob();  // as a print job's closing step would
+  EXPECT_TRUE(port->FilesMade().empty());
+  EXPECT_FALSE(fs::exists(base_ / "printout") && !FolderEntries().empty());
+
+  PrintJob(*port, {"the whole job"});
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+  const auto text = CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -");
+  EXPECT_EQ(text.find("half a page"), std::string::npos);
+  EXPECT_NE(text.find("the whole job"), std::string::npos);
+}
+
+TEST_F(PrinterPdf, CancelAfterAFailedBeginLeavesNothing) {
+  auto port = Port(Paper::kLetter, "blocked/printout");
+  std::ofstream(base_ / "blocked") << "a file where the folder should be";
+  EXPECT_EQ(FailureCodeOf([&] { port->BeginJob(); }), 25);
+  port->CancelJob();
+  fs::remove(base_ / "blocked");
+  port->EndJob();  // nothing waits any more
+  EXPECT_FALSE(fs::exists(base_ / "blocked"));
+  EXPECT_TRUE(port->FilesMade().empty());
+}
+
 }  // namespace

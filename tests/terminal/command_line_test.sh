@@ -22,8 +22,17 @@ expect() {
   [[ ! -s "$work/out" ]] || fail "$*: wrote to standard output"
 }
 
-expect 2 "usage" "$program" extra
-expect 2 "usage" "$program" --help
+# Arguments are commands of the command line (tested in cli_print_test.sh):
+# an unknown one is a usage error, --help is not.
+status=0
+"$program" extra >"$work/out" 2>"$work/err" </dev/null || status=$?
+[[ $status -eq 2 ]] || fail "extra: status $status, expected 2"
+[[ $(head -1 "$work/err") == 'kalvor2: unknown command "extra"' ]] || fail "extra: $(head -1 "$work/err")"
+grep -q '^usage: kalvor2' "$work/err" || fail "extra: no usage after the fault"
+[[ ! -s "$work/out" ]] || fail "extra: wrote to standard output"
+"$program" --help >"$work/out" 2>"$work/err" </dev/null || fail "--help: status $?"
+grep -q '^usage: kalvor2' "$work/out" || fail "--help: no usage on standard output"
+[[ ! -s "$work/err" ]] || fail "--help: wrote to standard error"
 
 printf 'printer = pdf\n; fine\n\ncolour = blue\n' >KALVOR2.INI
 expect 2 'KALVOR2.INI line 4: unknown key "colour"' "$program"

@@ -204,6 +204,13 @@ void CapturePrinter::EndJob() {
   inJob = false;
 }
 
+void CapturePrinter::CancelJob() {
+  if (!inJob) return;
+  current_.clear();
+  inJob = false;
+  ++cancelled;
+}
+
 std::vector<std::string> CapturePrinter::Lines() const {
   return SplitPrintedLines(inJob ? current_ : (jobs.empty() ? std::string() : jobs.back()));
 }

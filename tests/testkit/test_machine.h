@@ -126,6 +126,9 @@ class CapturePrinter : public PrinterPort {
   void BeginJob() override;
   void Send(std::string_view bytes) override;
   void EndJob() override;
+  void NoteJob(std::string_view note) override { notes.emplace_back(note); }
+  // Drops the job in progress: it never joins `jobs`.
+  void CancelJob() override;
   // The next `times` calls of op, after `skip` successful ones, fail with code.
   void FailOn(PrinterOp op, int code, int times = 1, int skip = 0);
 
@@ -133,6 +136,8 @@ class CapturePrinter : public PrinterPort {
   std::vector<std::string> jobs;    // the bytes of each finished job
   std::string controlCodes;         // bytes sent outside a job
   bool inJob = false;
+  std::vector<std::string> notes;  // every note on a job, in order
+  int cancelled = 0;               // jobs dropped by CancelJob
   // The bytes of the job in progress split into lines at CR LF.
   std::vector<std::string> Lines() const;
 

@@ -282,7 +282,7 @@ std::vector<DashRun> FractionBars(const PrintedPage& page) {
 std::string PdfLibraryProblem() { return LibraryProblem(); }
 
 void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
-              const PdfSink& sink, std::vector<DrawnRule>* drawn) {
+              const PdfSink& sink, std::vector<DrawnRule>* drawn, const std::string& subject) {
   LibraryProblem().clear();
   const PdfApi* api = Api();
   if (api == nullptr) throw Failure{failure_code::kDeviceFault};
@@ -298,6 +298,7 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
   SinkState state{sink};
   cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
   api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
+  if (!subject.empty()) api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_t* cr = api->create(surface);
   api->setSourceRgb(cr, 0.0, 0.0, 0.0);
   GlyphRun run;

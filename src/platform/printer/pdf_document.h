@@ -50,8 +50,11 @@ struct DrawnRule {
 // Throws Failure{25} (the printer is not ready) when the font or the PDF
 // libraries cannot be loaded or the sink refuses a piece. drawn, when given,
 // receives every rule drawn.
+// subject: the document's subject in its information (the job's note, such
+// as "seed 1234567"), none when empty.
 void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
-              const PdfSink& sink, std::vector<DrawnRule>* drawn = nullptr);
+              const PdfSink& sink, std::vector<DrawnRule>* drawn = nullptr,
+              const std::string& subject = {});
 inline void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfSink& sink) {
   WritePdf(pages, paper, BarStyle::kRules, sink);
 }

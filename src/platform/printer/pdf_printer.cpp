@@ -101,7 +101,17 @@ void PdfPrinter::BeginJob() {
   pages_.clear();
   stamp_ = JobStamp(clock_);
   OpenTemporary();
+  note_.clear();
   interpreter_.BeginJob();
+}
+
+void PdfPrinter::CancelJob() {
+  // A job's file gets its name only when EndJob has written it whole, so
+  // dropping the pages and the hidden file leaves nothing behind.
+  if (interpreter_.InJob()) interpreter_.EndJob();
+  jobWaiting_ = false;
+  pages_.clear();
+  DropTemporary();
 }
 
 void PdfPrinter::Send(std::string_view bytes) { interpreter_.Feed(bytes); }
@@ -141,11 +151,14 @@ std::string PdfPrinter::WriteJobFile() {
   };
   int writeError = 0;
   try {
-    WritePdf(pages_, paper_, bars_, [this, &writeError](const unsigned char* data, unsigned int length) {
-      const bool written = WriteAll(fd_, data, length);
-      if (!written) writeError = errno;
-      return written;
-    });
+    WritePdf(
+        pages_, paper_, bars_,
+        [this, &writeError](const unsigned char* data, unsigned int length) {
+          const bool written = WriteAll(fd_, data, length);
+          if (!written) writeError = errno;
+          return written;
+        },
+        nullptr, note_);
   } catch (const Failure&) {
     if (writeError != 0) giveUp("write a file in", writeError);
     DropTemporary();

@@ -24,6 +24,10 @@ class PdfPrinter : public OutputPrinter {
   // job so that a repeated EndJob tries again.
   void EndJob() override;
   void EndCutShort() override;
+  // The note becomes the subject of the job's document.
+  void NoteJob(std::string_view note) override { note_ = note; }
+  // Drops the job: nothing of it is written.
+  void CancelJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
 
  private:
@@ -42,5 +46,6 @@ class PdfPrinter : public OutputPrinter {
   std::string stamp_;
   std::string temporary_;  // the job's file under its hidden name, while it is there
   int fd_ = -1;
+  std::string note_;
   std::vector<std::string> filesMade_;
 };

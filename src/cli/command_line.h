@@ -1,0 +1,49 @@
+// The command line: listing the saved formats and printing one of them
+// without the screens, for scripts, launchers and scheduled jobs. It reaches
+// the machine only through the seams; main hands in the real devices, the
+// tests their own.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "records/machine.h"
+
+// What a command's exit status says.
+namespace exit_status {
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1;      // the printer or the disk failed
+inline constexpr int kUsage = 2;       // unknown command or option, bad value, missing NAME
+inline constexpr int kNoRecord = 3;    // no format of that name, or no data file
+inline constexpr int kCannotDraw = 4;  // the format holds values no worksheet can be drawn from
+}  // namespace exit_status
+
+// The printer of the settings, as a command gets it.
+struct CommandLinePrinter {
+  PrinterPort& port;
+  // What the messages call it: the device path, the CUPS queue, the PDF folder.
+  std::string name;
+  // The files the port has made so far (the PDF jobs), for standard output.
+  std::function<std::vector<std::string>()> filesMade;
+};
+
+struct CommandLineDevices {
+  Clock& clock;
+  RandomSource& random;
+  Disk& disk;
+  // Sets up the printer when a command is about to print, so that listing
+  // never depends on the printer settings. Throws std::exception whose text
+  // says what is wrong (a malformed KALVOR2.INI, a port that cannot be made).
+  std::function<CommandLinePrinter()> printer;
+};
+
+// Runs the command of the arguments (without the program's name) and returns
+// the exit status. Results go to out, every failure as one line starting
+// with "kalvor2: " to err.
+int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
+                   std::ostream& out, std::ostream& err);
+
+// The usage of every form, as --help prints it.
+std::string UsageText();

@@ -1,0 +1,104 @@
+#include "cli/print_command.h"
+
+#include <exception>
+#include <ostream>
+
+#include "cli/headless.h"
+#include "cli/list_command.h"
+#include "formats/format_screens.h"
+#include "generate/generate_problems.h"
+#include "print/print_worksheets.h"
+#include "problems/problem_core.h"
+#include "records/failure.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) + "\""; }
+
+}  // namespace
+
+int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
+                std::ostream& err) {
+  const FormatFileContents contents = ReadFormatFileContents(devices.disk);
+  if (contents.failureCode != 0) {
+    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
+        << " (code " << contents.failureCode << ")\n";
+    return exit_status::kFailed;
+  }
+  // The program's own name search: the first record whose name, without its
+  // outer blanks, is the name exactly.
+  const WorksheetFormat* found = nullptr;
+  for (const FormatRecord& record : contents.records) {
+    if (Trimmed(record.format.name) == options.name) {
+      found = &record.format;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    err << "kalvor2: no saved format named " << Quoted(options.name) << " in " << kFormatFileName
+        << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
+    return exit_status::kNoRecord;
+  }
+  const WorksheetFormat& format = *found;
+  // The check of the view's F10 and of generation.
+  if (!FormatCanBeDrawn(format)) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " holds invalid ranges or layout and cannot be printed\n";
+    return exit_status::kCannotDraw;
+  }
+  if (options.missingNumber && !MissingNumberFormOffered(format)) {
+    err << "kalvor2: --form missing is not offered for " << Quoted(options.name)
+        << " (a Comparison, or 5 across with a two-digit number)\n";
+    return exit_status::kUsage;
+  }
+
+  std::optional<CommandLinePrinter> printer;
+  try {
+    printer.emplace(devices.printer());
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+
+  const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
+  const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
+  const PrintChoices choices{
+      .missingNumber = options.missingNumber,
+      .mixedLeft = options.mixedLeft,
+      .mixedRight = options.mixedRight,
+      .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+  };
+
+  TextScreen screen;
+  EscKeyboard keyboard;
+  NoDisplay display;
+  FailureRecordingPrinter port(printer->port);
+  Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
+  err << "seed " << seed << "\n";
+  err.flush();
+  int ended = 0;
+  try {
+    // Printed as from the format view, which is where the screens print a
+    // saved format; its dialogs are answered with Esc.
+    RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
+  } catch (const ProgramEnd& end) {
+    ended = end.code;
+  }
+  const int code = port.FailureCode() != 0 ? port.FailureCode() : ended;
+  if (code != 0) {
+    port.CancelJob();
+    err << "kalvor2: " << FailureWords(code) << " (code " << code << "): " << printer->name << "\n";
+    return exit_status::kFailed;
+  }
+  if (printer->filesMade) {
+    for (const std::string& path : printer->filesMade()) out << path << "\n";
+  }
+  return exit_status::kDone;
+}

@@ -1,0 +1,46 @@
+// Runs the command line on the test kit's devices: a data file in the test
+// disk's folder, a capturing printer, the fixed clock.
+#pragma once
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "formats/format_file.h"
+#include "testkit/test_machine.h"
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+  // The first line of err.
+  std::string FirstErrorLine() const { return err.substr(0, err.find('\n')); }
+};
+
+struct CliFixture {
+  TestMachine t;
+  // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
+  std::string printerSetupFault;
+  int printerSetups = 0;
+
+  void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
+
+  CliRun Run(const std::vector<std::string>& arguments) {
+    CommandLineDevices devices{t.clock, t.random, t.disk, [this]() -> CommandLinePrinter {
+                                 ++printerSetups;
+                                 if (!printerSetupFault.empty()) {
+                                   throw std::runtime_error(printerSetupFault);
+                                 }
+                                 return {t.printer, "capture", {}};
+                               }};
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = RunCommandLine(arguments, devices, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+};

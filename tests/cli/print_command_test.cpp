@@ -1,0 +1,310 @@
+// The command line prints a saved format exactly as the format view's F10
+// prints it for the same choices and the same seed, and fails without a
+// terminal: one line on standard error, an exit status, no file of a job
+// that was not completed.
+#include "cli/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+#include "formats/format_screens.h"
+#include "records/failure.h"
+#include "screen/keys.h"
+
+namespace {
+
+// Ranges that make every first and second fraction improper (numerators 5
+// to 9 over denominators 1 to 4), so the screens ask both mixed questions.
+WorksheetFormat ImproperFormat(const std::string& name, const std::string& type) {
+  WorksheetFormat f;
+  f.name = name;
+  f.problemType = type;
+  f.acrossCount = 4;
+  f.downCount = 3;
+  f.digits = {0, 1, 1, 1, 1};
+  f.ranges[1] = {"5", "9"};
+  f.ranges[2] = {"5", "9"};
+  f.ranges[3] = {"1", "2"};
+  f.ranges[4] = {"3", "4"};
+  return f;
+}
+
+struct Choice {
+  bool missing;
+  bool left;
+  bool right;
+  bool answers;
+};
+
+// The screens' keys for the choices, from F10 in the view to the answer
+// prompt: 2 pages, Enter at the turn-on-printer prompt, the form question
+// (not for "Comparison"), the two mixed questions (plain form only), then
+// Enter or Esc at the set-paper-again prompt.
+std::vector<std::string> ScreenKeys(const std::string& type, const Choice& c) {
+  std::vector<std::string> keys = {key::kF10, "2", key::kEnter};
+  if (type != "Comparison") keys.push_back(c.missing ? "y" : "n");
+  if (!c.missing) {
+    keys.push_back(c.left ? "Y" : "N");
+    keys.push_back(c.right ? "Y" : "N");
+  }
+  keys.push_back(c.answers ? key::kEnter : key::kEsc);
+  return keys;
+}
+
+std::vector<std::string> CliArguments(const Choice& c, const std::string& seed) {
+  std::vector<std::string> arguments = {"print", "Weekly", "--pages", "2", "--seed", seed};
+  if (c.missing) arguments.insert(arguments.end(), {"--form", "missing"});
+  const char* mixed = c.left && c.right ? "both" : c.left ? "left" : c.right ? "right" : "none";
+  arguments.insert(arguments.end(), {"--mixed", mixed});
+  if (!c.answers) arguments.push_back("--no-answers");
+  return arguments;
+}
+
+TEST(PrintCommand, SameBytesAsTheScreensForTheSameChoicesAndSeed) {
+  const std::vector<Choice> choices = {
+      {false, false, false, true}, {false, true, false, true}, {false, false, true, false},
+      {false, true, true, false},  {true, false, false, true}, {true, false, false, false},
+  };
+  for (const std::string type :
+       {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"}) {
+    std::set<std::string> distinct;
+    std::size_t printed = 0;
+    for (const Choice& c : choices) {
+      if (type == "Comparison" && c.missing) continue;  // never offered; see the error table
+      SCOPED_TRACE(type + (c.missing ? " missing" : " plain") + (c.left ? " left" : "") +
+                   (c.right ? " right" : "") + (c.answers ? " answers" : " no answers"));
+      const WorksheetFormat format = ImproperFormat("Weekly", type);
+
+      TestMachine screens;
+      screens.disk.WriteAll(kFormatFileName, EncodeFormatLine(format) + "\r\n");
+      for (const std::string& k : ScreenKeys(type, c)) screens.keyboard.Press(k);
+      ViewFormat(screens.m, SelectedFormat{"Weekly"});
+      EXPECT_TRUE(screens.keyboard.Empty()) << "the screens asked fewer questions";
+      ASSERT_EQ(screens.random.seeds.size(), 1u);
+      const std::string seed = std::to_string(screens.random.seeds[0]);
+
+      CliFixture cli;
+      cli.WriteDataFile(EncodeFormatLine(format) + "\r\n");
+      const CliRun run = cli.Run(CliArguments(c, seed));
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "seed " + seed + "\n");
+      EXPECT_EQ(run.out, "");
+      ASSERT_EQ(cli.t.printer.jobs.size(), 1u);
+      ASSERT_EQ(screens.printer.jobs.size(), 1u);
+      EXPECT_EQ(cli.t.printer.jobs[0], screens.printer.jobs[0]);
+      // Both jobs name their seed to the printer.
+      EXPECT_EQ(screens.printer.notes, std::vector<std::string>{"seed " + seed});
+      EXPECT_EQ(cli.t.printer.notes, screens.printer.notes);
+      // The answers are there or not: one answer header per page.
+      const std::string& job = cli.t.printer.jobs[0];
+      std::size_t headers = 0;
+      for (std::size_t at = 0; (at = job.find("ANSWER SHEET", at)) != std::string::npos; ++at) {
+        ++headers;
+      }
+      EXPECT_EQ(headers, c.answers ? 2u : 0u);
+      distinct.insert(job);
+      ++printed;
+    }
+    // Every choice shows on paper: no two of them print the same job.
+    EXPECT_EQ(distinct.size(), printed) << type;
+  }
+}
+
+TEST(PrintCommand, WithoutASeedTheJobDrawsOneFromTheClockAndReportsIt) {
+  CliFixture a;
+  a.WriteDataFile(EncodeFormatLine(ImproperFormat("W", "Addition")) + "\r\n");
+  const CliRun first = a.Run({"print", "W"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  // The screens' rule: the time of day to the microsecond.
+  EXPECT_EQ(first.err, "seed 47100000000\n");
+
+  a.t.clock.seconds = 47100.25;
+  const CliRun second = a.Run({"print", "W"});
+  EXPECT_EQ(second.err, "seed 47100250000\n");
+  ASSERT_EQ(a.t.printer.jobs.size(), 2u);
+  EXPECT_NE(a.t.printer.jobs[0], a.t.printer.jobs[1]);
+
+  const CliRun again = a.Run({"print", "W", "--seed", "47100000000"});
+  ASSERT_EQ(a.t.printer.jobs.size(), 3u);
+  EXPECT_EQ(a.t.printer.jobs[2], a.t.printer.jobs[0]);
+}
+
+TEST(PrintCommand, MixedWhereTheScreensWouldNotAskChangesNothing) {
+  // One-digit numerators over two-digit denominators: never improper, never asked.
+  WorksheetFormat proper = ImproperFormat("P", "Addition");
+  proper.digits = {0, 1, 1, 2, 2};
+  proper.ranges[3] = {"10", "99"};
+  proper.ranges[4] = {"10", "99"};
+  CliFixture cli;
+  cli.WriteDataFile(EncodeFormatLine(proper) + "\r\n");
+  ASSERT_EQ(cli.Run({"print", "P", "--seed", "7"}).status, 0);
+  ASSERT_EQ(cli.Run({"print", "P", "--seed", "7", "--mixed", "both"}).status, 0);
+  // In the missing-number form the screens ask no mixed question either.
+  WorksheetFormat improper = ImproperFormat("I", "Addition");
+  cli.WriteDataFile(EncodeFormatLine(proper) + "\r\n" + EncodeFormatLine(improper) + "\r\n");
+  ASSERT_EQ(cli.Run({"print", "I", "--seed", "7", "--form", "missing"}).status, 0);
+  ASSERT_EQ(cli.Run({"print", "I", "--seed", "7", "--form", "missing", "--mixed", "left"}).status,
+            0);
+  ASSERT_EQ(cli.t.printer.jobs.size(), 4u);
+  EXPECT_EQ(cli.t.printer.jobs[1], cli.t.printer.jobs[0]);
+  EXPECT_EQ(cli.t.printer.jobs[3], cli.t.printer.jobs[2]);
+}
+
+TEST(PrintCommand, FindsTheFirstRecordOfTheNameAsTheNameSearchDoes) {
+  WorksheetFormat first = ImproperFormat(" Twice ", "Addition");
+  WorksheetFormat second = ImproperFormat("Twice", "Comparison");
+  WorksheetFormat lower = ImproperFormat("twice", "Division");
+  CliFixture cli;
+  cli.WriteDataFile(EncodeFormatLine(lower) + "\r\n" + EncodeFormatLine(first) + "\r\n" +
+                    EncodeFormatLine(second) + "\r\n");
+  ASSERT_EQ(cli.Run({"print", "Twice"}).status, 0);
+  ASSERT_EQ(cli.t.printer.jobs.size(), 1u);
+  EXPECT_NE(cli.t.printer.jobs[0].find("A-1"), std::string::npos);  // the Addition record
+  // The data file is only read.
+  EXPECT_EQ(cli.t.disk.calls[DiskOp::kWrite], 0);
+}
+
+struct ErrorCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string message;  // the first line of standard error
+};
+
+TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
+  WorksheetFormat bad = ImproperFormat("Broken", "Addition");
+  bad.ranges[3] = {"0", "4"};  // a zero denominator: no worksheet can be drawn
+  WorksheetFormat wide = ImproperFormat("Wide", "Addition");
+  wide.acrossCount = 5;
+  wide.digits[4] = 2;
+  wide.ranges[4] = {"10", "12"};
+  const std::string file = EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n" +
+                           EncodeFormatLine(ImproperFormat("Compare", "Comparison")) + "\r\n" +
+                           EncodeFormatLine(bad) + "\r\n" + EncodeFormatLine(wide) + "\r\n";
+  const std::vector<ErrorCase> cases = {
+      {{}, 2, "kalvor2: no command"},
+      {{"frobnicate"}, 2, "kalvor2: unknown command \"frobnicate\""},
+      {{"--frob"}, 2, "kalvor2: unknown option \"--frob\""},
+      {{"print"}, 2, "kalvor2: print needs the NAME of a saved format"},
+      {{"print", "Fine", "extra"},
+       2,
+       "kalvor2: print takes one NAME; \"extra\" is one too many (quote a name with blanks)"},
+      {{"print", "Fine", "--pages", "0"},
+       2,
+       "kalvor2: --pages wants a number from 1 to 5, not \"0\""},
+      {{"print", "Fine", "--pages=6"}, 2, "kalvor2: --pages wants a number from 1 to 5, not \"6\""},
+      {{"print", "Fine", "--pages", "+3"},
+       2,
+       "kalvor2: --pages wants a number from 1 to 5, not \"+3\""},
+      {{"print", "Fine", "--pages"}, 2, "kalvor2: --pages needs a value"},
+      {{"print", "Fine", "--form", "upside"},
+       2,
+       "kalvor2: --form wants plain or missing, not \"upside\""},
+      {{"print", "Fine", "--mixed", "all"},
+       2,
+       "kalvor2: --mixed wants none, left, right or both, not \"all\""},
+      {{"print", "Fine", "--seed", "12x"}, 2, "kalvor2: --seed wants a whole number, not \"12x\""},
+      {{"print", "Fine", "--seed", "18446744073709551616"},
+       2,
+       "kalvor2: --seed wants a whole number, not \"18446744073709551616\""},
+      {{"print", "Fine", "--no-answers=yes"}, 2, "kalvor2: --no-answers takes no value"},
+      {{"print", "Fine", "--colour", "red"}, 2, "kalvor2: unknown option \"--colour\""},
+      {{"print", "Fine", "-p"}, 2, "kalvor2: unknown option \"-p\""},
+      {{"list", "Fine"}, 2, "kalvor2: list takes no \"Fine\""},
+      {{"list", "--by", "size"}, 2, "kalvor2: --by wants name or type, not \"size\""},
+      {{"print", "Nobody"}, 3, "kalvor2: no saved format named \"Nobody\" in KALVOR2.DAT"},
+      {{"print", "fine"}, 3, "kalvor2: no saved format named \"fine\" in KALVOR2.DAT"},
+      {{"print", "\x1b[2J"},
+       3,
+       "kalvor2: no saved format named \"\xEF\xBF\xBD[2J\" in KALVOR2.DAT"},
+      {{"print", "Broken"},
+       4,
+       "kalvor2: the format \"Broken\" holds invalid ranges or layout and cannot be printed"},
+      {{"print", "Compare", "--form", "missing"},
+       2,
+       "kalvor2: --form missing is not offered for \"Compare\" (a Comparison, or 5 across with a "
+       "two-digit number)"},
+      {{"print", "Wide", "--form", "missing"},
+       2,
+       "kalvor2: --form missing is not offered for \"Wide\" (a Comparison, or 5 across with a "
+       "two-digit number)"},
+  };
+  for (const ErrorCase& c : cases) {
+    std::string line;
+    for (const auto& a : c.arguments) line += " " + a;
+    SCOPED_TRACE("kalvor2" + line);
+    CliFixture cli;
+    cli.WriteDataFile(file);
+    const CliRun run = cli.Run(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.FirstErrorLine(), c.message);
+    EXPECT_EQ(run.out, "");
+    // A usage error of the command line's form is followed by the usage.
+    if (c.status == 2 && c.message.find("not offered") == std::string::npos) {
+      EXPECT_NE(run.err.find("\nusage: kalvor2"), std::string::npos);
+    }
+    EXPECT_TRUE(cli.t.printer.bytes.empty());
+    EXPECT_EQ(cli.printerSetups, 0) << "the printer is set up only for a job that can print";
+  }
+}
+
+TEST(PrintCommand, NoDataFileIsNoRecordAndTheFileIsNotMade) {
+  CliFixture cli;
+  const CliRun run = cli.Run({"print", "Fine"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err,
+            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
+  EXPECT_FALSE(cli.t.disk.Exists(kFormatFileName));
+}
+
+struct FailureCase {
+  std::string what;
+  std::function<void(CliFixture&)> arrange;
+  int status;
+  std::string message;
+};
+
+TEST(PrintCommand, PrinterAndDiskFailuresEndWithOneLineAndNoFinishedJob) {
+  const std::vector<FailureCase> cases = {
+      {"out of paper in the middle",
+       [](CliFixture& f) { f.t.printer.FailOn(PrinterOp::kSend, 27, 1, 40); }, 1,
+       "kalvor2: printer not ready (code 27): capture"},
+      {"device fault at the first byte",
+       [](CliFixture& f) { f.t.printer.FailOn(PrinterOp::kSend, 25); }, 1,
+       "kalvor2: printer not ready (code 25): capture"},
+      {"no device", [](CliFixture& f) { f.t.printer.FailOn(PrinterOp::kBeginJob, 68); }, 1,
+       "kalvor2: device unavailable (code 68): capture"},
+      {"job not written at its end",
+       [](CliFixture& f) { f.t.printer.FailOn(PrinterOp::kEndJob, 25); }, 1,
+       "kalvor2: printer not ready (code 25): capture"},
+      // A code the dialogs do not know ends the screens; here it ends the job.
+      {"timed out", [](CliFixture& f) { f.t.printer.FailOn(PrinterOp::kSend, 24, 1, 3); }, 1,
+       "kalvor2: printer timed out (code 24): capture"},
+      {"settings",
+       [](CliFixture& f) { f.printerSetupFault = "KALVOR2.INI line 2: unknown key \"x\""; }, 1,
+       "kalvor2: KALVOR2.INI line 2: unknown key \"x\""},
+      {"data file unreadable", [](CliFixture& f) { f.t.disk.FailOn(DiskOp::kOpen, 70); }, 1,
+       "kalvor2: cannot read KALVOR2.DAT: disk is write protected (code 70)"},
+      {"data file read fails", [](CliFixture& f) { f.t.disk.FailOn(DiskOp::kReadLine, 57); }, 1,
+       "kalvor2: cannot read KALVOR2.DAT: device i/o error (code 57)"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliFixture cli;
+    cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+    c.arrange(cli);
+    const CliRun run = cli.Run({"print", "Fine", "--seed", "99"});
+    EXPECT_EQ(run.status, c.status);
+    const bool reachedPrinter = cli.printerSetups > 0 && cli.printerSetupFault.empty();
+    // The seed is told once the job starts, then the failure.
+    EXPECT_EQ(run.err, (reachedPrinter ? std::string("seed 99\n") : "") + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(cli.t.printer.jobs.empty()) << "a job was finished";
+    EXPECT_FALSE(cli.t.printer.inJob);
+  }
+}
+
+}  // namespace
