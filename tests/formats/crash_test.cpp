@@ -7,11 +7,6 @@
 
 namespace {
 
-const LargeDataFile& Large() {
-  static const LargeDataFile file;
-  return file;
-}
-
 void Rewrite(Machine& m, RewriteRule::Kind kind, const std::string& name,
              const std::string& newName = "", const WorksheetFormat& format = {}) {
   RewriteRule rule;
@@ -85,13 +80,7 @@ std::vector<CrashKind> Kinds() {
 }
 
 TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
-  const int trials = CrashTrialCount(5);
-  unsigned seed = 20261212;
-  for (const CrashKind& kind : Kinds()) {
-    const CrashFigures figures = RunCrashTrials(kind, trials, seed++);
-    EXPECT_EQ(figures.trials, trials) << kind.name;
-    EXPECT_EQ(figures.torn, 0) << kind.name;
-  }
+  ExpectCompleteAfterKills(Kinds(), 20261212u);
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ struct LargeDataFile {
   std::string byType;
 };
 
+// The one large file of the trials, made once per test program.
+inline const LargeDataFile& Large() {
+  static const LargeDataFile file;
+  return file;
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -155,4 +161,14 @@ inline CrashFigures RunCrashTrials(const CrashKind& kind, int trials, unsigned s
   std::printf(", torn %d\n", figures.torn);
   std::filesystem::remove_all(dir);
   return figures;
+}
+
+// The trials of each kind in turn (see CrashTrialCount), from one seed on.
+inline void ExpectCompleteAfterKills(const std::vector<CrashKind>& kinds, unsigned seed) {
+  const int trials = CrashTrialCount(5);
+  for (const CrashKind& kind : kinds) {
+    const CrashFigures figures = RunCrashTrials(kind, trials, seed++);
+    EXPECT_EQ(figures.trials, trials) << kind.name;
+    EXPECT_EQ(figures.torn, 0) << kind.name;
+  }
 }

@@ -12,11 +12,6 @@ namespace {
 constexpr std::int16_t kLoad = 1;
 constexpr std::int16_t kBackup = 2;
 
-const LargeDataFile& Large() {
-  static const LargeDataFile file;
-  return file;
-}
-
 // One copy over an existing file: the drive, yes to the copy, yes to the
 // overwrite.
 void Transfer(Machine& m, ScriptedKeyboard& keys, std::int16_t mode, const std::string& drive) {
@@ -58,13 +53,7 @@ std::vector<CrashKind> Kinds() {
 }
 
 TEST(CrashSafety, KilledLoadsAndBackupsLeaveACompleteFile) {
-  const int trials = CrashTrialCount(5);
-  unsigned seed = 19910307;
-  for (const CrashKind& kind : Kinds()) {
-    const CrashFigures figures = RunCrashTrials(kind, trials, seed++);
-    EXPECT_EQ(figures.trials, trials) << kind.name;
-    EXPECT_EQ(figures.torn, 0) << kind.name;
-  }
+  ExpectCompleteAfterKills(Kinds(), 19910307u);
 }
 
 }  // namespace
