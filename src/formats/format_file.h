@@ -1,17 +1,19 @@
-// The data file KALVOR2.DAT: one saved format per line, 16 comma-separated
-// items ended by CR LF. The codec is pure; the file operations run every
-// open, read, write, close and rename as one guarded step under the caller's
-// dialog set, leave AbortFlag for the caller to test, and close every file
-// they opened before they return.
+// The data file KALVOR2.DAT as the screens use it. Every open, read, write,
+// close and rename runs as one guarded step under the caller's dialog set:
+// a step the user gives up in its dialog leaves AbortFlag set for the caller
+// to test, and every file opened is closed (or let go) before the operation
+// returns. A file is only ever changed in one of two ways: a record appended
+// at its end, or a whole new version put in its place by FileReplacement.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "errors/error_dialogs.h"
-#include "records/worksheet_format.h"
+#include "formats/format_codec.h"
 
 struct Machine;
 class DiskFile;
@@ -19,38 +21,8 @@ class DiskFile;
 inline constexpr const char* kFormatFileName = "KALVOR2.DAT";
 inline constexpr const char* kScratchFileName = "TEMP.DAT";
 
-// One line of the data file as read: the format decoded from it and the
-// line's own bytes (without its line end), so that a record nobody changes
-// can be written back exactly as it came.
-struct FormatRecord {
-  WorksheetFormat format;
-  std::string line;
-  // How the line ended in the file: "\r\n", a lone "\n" from another
-  // program, or nothing at the end of a file.
-  std::string lineEnd = "\r\n";
-  // False when the line is not 16 items of the right kinds; the format then
-  // holds what could be taken from it (texts empty, numbers 0 where missing).
-  bool wellFormed = true;
-  // How many of the 16 items, from the first, the line holds; the format's
-  // fields behind them keep their defaults.
-  int itemsRead = 16;
-};
-
-// ---- The codec (no disk, no screen) ----
-
-// The 16 items of a format as one line, without the line end.
-std::string EncodeFormatLine(const WorksheetFormat& format);
-// Decodes one line (without its line end). Never fails: a malformed line
-// gives a record with wellFormed false.
-FormatRecord DecodeFormatLine(std::string_view line);
-// Where the first item (the name) of a line ends: the bytes [0, result) are
-// the name item with its quotes. A rename replaces exactly these bytes.
-std::size_t NameItemEnd(std::string_view line);
-// The name item of a line as DecodeFormatLine takes it.
-std::string_view NameOfLine(std::string_view line);
-
 // ---- Reading and writing one record on an open file ----
-// These are single steps: the caller runs each inside Guarded.
+// These are single steps: the caller runs each guarded.
 
 // Reads the next line of the file as a record (the caller tests AtEnd first).
 FormatRecord ReadFormatRecord(DiskFile& file);
@@ -59,10 +31,66 @@ void WriteFormatRecord(DiskFile& file, const WorksheetFormat& format);
 // Writes a record read earlier exactly as it was read, line end included; a
 // line that had none gets CR LF, so that no later line can join onto it.
 void WriteFormatRecord(DiskFile& file, const FormatRecord& record);
-// The line end a record is written back with.
-std::string_view LineEndOf(const FormatRecord& record);
 
-// ---- Operations on KALVOR2.DAT (guarded steps inside) ----
+// Reads a file of format records from its start. Each call is one guarded
+// step; false means the step was given up (AbortFlag tells how) or, for the
+// reads, that the file has no more lines.
+class FormatReader {
+ public:
+  FormatReader(Machine& m, DialogSet set, std::string name = kFormatFileName);
+  ~FormatReader();
+  bool Open();
+  // The next record.
+  bool Next(FormatRecord& record);
+  // The next line as it stands: a count or a name search needs no items.
+  bool NextLine(std::string& line);
+  bool AtEnd(bool& atEnd);
+  bool Position(std::int64_t& position);
+  bool Seek(std::int64_t position);
+  bool Close();
+  // Any other read of the open file, as one guarded step.
+  bool Step(const std::function<void(DiskFile&)>& step);
+  // Whether the last step was given up rather than run to the end.
+  bool Abandoned() const;
+
+ private:
+  Machine& m_;
+  DialogSet set_;
+  std::string name_;
+  std::unique_ptr<DiskFile> file_;
+};
+
+// A new version of a file, written beside it under a scratch name and put in
+// its place by one rename when it is whole on the disk: the file holds all
+// of its old or all of its new content at every instant, whatever stops the
+// program. Each call is one guarded step; false when it was given up.
+class FileReplacement {
+ public:
+  FileReplacement(Machine& m, DialogSet set, std::string target, std::string scratch);
+  ~FileReplacement();
+  // Makes the scratch file afresh: never an old file, never through a link.
+  bool Begin();
+  // Writes bytes at the end of the scratch file. A write the disk cut short
+  // may have left part of its bytes; the repeated step first cuts the file
+  // back to where this write began, so nothing is written twice.
+  bool Write(std::string_view bytes);
+  // Pushes the scratch file to the disk, closes it and renames it over the
+  // target (the rename makes itself durable).
+  bool Commit();
+  // Lets go of the scratch file after a step was given up and removes it
+  // without a dialog: the target is intact either way.
+  void Discard();
+
+ private:
+  Machine& m_;
+  DialogSet set_;
+  std::string target_;
+  std::string scratch_;
+  std::unique_ptr<DiskFile> file_;
+  std::int64_t written_ = 0;
+};
+
+// ---- Operations on KALVOR2.DAT ----
 
 // Opens the data file for appending and closes it: an absent file is created
 // empty. AbortFlag is nonzero afterwards when a step was abandoned.
@@ -74,36 +102,11 @@ bool CountFormatRecords(Machine& m, DialogSet set, std::int32_t& count);
 // Returns false (with AbortFlag set) when a step was abandoned.
 bool FindFormat(Machine& m, const std::string& name, DialogSet set = DialogSet::kFormats);
 // Appends one record. A last line left without its line end by another
-// program gets one first, so the new record never joins onto it.
+// program gets one first, so the new record never joins onto it. A write the
+// disk cut short is taken back: repeated, it starts where the file ended;
+// given up, the file is cut back to its length before the append.
 void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set = DialogSet::kFormats);
-
-// Which record a rewrite acts on: every record whose stored name equals
-// `name` exactly, or, when `recordIndex` is given (0-based in file order),
-// that one record only (the entries without a name in the recall list).
-struct RewriteRule {
-  enum class Kind { kOverwrite, kRename, kDelete };
-  Kind kind = Kind::kDelete;
-  std::string name;
-  std::int32_t recordIndex = -1;
-  WorksheetFormat format;  // kOverwrite: the items that replace the stored ones
-  std::string newName;     // kRename
-};
-// What the rule makes of one record: false when it is left out, else the
-// line to write in `line` (the record's own bytes when it is not a target).
-bool ApplyRewriteRule(const RewriteRule& rule, const FormatRecord& record, std::int32_t index,
-                      std::string& line);
-// Rewrites the data file through TEMP.DAT under the rule. TEMP.DAT is written
-// completely and flushed before it replaces KALVOR2.DAT in one rename, so the
-// data file holds either all of its old or all of its new content at every
-// instant. An abandoned step stops the rewrite there with KALVOR2.DAT as it
-// was (AbortFlag stays set for the caller).
+// Rewrites the data file through TEMP.DAT under the rule (see
+// FileReplacement). An abandoned step stops the rewrite there with
+// KALVOR2.DAT as it was (AbortFlag stays set for the caller).
 void RewriteFormatFile(Machine& m, const RewriteRule& rule, DialogSet set = DialogSet::kFormats);
-
-// ---- Sorting ----
-
-enum class SortKey { kName, kType };
-// The new order of records given their stored names and type words: indices
-// into the input. By name: byte order, equal names in their stored order.
-// By type: the groups A, C, D, M, S of the type word's first letter, each in
-// stored order, then every other record in stored order.
-std::vector<std::size_t> SortedOrder(const std::vector<std::string>& keys, SortKey key);

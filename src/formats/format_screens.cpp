@@ -17,11 +17,7 @@ std::string AskYesNoLine(Machine& m, int row, int column, std::string_view quest
     const int entryColumn = m.screen.CursorColumn();
     m.screen.WriteText(Blanks(TextScreen::kColumns - entryColumn));
     m.screen.MoveCursor(row, entryColumn);
-    std::string answer = LineEntry(m);
-    std::size_t first = answer.find_first_not_of(' ');
-    std::size_t last = answer.find_last_not_of(' ');
-    answer = first == std::string::npos ? std::string() : answer.substr(first, last - first + 1);
-    answer = UpperCase(answer);
+    const std::string answer = UpperCase(TrimBlanks(LineEntry(m)));
     if (answer == "Y" || answer == "N") return answer;
   }
 }
@@ -52,17 +48,15 @@ std::string InputFormatName(Machine& m) {
     }
     if (restart) continue;
     m.screen.MoveCursor(2, 31, false);
-    std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    std::size_t last = name.find_last_not_of(' ');
-    return name.substr(first, last - first + 1);
+    std::string trimmed = TrimBlanks(name);
+    if (!trimmed.empty()) return trimmed;
   }
 }
 
 void DrawRecallHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
   WriteAt(m.screen, 25, 1, 3, 1,
-          std::string("   Arrow key <") + static_cast<char>(25) + "> to move   " + Blanks(5) +
+          std::string("   Arrow key <") + glyph::kArrowDown + "> to move   " + Blanks(5) +
               " <Enter> to select" + Blanks(9) + "    <Esc> to exit   ");
   WriteAt(m.screen, 25, 80, 3, 1, " ");
 }
@@ -71,17 +65,11 @@ std::string DisplayedName(const WorksheetFormat& format) {
   if (format.name.empty() && !format.problemType.empty() && format.acrossCount > 0) {
     return "UnNamed";
   }
-  std::size_t first = format.name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::size_t last = format.name.find_last_not_of(' ');
   // A name longer than any this program stores would run out of the list box.
-  return format.name.substr(first, std::min<std::size_t>(last - first + 1, 20));
+  return TrimBlanks(format.name).substr(0, 20);
 }
 
 bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std::int32_t index) {
   if (selected.byIndex) return index == selected.recordIndex;
-  std::size_t first = record.format.name.find_first_not_of(' ');
-  if (first == std::string::npos) return selected.name.empty();
-  std::size_t last = record.format.name.find_last_not_of(' ');
-  return record.format.name.substr(first, last - first + 1) == selected.name;
+  return TrimBlanks(record.format.name) == selected.name;
 }

@@ -1,20 +1,16 @@
-#include <memory>
 #include <optional>
 
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
-#include "records/machine.h"
 #include "print/printer_stream.h"
+#include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-bool ListStep(Machine& m, const std::function<void()>& step) {
-  return GuardedStep(m, DialogSet::kListPrinting, step);
-}
 
 // A text taken from the data file, as it goes to the printer. The file may
 // come from elsewhere and hold control bytes, which the screen shows as
@@ -31,7 +27,10 @@ std::string PrintableText(std::string text) {
 // the printer skips the rest of that line, so one refusal shows one dialog.
 void PrintList(Machine& m) {
   std::optional<PrintJob> job;
-  if (!ListStep(m, [&] { job.emplace(m, DialogSet::kListPrinting); })) return;
+  if (!GuardedStep(m, DialogSet::kListPrinting,
+                   [&] { job.emplace(m, DialogSet::kListPrinting); })) {
+    return;
+  }
   PrinterStream out(m, DialogSet::kListPrinting);
   auto at = [&](int column, std::string_view text) {
     if (m.AbortFlag != 0) return;
@@ -70,18 +69,10 @@ void PrintList(Machine& m) {
   at(70, "Right");
   if (!endLine() || !endLine()) return;
 
-  std::unique_ptr<DiskFile> file;
-  if (!ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return;
-  for (;;) {
-    bool got = false;
-    FormatRecord record;
-    if (!ListStep(m, [&] {
-          got = !file->AtEnd();
-          if (got) record = ReadFormatRecord(*file);
-        })) {
-      return;
-    }
-    if (!got) break;
+  FormatReader reader(m, DialogSet::kListPrinting);
+  if (!reader.Open()) return;
+  FormatRecord record;
+  while (reader.Next(record)) {
     const WorksheetFormat& format = record.format;
     auto range = [&](std::size_t k) {
       return PrintableText(format.ranges[k].min + "-" + format.ranges[k].max);
@@ -96,8 +87,8 @@ void PrintList(Machine& m) {
     at(70, range(4));
     if (!endLine() || !endLine()) return;
   }
-  if (!ListStep(m, [&] { file->Close(); })) return;
-  ListStep(m, [&] { job->Finish(); });
+  if (reader.Abandoned() || !reader.Close()) return;
+  GuardedStep(m, DialogSet::kListPrinting, [&] { job->Finish(); });
 }
 
 }  // namespace

@@ -1,22 +1,17 @@
 #include "formats/recall.h"
 
 #include <array>
-#include <memory>
 
-#include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-bool ListStep(Machine& m, const std::function<void()>& step) {
-  return GuardedStep(m, DialogSet::kFormats, step);
-}
 
 void WaitForEsc(Machine& m) {
   while (m.keyboard.ReadKey() != key::kEsc) {
@@ -30,6 +25,130 @@ void ShowEscHint(Machine& m) {
 
 enum class ListEnd { kDone, kAction, kAbandoned };
 
+// The page of the list on show: where it starts in the data file and the
+// records it holds.
+struct ListPage {
+  std::int32_t number = 1;
+  std::int32_t total = 1;
+  std::int64_t start = 0;
+  int lineCount = 10;
+  int selected = 0;
+  std::array<FormatRecord, 10> lines;
+};
+
+enum class PageRead { kRead, kEmpty, kAbandoned };
+
+// Reads the page from its start, with its number and blank lines drawn
+// first. A page turned past the last starts again at the first; a short
+// last page is read again with the lines it has.
+PageRead ReadPage(Machine& m, FormatReader& reader, ListPage& page, bool newPage) {
+  if (newPage) {
+    bool atEnd = false;
+    if (!reader.AtEnd(atEnd)) return PageRead::kAbandoned;
+    if (atEnd) {
+      page.number = 1;
+      page.start = 0;
+    }
+  }
+  for (;;) {
+    WriteAt(m.screen, 15, 55, 1, 3, NumberItem(page.number) + "of" + NumberItem(page.total));
+    for (int n = 1; n <= 10; ++n) WriteAt(m.screen, 4 + n, 39, 0, 3, Blanks(24));
+    if (!reader.Seek(page.start)) return PageRead::kAbandoned;
+    int got = 0;
+    while (got < page.lineCount && reader.Next(page.lines[static_cast<std::size_t>(got)])) ++got;
+    if (reader.Abandoned()) return PageRead::kAbandoned;
+    if (got == 0) return PageRead::kEmpty;
+    if (got == page.lineCount) return PageRead::kRead;
+    page.lineCount = got;
+    page.selected = 0;
+  }
+}
+
+// Draws the page's names and types with the bar on the selected one, and
+// tells which record the bar stands for.
+void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
+  for (int n = 0; n < page.lineCount; ++n) {
+    const WorksheetFormat& format = page.lines[static_cast<std::size_t>(n)].format;
+    std::string shown = DisplayedName(format);
+    shown.resize(20, ' ');
+    WriteAt(m.screen, 5 + n, 39, 0, 3, shown);
+    WriteAt(m.screen, 5 + n, 61, 0, 3, format.problemType.substr(0, 1));
+  }
+  const FormatRecord& chosen = page.lines[static_cast<std::size_t>(page.selected)];
+  selection.name = DisplayedName(chosen.format);
+  selection.recordIndex = (page.number - 1) * 10 + page.selected;
+  // A record the list cannot name as it is stored (no name, outer blanks, a
+  // name cut to the box) is found again by its place.
+  selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
+  std::string bar = selection.name;
+  bar.resize(20, ' ');
+  WriteAt(m.screen, 5 + page.selected, 39, 7, 4, bar);
+}
+
+// The list's keys, page by page, until Esc or Enter.
+ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedFormat& selection) {
+  bool newPage = true;
+  for (;;) {
+    const PageRead read = ReadPage(m, reader, page, newPage);
+    if (read == PageRead::kAbandoned) return ListEnd::kAbandoned;
+    if (read == PageRead::kEmpty) {
+      // The file was emptied behind the list's back.
+      if (!reader.Close()) return ListEnd::kAbandoned;
+      ClearArea(m.screen, 4, 37, 15, 30);
+      return ListEnd::kDone;
+    }
+    newPage = false;
+    for (;;) {
+      DrawPage(m, page, selection);
+      std::string k;
+      do {
+        k = m.keyboard.ReadKey();
+      } while (k != key::kEnter && k != key::kEsc && k != key::kDown && k != key::kPgDn);
+      if (k == key::kDown) {
+        // Only the bar moves: the old line goes back to its plain colours.
+        page.selected = (page.selected + 1) % page.lineCount;
+        continue;
+      }
+      if (k == key::kPgDn) {
+        page.selected = 0;
+        ++page.number;
+        if (!reader.Position(page.start)) return ListEnd::kAbandoned;
+        page.lineCount = 10;
+        newPage = true;
+        break;
+      }
+      if (!reader.Close()) return ListEnd::kAbandoned;
+      if (k == key::kEsc) {
+        ClearArea(m.screen, 4, 37, 15, 30);
+        return ListEnd::kDone;
+      }
+      WriteAt(m.screen, 15, 40, 1, 3, Repeat(glyph::kBoxHorizontal, 23));
+      return ListEnd::kAction;
+    }
+  }
+}
+
+// The list over the data file as it stands now, until the user leaves it.
+ListEnd ShowList(Machine& m, SelectedFormat& selection) {
+  std::int32_t count = 0;
+  EnsureFormatFile(m);
+  if (m.AbortFlag != 0 || !CountFormatRecords(m, DialogSet::kFormats, count)) {
+    return ListEnd::kAbandoned;
+  }
+  if (count == 0) {
+    WriteAt(m.screen, 5, 39, 7, 4, "No saved formats");
+    ShowEscHint(m);
+    WaitForEsc(m);
+    ClearArea(m.screen, 4, 37, 15, 30);
+    return ListEnd::kDone;
+  }
+  FormatReader reader(m, DialogSet::kFormats);
+  if (!reader.Open()) return ListEnd::kAbandoned;
+  ListPage page;
+  page.total = count / 10 + (count % 10 != 0 ? 1 : 0);
+  return RunPages(m, reader, page, selection);
+}
+
 }  // namespace
 
 void RecallList(Machine& m) {
@@ -39,113 +158,8 @@ void RecallList(Machine& m) {
     WriteAt(m.screen, 15, 40, 1, 3, "<PgDn>");
     WriteAt(m.screen, 4, 39, 1, 3, "(Name)");
     WriteAt(m.screen, 4, 57, 1, 3, "(Type)");
-    std::int32_t page = 1;
-    std::int64_t pageStart = 0;
-    int lineCount = 10;
-    int selected = 0;
-
-    ListEnd end = ListEnd::kAbandoned;
     SelectedFormat selection;
-    std::int32_t count = 0;
-    std::unique_ptr<DiskFile> file;
-    EnsureFormatFile(m);
-    if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kFormats, count)) {
-      if (count == 0) {
-        WriteAt(m.screen, 5, 39, 7, 4, "No saved formats");
-        ShowEscHint(m);
-        WaitForEsc(m);
-        ClearArea(m.screen, 4, 37, 15, 30);
-        end = ListEnd::kDone;
-      } else if (ListStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) {
-        const std::int32_t pageTotal = count / 10 + (count % 10 != 0 ? 1 : 0);
-        std::array<FormatRecord, 10> lines;
-        bool readPage = true;
-        bool newPage = true;
-        for (;;) {
-          if (readPage) {
-            bool atEnd = false;
-            if (newPage && !ListStep(m, [&] { atEnd = file->AtEnd(); })) break;
-            if (atEnd) {
-              page = 1;
-              pageStart = 0;
-            }
-            newPage = false;
-            WriteAt(m.screen, 15, 55, 1, 3, NumberItem(page) + "of" + NumberItem(pageTotal));
-            for (int n = 1; n <= 10; ++n) WriteAt(m.screen, 4 + n, 39, 0, 3, Blanks(24));
-            if (!ListStep(m, [&] { file->Seek(pageStart); })) break;
-            int got = 0;
-            bool ok = true;
-            while (got < lineCount) {
-              bool more = false;
-              ok = ListStep(m, [&] {
-                more = !file->AtEnd();
-                if (more) lines[static_cast<std::size_t>(got)] = ReadFormatRecord(*file);
-              });
-              if (!ok || !more) break;
-              ++got;
-            }
-            if (!ok) break;
-            if (got == 0) {
-              // The file was emptied behind the list's back.
-              if (!ListStep(m, [&] { file->Close(); })) break;
-              ClearArea(m.screen, 4, 37, 15, 30);
-              end = ListEnd::kDone;
-              break;
-            }
-            if (got < lineCount) {
-              // The last page is short: draw it again with the lines it has.
-              lineCount = got;
-              selected = 0;
-              continue;
-            }
-            readPage = false;
-          }
-          for (int n = 0; n < lineCount; ++n) {
-            const WorksheetFormat& format = lines[static_cast<std::size_t>(n)].format;
-            std::string shown = DisplayedName(format);
-            shown.resize(20, ' ');
-            WriteAt(m.screen, 5 + n, 39, 0, 3, shown);
-            WriteAt(m.screen, 5 + n, 61, 0, 3, format.problemType.substr(0, 1));
-          }
-          const FormatRecord& chosen = lines[static_cast<std::size_t>(selected)];
-          selection.name = DisplayedName(chosen.format);
-          selection.recordIndex = (page - 1) * 10 + selected;
-          // A record the list cannot name as it is stored (no name, outer
-          // blanks, a name cut to the box) is found again by its place.
-          selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
-          std::string bar = selection.name;
-          bar.resize(20, ' ');
-          WriteAt(m.screen, 5 + selected, 39, 7, 4, bar);
-
-          std::string k;
-          do {
-            k = m.keyboard.ReadKey();
-          } while (k != key::kEnter && k != key::kEsc && k != key::kDown && k != key::kPgDn);
-          if (k == key::kDown) {
-            // Only the bar moves: the old line goes back to its plain colours.
-            selected = (selected + 1) % lineCount;
-          } else if (k == key::kPgDn) {
-            selected = 0;
-            ++page;
-            if (!ListStep(m, [&] { pageStart = file->Position(); })) break;
-            lineCount = 10;
-            readPage = true;
-            newPage = true;
-          } else if (k == key::kEsc) {
-            if (!ListStep(m, [&] { file->Close(); })) break;
-            ClearArea(m.screen, 4, 37, 15, 30);
-            end = ListEnd::kDone;
-            break;
-          } else {
-            if (!ListStep(m, [&] { file->Close(); })) break;
-            WriteAt(m.screen, 15, 40, 1, 3, std::string(23, static_cast<char>(196)));
-            end = ListEnd::kAction;
-            break;
-          }
-        }
-      }
-    }
-    file.reset();
+    const ListEnd end = ShowList(m, selection);
     if (end == ListEnd::kAction) {
       FormatActionMenu(m, selection);
       continue;
@@ -173,9 +187,8 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
     DrawRecallHint(m);
     for (std::size_t i = 0; i < kItems.size(); ++i)
       WriteAt(m.screen, kRows[i], kColumns[i], 0, 3, kItems[i]);
-    const std::string divider = std::string(1, static_cast<char>(195)) +
-                                std::string(2, static_cast<char>(196)) + "List" +
-                                std::string(2, static_cast<char>(196)) + static_cast<char>(180);
+    const std::string divider = glyph::kBoxVerticalRight + Repeat(glyph::kBoxHorizontal, 2) +
+                                "List" + Repeat(glyph::kBoxHorizontal, 2) + glyph::kBoxVerticalLeft;
     WriteAt(m.screen, 10, 67, 1, 3, divider);
     WriteAt(m.screen, kRows[current], kColumns[current], 7, 4, kItems[current]);
     std::string k;

@@ -1,11 +1,9 @@
-#include <memory>
-
-#include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "records/machine.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 void RenameFormat(Machine& m, const SelectedFormat& selected) {
@@ -27,13 +25,8 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     if (answer == "N") break;
 
     WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
-    std::unique_ptr<DiskFile> file;
-    m.AbortFlag = 0;
-    Guarded(m, DialogSet::kFormats, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); });
-    if (m.AbortFlag != 0) break;
-    m.AbortFlag = 0;
-    Guarded(m, DialogSet::kFormats, [&] { file->Close(); });
-    if (m.AbortFlag != 0) break;
+    FormatReader check(m, DialogSet::kFormats);
+    if (!check.Open() || !check.Close()) break;
     const bool found = FindFormat(m, newName);
     if (m.AbortFlag != 0) break;
 

@@ -50,7 +50,8 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
     // A search that was abandoned has not shown the name to be free.
     if (m.AbortFlag == 0) {
       if (found) {
-        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, 0, 7, "Name <" + name + "> already exists");
+        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, 0, 7,
+                "Name <" + name + "> already exists");
         OverwriteFormat(m, name, format);
       } else {
         WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));

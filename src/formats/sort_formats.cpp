@@ -1,43 +1,31 @@
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-bool SortStep(Machine& m, const std::function<void()>& step) {
-  return GuardedStep(m, DialogSet::kFormats, step);
-}
 
 // The sort reads the file once and keeps each record's line (with its line
 // end) and its key: writing the new copy from memory spares the scan of the
 // whole file for every place that re-reading record by record would cost.
 bool ReadLines(Machine& m, SortKey key, std::vector<std::string>& lines,
                std::vector<std::string>& keys) {
-  std::unique_ptr<DiskFile> file;
-  if (!SortStep(m, [&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
-  for (;;) {
-    bool got = false;
-    FormatRecord record;
-    if (!SortStep(m, [&] {
-          got = !file->AtEnd();
-          if (got) record = ReadFormatRecord(*file);
-        })) {
-      return false;
-    }
-    if (!got) break;
+  FormatReader reader(m, DialogSet::kFormats);
+  if (!reader.Open()) return false;
+  FormatRecord record;
+  while (reader.Next(record)) {
     keys.push_back(key == SortKey::kName ? std::move(record.format.name)
                                          : std::move(record.format.problemType));
     record.line += LineEndOf(record);
     lines.push_back(std::move(record.line));
   }
-  return SortStep(m, [&] { file->Close(); });
+  return !reader.Abandoned() && reader.Close();
 }
 
 }  // namespace
@@ -59,19 +47,16 @@ void SortFormatFile(Machine& m, SortKey key) {
     }
   }
 
-  std::unique_ptr<DiskFile> output;
-  std::unique_ptr<DiskFile> input;
-  if (!SortStep(m, [&] { output = m.disk.Open(kScratchFileName, FileMode::kWrite); })) return;
-  if (!SortStep(m, [&] { input = m.disk.Open(kFormatFileName, FileMode::kRead); })) return;
+  FileReplacement output(m, DialogSet::kFormats, kFormatFileName, kScratchFileName);
+  // The data file is held open while its new version is written, as a
+  // rewrite holds it, so that one gone since it was read is reported rather
+  // than made anew.
+  FormatReader input(m, DialogSet::kFormats);
+  if (!output.Begin() || !input.Open()) return;
   for (std::size_t index : order) {
-    if (!SortStep(m, [&] { output->Write(lines[index]); })) return;
+    if (!output.Write(lines[index])) return;
   }
-  // The copy is whole on the disk before it takes the data file's name, so
-  // the data file is always either the old or the new one.
-  if (!SortStep(m, [&] { output->Sync(); })) return;
-  if (!SortStep(m, [&] { input->Close(); })) return;
-  if (!SortStep(m, [&] { output->Close(); })) return;
-  if (!SortStep(m, [&] { m.disk.Rename(kScratchFileName, kFormatFileName); })) return;
+  if (!input.Close() || !output.Commit()) return;
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(50));
 }
 
@@ -84,7 +69,8 @@ void SortFormats(Machine& m, std::int16_t& flag) {
   WriteAt(m.screen, 18, 69, 4, 3, "T");
   WriteAt(m.screen, 18, 70, 0, 3, "ype");
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1, Blanks(28) + "<N> or <T> to select sort" + Blanks(12) + "<Esc> to exit");
+  WriteAt(m.screen, 25, 1, 3, 1,
+          Blanks(28) + "<N> or <T> to select sort" + Blanks(12) + "<Esc> to exit");
   std::string k;
   do {
     k = key::Upper(m.keyboard.ReadKey());

@@ -1,6 +1,3 @@
-#include <functional>
-#include <memory>
-
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
@@ -12,6 +9,7 @@
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -24,9 +22,9 @@ void CloseFormatViewPrintArea(Machine& m) {
   ClearArea(s, 8, 4, 8, 27);
   s.SetColors(0, 7);
   s.MoveCursor(8, 23);
-  s.WriteText(std::string(8, static_cast<char>(219)));
+  s.WriteText(Repeat(glyph::kFullBlock, 8));
   s.MoveCursor(16, 39);
-  s.WriteText(std::string(27, static_cast<char>(219)));
+  s.WriteText(Repeat(glyph::kFullBlock, 27));
 }
 
 }  // namespace
@@ -38,29 +36,16 @@ namespace {
 // Reads the selected record; false when a step was abandoned or no record is
 // the selected one.
 bool ReadSelected(Machine& m, const SelectedFormat& selected, WorksheetFormat& format) {
-  std::unique_ptr<DiskFile> file;
-  auto step = [&](const std::function<void()>& action) {
-    return GuardedStep(m, DialogSet::kFormats, action);
-  };
-  if (!step([&] { file = m.disk.Open(kFormatFileName, FileMode::kRead); })) return false;
+  FormatReader reader(m, DialogSet::kFormats);
+  if (!reader.Open()) return false;
   bool found = false;
-  for (std::int32_t index = 0;; ++index) {
-    bool got = false;
-    FormatRecord record;
-    if (!step([&] {
-          got = !file->AtEnd();
-          if (got) record = ReadFormatRecord(*file);
-        })) {
-      return false;
-    }
-    if (!got) break;
-    if (IsSelected(selected, record, index)) {
-      format = record.format;
-      found = true;
-      break;
-    }
+  FormatRecord record;
+  for (std::int32_t index = 0; !found && reader.Next(record); ++index) {
+    found = IsSelected(selected, record, index);
   }
-  return step([&] { file->Close(); }) && found;
+  if (reader.Abandoned()) return false;
+  if (found) format = record.format;
+  return reader.Close() && found;
 }
 
 // Range texts of a record written elsewhere may be of any length; the box
@@ -112,8 +97,8 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
       }
       if (k == key::kEsc || k == key::kF10) {
         ClearArea(m.screen, 8, 5, 14, 25);
-        WriteAt(m.screen, 7, 10, 0, 7, std::string(10, static_cast<char>(219)));
-        WriteAt(m.screen, 8, 23, 0, 7, std::string(13, static_cast<char>(219)));
+        WriteAt(m.screen, 7, 10, 0, 7, Repeat(glyph::kFullBlock, 10));
+        WriteAt(m.screen, 8, 23, 0, 7, Repeat(glyph::kFullBlock, 13));
         break;
       }
     }

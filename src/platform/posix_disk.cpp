@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "records/failure.h"
 #include "platform/failure_codes.h"
+#include "records/failure.h"
 
 namespace {
 [[noreturn]] void Fail(int error) { throw Failure{FileFailureCode(error)}; }
@@ -81,14 +81,24 @@ class PosixFile : public DiskFile {
   std::int64_t Position() override {
     off_t position = ::lseek(fd_, 0, SEEK_CUR);
     if (position < 0) Fail(errno);
-    return static_cast<std::int64_t>(position) -
-           static_cast<std::int64_t>(buffer_.size() - start_);
+    return static_cast<std::int64_t>(position) - static_cast<std::int64_t>(buffer_.size() - start_);
   }
 
   void Seek(std::int64_t position) override {
     if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno);
     buffer_.clear();
     start_ = 0;
+  }
+
+  std::int64_t Size() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) Fail(errno);
+    return static_cast<std::int64_t>(info.st_size);
+  }
+
+  void Truncate(std::int64_t size) override {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail(errno);
+    Seek(size);
   }
 
   void Sync() override {
@@ -171,9 +181,23 @@ std::string PosixDisk::PathOf(const std::string& name) const {
   return baseDirectory_ + "/" + name;
 }
 
+namespace {
+// A new file made afresh: what stands at the path is removed (a link itself,
+// never what it leads to), and the file is created only if nothing stands
+// there then. Another process may put something back in between; a few
+// rounds settle that.
+int CreateAfresh(const std::string& path) {
+  for (int round = 0;; ++round) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST || round == 3) return fd;
+  }
+}
+}  // namespace
+
 std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode) {
   std::string path = PathOf(name);
-  if (mode != FileMode::kRead) {
+  if (mode == FileMode::kAppend) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 &&
         openForReading_->count({static_cast<unsigned long>(info.st_dev),
@@ -181,13 +205,14 @@ std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode
       throw Failure{failure_code::kFileAlreadyOpen};
     }
   }
-  int flags = O_CLOEXEC;
+  int fd = -1;
   switch (mode) {
-    case FileMode::kRead: flags |= O_RDONLY; break;
-    case FileMode::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case FileMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case FileMode::kRead: fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
+    case FileMode::kWrite: fd = CreateAfresh(path); break;
+    case FileMode::kAppend:
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      break;
   }
-  int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) Fail(errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {

@@ -50,6 +50,9 @@ class RandomSource {
   virtual double Next() = 0;
 };
 
+// kWrite makes a new file afresh: whatever stands at the name (a file, a
+// link) is removed first and the file is created exclusively, never through
+// a link, so that a file later renamed into place is one the program made.
 enum class FileMode { kRead, kWrite, kAppend };
 
 // One open file. Every operation throws Failure{code} when it fails.
@@ -64,6 +67,11 @@ class DiskFile {
   // Byte offset of the next read, from 0, and a way back to it.
   virtual std::int64_t Position() = 0;
   virtual void Seek(std::int64_t position) = 0;
+  // The length of the file in bytes, and a way to cut it back to a length
+  // (the next write then goes to its end), so that a write cut short can be
+  // taken back.
+  virtual std::int64_t Size() = 0;
+  virtual void Truncate(std::int64_t size) = 0;
   // Pushes what was written to the disk itself.
   virtual void Sync() = 0;
   virtual void Close() = 0;

@@ -1,6 +1,5 @@
 #include "transfer/transfer_data_file.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,12 +8,12 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
-bool Step(Machine& m, const std::function<void()>& step) {
-  return GuardedStep(m, DialogSet::kUtility, step);
-}
+
+constexpr DialogSet kSet = DialogSet::kUtility;
 
 // One answer key, upper-cased. An extended key is taken whole, so that its
 // scan code (Up arrives as a zero and "H", Home as a zero and "G") is never
@@ -40,146 +39,144 @@ void WaitForEsc(Machine& m) {
 
 void Message(TextScreen& screen, int column, const std::string& text, int foreground,
              int background) {
-  screen.SetColors(foreground, background);
-  screen.MoveCursor(13, column);
-  screen.WriteText(text);
+  WriteAt(screen, 13, column, foreground, background, text);
 }
 
-void ClearMessageRow(TextScreen& screen) { Message(screen, 16, std::string(48, ' '), 0, 3); }
+void ClearMessageRow(TextScreen& screen) {
+  Message(screen, 16, Blanks(48), pc_color::kBlack, pc_color::kCyan);
+}
 
 void ExitHint(TextScreen& screen) {
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(33, ' ') + "<Esc> to exit " + std::string(33, ' '));
+  WriteAt(screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
+          Blanks(33) + "<Esc> to exit " + Blanks(33));
 }
 
 void ShowAccessing(Machine& m) {
   ClearMessageRow(m.screen);
-  Message(m.screen, 32, "Accessing Drive", 0, 3);
+  Message(m.screen, 32, "Accessing Drive", pc_color::kBlack, pc_color::kCyan);
   m.display.Present();
+}
+
+// Shows a message in white on red until Esc.
+void Report(Machine& m, int column, const std::string& text) {
+  ExitHint(m.screen);
+  Message(m.screen, column, text, pc_color::kLightGrey, pc_color::kRed);
+  WaitForEsc(m);
+}
+
+// The two ends of one copy of KALVOR2.DAT between the current directory and
+// the drive of the letter.
+struct Transfer {
+  Transfer(bool isLoad, const std::string& driveLetter)
+      : load(isLoad),
+        letter(driveLetter),
+        source(load ? letter + ":" + kFormatFileName : kFormatFileName),
+        destination(load ? kFormatFileName : letter + ":" + kFormatFileName),
+        // The copy is written beside the destination and takes its place
+        // only when it is complete (see FileReplacement): a backup must not
+        // destroy the backup before it.
+        scratch(load ? std::string("KALVOR2.TMP") : letter + ":KALVOR2.TMP") {}
+  bool load;
+  std::string letter;
+  std::string source;
+  std::string destination;
+  std::string scratch;
+};
+
+// Counts the records of the source; false (after telling the user when the
+// source is missing or empty) when there is nothing to copy.
+bool SourceHasRecords(Machine& m, const Transfer& t) {
+  FormatReader in(m, kSet, t.source);
+  if (!in.Open()) {
+    if (m.AbortFlag != 2) return false;
+    if (t.load) {
+      Report(m, 23, " File KALVOR2.DAT not found on " + t.letter + " ");
+    } else {
+      Report(m, 17, " File KALVOR2.DAT not found on current drive ");
+    }
+    return false;
+  }
+  long records = 0;
+  FormatRecord record;
+  while (in.Next(record)) ++records;
+  if (in.Abandoned() || !in.Close()) return false;
+  if (records > 0) return true;
+  if (t.load) {
+    Report(m, 28, " No Saved Formats on " + t.letter + " ");
+  } else {
+    Report(m, 23, " No Saved Formats on current drive ");
+  }
+  return false;
+}
+
+// Whether the copy may go ahead over what stands at the destination: an
+// existing file is replaced only when the user says so. `exists` tells
+// whether there is one.
+bool MayOverwrite(Machine& m, const Transfer& t, bool& exists) {
+  FormatReader existing(m, kSet, t.destination);
+  exists = existing.Open();
+  if (!exists) return m.AbortFlag == 2;
+  if (t.load) {
+    Message(m.screen, 18, " KALVOR2.DAT already exists - Overwrite Y/N ", pc_color::kLightGrey,
+            pc_color::kRed);
+  } else {
+    Message(m.screen, 17, " KALVOR2.DAT exists on drive " + t.letter + ": Overwrite Y/N ",
+            pc_color::kLightGrey, pc_color::kRed);
+  }
+  if (!existing.Close()) return false;
+  return AnswerIsYes(m);
+}
+
+// Copies the records line for line into a new version of the destination.
+bool CopyRecords(Machine& m, const Transfer& t, bool destinationExists) {
+  FormatReader in(m, kSet, t.source);
+  if (!in.Open()) return false;
+  if (destinationExists) {
+    // Opened for appending, which changes nothing in it, only so that a
+    // destination that is the source itself is refused by its identity
+    // (device and inode) while the source is open, whatever names lead to it.
+    std::unique_ptr<DiskFile> target;
+    if (!GuardedStep(m, kSet, [&] { target = m.disk.Open(t.destination, FileMode::kAppend); })) {
+      return false;
+    }
+  }
+  FileReplacement out(m, kSet, t.destination, t.scratch);
+  const bool copied = [&] {
+    if (!out.Begin()) return false;
+    ClearMessageRow(m.screen);
+    Message(m.screen, 34, "Copying file", pc_color::kBlack, pc_color::kCyan);
+    m.display.Present();
+    FormatRecord record;
+    while (in.Next(record)) {
+      if (!out.Write(record.line + std::string(LineEndOf(record)))) return false;
+    }
+    return !in.Abandoned() && in.Close() && out.Commit();
+  }();
+  if (!copied) out.Discard();
+  return copied;
 }
 
 // Copies KALVOR2.DAT between the current directory and the drive of the
 // letter, with every question and message on the way. Returns early wherever
 // a step is given up or the user says no; files still open close as they go.
 void CopyDataFile(Machine& m, bool load, const std::string& letter) {
-  TextScreen& screen = m.screen;
-  const std::string driveFile = letter + ":" + kFormatFileName;
-  const std::string source = load ? driveFile : std::string(kFormatFileName);
-  const std::string destination = load ? std::string(kFormatFileName) : driveFile;
-  // The copy is written beside the destination and takes its place only when
-  // it is complete, so that a copy given up half way (or a crash) never
-  // leaves a destination that holds part of the records: a backup must not
-  // destroy the backup before it.
-  const std::string scratch = load ? std::string("KALVOR2.TMP") : letter + ":KALVOR2.TMP";
-
-  screen.SetColors(3, 1);
-  screen.MoveCursor(25, 1);
-  screen.WriteText(std::string(80, ' '));
+  const Transfer t(load, letter);
+  WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue, Blanks(80));
   ShowAccessing(m);
+  if (!SourceHasRecords(m, t)) return;
 
-  std::unique_ptr<DiskFile> in;
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kUtility, [&] { in = m.disk.Open(source, FileMode::kRead); });
-  if (m.AbortFlag == 2) {
-    ExitHint(screen);
-    if (load) {
-      Message(screen, 23, " File KALVOR2.DAT not found on " + letter + " ", 7, 4);
-    } else {
-      Message(screen, 17, " File KALVOR2.DAT not found on current drive ", 7, 4);
-    }
-    WaitForEsc(m);
-    return;
-  }
-  if (m.AbortFlag != 0) return;
-
-  long records = 0;
-  for (;;) {
-    bool atEnd = false;
-    if (!Step(m, [&] {
-          atEnd = in->AtEnd();
-          if (!atEnd) ReadFormatRecord(*in);
-        })) {
-      return;
-    }
-    if (atEnd) break;
-    ++records;
-  }
-  if (!Step(m, [&] { in->Close(); })) return;
-  if (records == 0) {
-    ExitHint(screen);
-    if (load) {
-      Message(screen, 28, " No Saved Formats on " + letter + " ", 7, 4);
-    } else {
-      Message(screen, 23, " No Saved Formats on current drive ", 7, 4);
-    }
-    WaitForEsc(m);
-    return;
-  }
-
-  Message(screen, 17,
+  Message(m.screen, 17,
           " KALVOR2.DAT will be copied " + std::string(load ? "from" : "to") + " drive " + letter +
               ": Y/N",
-          0, 3);
+          pc_color::kBlack, pc_color::kCyan);
   if (!AnswerIsYes(m)) return;
 
   ShowAccessing(m);
-  std::unique_ptr<DiskFile> existing;
-  m.AbortFlag = 0;
-  Guarded(m, DialogSet::kUtility, [&] { existing = m.disk.Open(destination, FileMode::kRead); });
-  const bool destinationExists = m.AbortFlag == 0;
-  if (m.AbortFlag != 0 && m.AbortFlag != 2) return;
-  if (destinationExists) {
-    if (load) {
-      Message(screen, 18, " KALVOR2.DAT already exists - Overwrite Y/N ", 7, 4);
-    } else {
-      Message(screen, 17, " KALVOR2.DAT exists on drive " + letter + ": Overwrite Y/N ", 7, 4);
-    }
-    if (!Step(m, [&] { existing->Close(); })) return;
-    existing.reset();
-    if (!AnswerIsYes(m)) return;
-  }
-
-  if (!Step(m, [&] { in = m.disk.Open(source, FileMode::kRead); })) return;
-  if (destinationExists) {
-    // Opened for appending, which changes nothing in it, only so that a
-    // destination that is the source itself is refused by its identity
-    // (device and inode) while the source is open, whatever names lead to it.
-    std::unique_ptr<DiskFile> target;
-    if (!Step(m, [&] { target = m.disk.Open(destination, FileMode::kAppend); })) return;
-  }
-
-  std::unique_ptr<DiskFile> out;
-  const bool copied = [&] {
-    if (!Step(m, [&] { out = m.disk.Open(scratch, FileMode::kWrite); })) return false;
-    ClearMessageRow(screen);
-    Message(screen, 34, "Copying file", 0, 3);
-    m.display.Present();
-    for (;;) {
-      bool atEnd = false;
-      FormatRecord record;
-      if (!Step(m, [&] {
-            atEnd = in->AtEnd();
-            if (!atEnd) record = ReadFormatRecord(*in);
-          })) {
-        return false;
-      }
-      if (atEnd) break;
-      if (!Step(m, [&] { WriteFormatRecord(*out, record); })) return false;
-    }
-    return Step(m, [&] { in->Close(); }) && Step(m, [&] { out->Sync(); }) &&
-           Step(m, [&] { out->Close(); }) && Step(m, [&] { m.disk.Rename(scratch, destination); });
-  }();
-  if (!copied) {
-    out.reset();
-    try {
-      m.disk.Remove(scratch);
-    } catch (const Failure&) {
-      // Nothing was made, or the drive is gone: the destination is intact
-      // either way, and a stale copy is emptied by the next transfer.
-    }
-  }
+  bool destinationExists = false;
+  if (!MayOverwrite(m, t, destinationExists)) return;
+  CopyRecords(m, t, destinationExists);
 }
+
 }  // namespace
 
 void TransferDataFile(Machine& m, std::int16_t mode) {

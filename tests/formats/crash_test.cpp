@@ -1,115 +1,86 @@
-// A process that rewrites a large data file over and over is killed at random
-// moments; every time, KALVOR2.DAT must hold one complete version of the
-// file, never a part of one and never nothing.
+// Sorts, renames, deletes and overwrites of a data file of 10,000 formats,
+// killed at random moments: KALVOR2.DAT always holds one complete version.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <thread>
-
-#include "format_test_util.h"
+#include "crash_trials.h"
 #include "formats/format_screens.h"
-#include "platform/posix_disk.h"
-#include "testkit/test_helpers.h"
-#include "testkit/test_machine.h"
 
 namespace {
 
-const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division",
-                              "Comparison"};
+void Rewrite(Machine& m, RewriteRule::Kind kind, const std::string& name,
+             const std::string& newName = "", const WorksheetFormat& format = {}) {
+  RewriteRule rule;
+  rule.kind = kind;
+  rule.name = name;
+  rule.newName = newName;
+  rule.format = format;
+  RewriteFormatFile(m, rule);
+}
 
-// Runs in the child: sorts by type, then by name, through the same
-// operations the sort screen uses, `cycles` times (0: until killed).
-[[noreturn]] void Rewrite(const std::string& directory, int cycles) {
-  TextScreen screen;
-  ScriptedKeyboard keyboard;
-  NullDisplay display;
-  FixedClock clock;
-  TestRandom random;
-  PosixDisk disk(directory, DrivePlaces{});
-  CapturePrinter printer;
-  Machine m{screen, keyboard, display, clock, random, disk, printer};
-  try {
-    for (int done = 0; cycles == 0 || done < cycles; ++done) {
-      SortFormatFile(m, SortKey::kType);
-      SortFormatFile(m, SortKey::kName);
-    }
-  } catch (...) {
-    _exit(3);  // a failure asked for a key: the parent reports it
-  }
-  _exit(0);
+// The large file with the line of one name made over by `change` (which
+// takes and gives lines without their line end); an empty line leaves the
+// record out.
+std::string Changed(const std::string& name,
+                    const std::function<std::string(const std::string&)>& change) {
+  std::string bytes = Large().byName;
+  const std::size_t at = bytes.find("\"" + name + "\"");
+  const std::size_t end = bytes.find("\r\n", at);
+  const std::string made = change(bytes.substr(at, end - at));
+  return bytes.replace(at, end + 2 - at, made.empty() ? "" : made + "\r\n");
+}
+
+std::vector<CrashKind> Kinds() {
+  const auto start = [](const std::filesystem::path& dir) {
+    WriteBytes(dir / kFormatFileName, Large().byName);
+  };
+  const auto without = [](const std::string&) { return std::string(); };
+  const auto renamed = [](const std::string& line) {
+    return "\"R00042\"" + line.substr(NameItemEnd(line));
+  };
+  WorksheetFormat first = MakeFormat("F00042", "Division", 5, 3);
+  WorksheetFormat second = MakeFormat("F00042", "Comparison", 3, 10);
+  const auto as = [](const WorksheetFormat& format) {
+    return [format](const std::string&) { return EncodeFormatLine(format); };
+  };
+  const std::string deleted = Changed("F00042", without);
+  return {
+      {"sort",
+       start,
+       [](Machine& m, ScriptedKeyboard&) {
+         SortFormatFile(m, SortKey::kType);
+         SortFormatFile(m, SortKey::kName);
+       },
+       kFormatFileName,
+       {Large().byName, Large().byType}},
+      {"rename",
+       start,
+       [](Machine& m, ScriptedKeyboard&) {
+         Rewrite(m, RewriteRule::Kind::kRename, "F00042", "R00042");
+         Rewrite(m, RewriteRule::Kind::kRename, "R00042", "F00042");
+       },
+       kFormatFileName,
+       {Large().byName, Changed("F00042", renamed)}},
+      {"delete",
+       start,
+       [](Machine& m, ScriptedKeyboard&) {
+         Rewrite(m, RewriteRule::Kind::kDelete, "F00042");
+         AppendFormat(m, MakeFormat("F00042"));
+       },
+       kFormatFileName,
+       {Large().byName, deleted, deleted + Line(MakeFormat("F00042"))}},
+      {"overwrite",
+       start,
+       [first, second](Machine& m, ScriptedKeyboard&) {
+         Rewrite(m, RewriteRule::Kind::kOverwrite, "F00042", "", first);
+         Rewrite(m, RewriteRule::Kind::kOverwrite, "F00042", "", second);
+       },
+       kFormatFileName,
+       {Large().byName, Changed("F00042", as(first)), Changed("F00042", as(second))}},
+  };
 }
 
 TEST(CrashSafety, KilledRewritesLeaveACompleteDataFile) {
-  char pattern[] = "/tmp/kv_crash_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = pattern;
-
-  // Name order and type order of 10,000 formats: every complete sort leaves
-  // the file in one of the two.
-  std::vector<WorksheetFormat> formats;
-  for (int i = 0; i < 10000; ++i) {
-    char name[21];
-    std::snprintf(name, sizeof name, "F%05d", (i * 7919) % 10000);
-    formats.push_back(MakeFormat(name, kTypes[(i * 31) % 5]));
-  }
-  std::stable_sort(formats.begin(), formats.end(),
-                   [](const auto& a, const auto& b) { return a.name < b.name; });
-  std::string byName;
-  for (const auto& f : formats) byName += Line(f);
-  std::stable_sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) {
-    return std::string_view("ACDMS").find(a.problemType[0]) <
-           std::string_view("ACDMS").find(b.problemType[0]);
-  });
-  std::string byType;
-  for (const auto& f : formats) byType += Line(f);
-  {
-    std::ofstream out(dir / kFormatFileName, std::ios::binary);
-    out << byName;
-  }
-
-  // One cycle, timed, so that the kills fall anywhere in a cycle however
-  // fast this build runs.
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t timed = fork();
-  ASSERT_GE(timed, 0);
-  if (timed == 0) Rewrite(dir.string(), 1);
-  int timedStatus = 0;
-  waitpid(timed, &timedStatus, 0);
-  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
-  const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
-  ASSERT_EQ(ReadFileBytes(dir / kFormatFileName), byName);
-
-  std::mt19937 random(20261212);
-  int seenByName = 0;
-  int seenByType = 0;
-  for (int round = 0; round < 20; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) Rewrite(dir.string(), 0);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(500, cycle * 3 / 2)(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting process stopped by itself";
-    const std::string now = ReadFileBytes(dir / kFormatFileName);
-    ASSERT_TRUE(now == byName || now == byType)
-        << "round " << round << ": the data file holds " << now.size() << " bytes";
-    (now == byName ? seenByName : seenByType)++;
-  }
-  std::printf("one cycle %ld ms; complete by name %d times, by type %d times\n",
-              static_cast<long>(cycle / 1000), seenByName, seenByType);
-  std::filesystem::remove_all(dir);
+  ExpectCompleteAfterKills(Kinds(), 20261212u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -98,10 +99,16 @@ void TestDisk::WriteAll(const std::string& name, const std::string& bytes) const
 }
 
 void TestDisk::FailOn(DiskOp op, int code, int times, int skip, std::string nameContains) {
-  rules_.push_back(Rule{op, code, times, skip, std::move(nameContains)});
+  rules_.push_back(Rule{op, code, times, skip, std::move(nameContains), std::nullopt});
 }
 
-void TestDisk::Check(DiskOp op, const std::string& name) {
+void TestDisk::FailWritePartWay(std::size_t keepBytes, int times, int skip,
+                                std::string nameContains) {
+  rules_.push_back(Rule{DiskOp::kWrite, failure_code::kDiskFull, times, skip,
+                        std::move(nameContains), keepBytes});
+}
+
+int TestDisk::Check(DiskOp op, const std::string& name, std::size_t* keepBytes) {
   ++calls[op];
   for (auto& rule : rules_) {
     if (rule.op != op || rule.times == 0) continue;
@@ -111,8 +118,13 @@ void TestDisk::Check(DiskOp op, const std::string& name) {
       continue;
     }
     --rule.times;
+    if (rule.keepBytes && keepBytes != nullptr) {
+      *keepBytes = *rule.keepBytes;
+      return rule.code;
+    }
     throw Failure{rule.code};
   }
+  return 0;
 }
 
 namespace {
@@ -126,9 +138,15 @@ class CheckedFile : public DiskFile {
     return file_->ReadLine();
   }
   void Write(std::string_view bytes) override {
-    disk_.Check(DiskOp::kWrite, name_);
+    std::size_t keep = 0;
+    if (const int code = disk_.Check(DiskOp::kWrite, name_, &keep); code != 0) {
+      file_->Write(bytes.substr(0, std::min(keep, bytes.size())));
+      throw Failure{code};
+    }
     file_->Write(bytes);
   }
+  std::int64_t Size() override { return file_->Size(); }
+  void Truncate(std::int64_t size) override { file_->Truncate(size); }
   std::int64_t Position() override { return file_->Position(); }
   void Seek(std::int64_t position) override { file_->Seek(position); }
   void Sync() override {

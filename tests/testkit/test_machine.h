@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "records/machine.h"
 #include "platform/posix_disk.h"
+#include "records/machine.h"
 #include "screen/text_screen.h"
 
 // Thrown when a screen asks for a key the script does not have, which ends
@@ -86,6 +86,12 @@ class TestDisk : public Disk {
   // The next `times` calls of op (on files whose name contains nameContains,
   // when given), after `skip` successful ones, fail with code.
   void FailOn(DiskOp op, int code, int times = 1, int skip = 0, std::string nameContains = "");
+  // As a full disk does: the next `times` writes (on files whose name
+  // contains nameContains, when given), after `skip` successful ones, write
+  // their first `keepBytes` bytes (all of a shorter write) and then fail
+  // with code 61.
+  void FailWritePartWay(std::size_t keepBytes, int times = 1, int skip = 0,
+                        std::string nameContains = "");
   // Gives drive letter its own folder (created) and returns its path.
   std::filesystem::path MakeDrive(char letter);
   std::filesystem::path Dir() const { return dir_; }
@@ -100,7 +106,9 @@ class TestDisk : public Disk {
   void Rename(const std::string& from, const std::string& to) override;
 
   // Checks the failure rules for one operation; throws the chosen Failure.
-  void Check(DiskOp op, const std::string& name);
+  // For a write, a rule that lets part of the bytes through sets keepBytes
+  // and returns its code instead of throwing; 0 when the write goes through.
+  int Check(DiskOp op, const std::string& name, std::size_t* keepBytes = nullptr);
   // How many times each op was called.
   std::map<DiskOp, int> calls;
 
@@ -111,6 +119,7 @@ class TestDisk : public Disk {
     int times;
     int skip;
     std::string nameContains;
+    std::optional<std::size_t> keepBytes;  // a write cut short after these bytes
   };
   void Rebuild();
   std::filesystem::path dir_;
@@ -132,9 +141,9 @@ class CapturePrinter : public PrinterPort {
   // The next `times` calls of op, after `skip` successful ones, fail with code.
   void FailOn(PrinterOp op, int code, int times = 1, int skip = 0);
 
-  std::string bytes;                // everything sent, jobs and control codes
-  std::vector<std::string> jobs;    // the bytes of each finished job
-  std::string controlCodes;         // bytes sent outside a job
+  std::string bytes;              // everything sent, jobs and control codes
+  std::vector<std::string> jobs;  // the bytes of each finished job
+  std::string controlCodes;       // bytes sent outside a job
   bool inJob = false;
   std::vector<std::string> notes;  // every note on a job, in order
   int cancelled = 0;               // jobs dropped by CancelJob

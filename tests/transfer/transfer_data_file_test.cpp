@@ -279,3 +279,51 @@ TEST(TransferDataFile, CopiesAnyLinesWithoutChangingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A disk that fills up in the middle of a record's write, on the drive
+// written to: repeated, the copy holds every record once; given up, the
+// destination stays as it was. Either way no scratch copy is left.
+TEST(TransferDataFile, AWriteCutShortByAFullDiskIsTakenBack) {
+  for (std::int16_t mode : {kLoad, kBackup}) {
+    for (int write = 0; write < 2; ++write) {
+      for (bool retry : {true, false}) {
+        Bench b;
+        const std::string from = mode == kLoad ? "A:KALVOR2.DAT" : "KALVOR2.DAT";
+        const std::string to = mode == kLoad ? "KALVOR2.DAT" : "A:KALVOR2.DAT";
+        b.t.disk.WriteAll(from, kTwoFormats);
+        b.t.disk.WriteAll(to, kOldBackup);
+        b.t.disk.FailWritePartWay(10, 1, write);
+        b.t.keyboard.Press({"A", "Y", "Y", retry ? "x" : key::kEsc});
+        b.Run(mode);
+        EXPECT_EQ(b.t.disk.ReadAll(to), retry ? kTwoFormats : kOldBackup)
+            << (mode == kLoad ? "load" : "backup") << ", write " << write
+            << (retry ? ", repeated" : ", given up");
+        EXPECT_EQ(b.t.disk.ReadAll(from), kTwoFormats);
+      }
+    }
+  }
+}
+
+// A link named KALVOR2.TMP where the copy is made, to a file elsewhere: the
+// copy is a new file of its own and the file behind the link is untouched.
+TEST(TransferDataFile, ALinkNamedAsTheCopyIsNeverWrittenThrough) {
+  for (std::int16_t mode : {kLoad, kBackup}) {
+    Bench b;
+    const std::string from = mode == kLoad ? "A:KALVOR2.DAT" : "KALVOR2.DAT";
+    const std::string to = mode == kLoad ? "KALVOR2.DAT" : "A:KALVOR2.DAT";
+    const std::string scratch = mode == kLoad ? "KALVOR2.TMP" : "A:KALVOR2.TMP";
+    b.t.disk.WriteAll(from, kTwoFormats);
+    b.t.disk.WriteAll("elsewhere.txt", "keep me\n");
+    std::filesystem::create_symlink(b.t.disk.PathOf("elsewhere.txt"), b.t.disk.PathOf(scratch));
+    b.t.keyboard.Press({"A", "Y"});
+    b.Run(mode);
+    EXPECT_EQ(b.t.disk.ReadAll("elsewhere.txt"), "keep me\n");
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(b.t.disk.PathOf(to))));
+    EXPECT_EQ(b.t.disk.ReadAll(to), kTwoFormats);
+  }
+}
+
+}  // namespace
