@@ -111,11 +111,11 @@ void PrintFormatList(Machine& m) {
       if (count == 0) {
         DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
         WriteAt(m.screen, 11, 17, 7, 4, "No Saved Formats");
-        WriteAt(m.screen, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
+        DrawEscHint(m.screen);
         while (m.keyboard.ReadKey() != key::kEsc) {
         }
       } else {
-        WriteAt(m.screen, 25, 1, 1, 3, Blanks(30) + "waiting for printer" + Blanks(31));
+        DrawPrinterWaitLine(m.screen);
         PrintList(m);
       }
     }

@@ -8,6 +8,7 @@
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
+#include "screen/pull_down_loop.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
@@ -20,7 +21,7 @@ void WaitForEsc(Machine& m) {
 
 void ShowEscHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1, Blanks(33) + "<Esc> to exit " + Blanks(33));
+  DrawEscHint(m.screen);
 }
 
 enum class ListEnd { kDone, kAction, kAbandoned };
@@ -182,84 +183,62 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   static constexpr std::array<int, 4> kColumns = {69, 69, 69, 70};
   DrawBox(m.screen, 5, 67, 10, 7, 1, 3);
   WriteAt(m.screen, 5, 69, 1, 3, "Format");
-  std::size_t current = 0;
-  for (;;) {
+  PullDownMenu menu;
+  menu.itemCount = static_cast<int>(kItems.size());
+  menu.blankFooterOnChoice = true;
+  menu.draw = [&](int lit) {
     DrawRecallHint(m);
     for (std::size_t i = 0; i < kItems.size(); ++i)
       WriteAt(m.screen, kRows[i], kColumns[i], 0, 3, kItems[i]);
     const std::string divider = glyph::kBoxVerticalRight + Repeat(glyph::kBoxHorizontal, 2) +
                                 "List" + Repeat(glyph::kBoxHorizontal, 2) + glyph::kBoxVerticalLeft;
     WriteAt(m.screen, 10, 67, 1, 3, divider);
+    const auto current = static_cast<std::size_t>(lit - 1);
     WriteAt(m.screen, kRows[current], kColumns[current], 7, 4, kItems[current]);
-    std::string k;
-    do {
-      k = m.keyboard.ReadKey();
-    } while (k != key::kEnter && k != key::kEsc && k != key::kDown);
-    if (k == key::kDown) {
-      current = (current + 1) % kItems.size();
-      continue;
-    }
-    if (k == key::kEsc) break;
-    BlankFooter(m.screen);
+  };
+  RunPullDownLoop(m, menu, [&](int item) {
     m.screen.SetColors(0, 7);
-    if (current == 0) {
-      ViewFormat(m, selected);
-      continue;
+    switch (item) {
+      case 1: ViewFormat(m, selected); return true;
+      case 2: RenameFormat(m, selected); return false;
+      case 3: DeleteFormat(m, selected); return false;
+      default: {
+        // Esc in the sort box comes back to this menu.
+        std::int16_t leftWithEsc = 0;
+        SortFormats(m, leftWithEsc);
+        return leftWithEsc == 1;
+      }
     }
-    if (current == 1) {
-      RenameFormat(m, selected);
-      break;
-    }
-    if (current == 2) {
-      DeleteFormat(m, selected);
-      break;
-    }
-    std::int16_t leftWithEsc = 0;
-    SortFormats(m, leftWithEsc);
-    if (leftWithEsc == 1) continue;
-    break;
-  }
+  });
   ClearArea(m.screen, 5, 67, 8, 12);
 }
 
 void RecallMenu(Machine& m, const MenuItems& menuItems, std::int16_t& moveRightFlag) {
   DrawBox(m.screen, 4, 21, 14, 3, 1, 3);
   WriteAt(m.screen, 4, 24, 1, 3, "Formats");
-  int current = 0;
-  auto drawItems = [&] {
-    for (int i = 0; i < 2; ++i) {
-      const std::string& text = menuItems[1][static_cast<std::size_t>(8 + i)];
-      WriteAt(m.screen, 5 + i, 23, 4, 3, text.substr(0, 1));
-      if (text.size() > 1) WriteAt(m.screen, 5 + i, 24, 0, 3, text.substr(1));
-    }
-    WriteAt(m.screen, 5 + current, 23, 7, 4, menuItems[1][static_cast<std::size_t>(8 + current)]);
+  auto item = [&](int number) -> const std::string& {
+    return menuItems[1][static_cast<std::size_t>(7 + number)];
   };
-  for (;;) {
-    drawItems();
-    std::string k;
-    do {
-      k = key::Upper(m.keyboard.ReadKey());
-    } while (k != key::kEnter && k != key::kEsc && k != key::kDown && k != key::kUp &&
-             k != key::kRight && k != "V" && k != "P");
-    if (k == key::kEsc || k == key::kUp || k == key::kRight) {
-      moveRightFlag = k == key::kRight ? 1 : 0;
-      ClearArea(m.screen, 4, 21, 4, 37);
-      ClearArea(m.screen, 10, 15, 4, 22);
-      return;
-    }
-    if (k == key::kDown) {
-      current = 1 - current;
-      continue;
-    }
-    BlankFooter(m.screen);
-    if (k == "V" || k == "P") {
-      current = k == "V" ? 0 : 1;
-      drawItems();
-    }
-    if (current == 0) {
+  PullDownMenu menu;
+  menu.itemCount = 2;
+  menu.arrowsLeave = true;
+  menu.blankFooterOnChoice = true;
+  menu.hotkeyBecomesCurrent = true;
+  menu.draw = [&](int lit) {
+    for (int number = 1; number <= 2; ++number)
+      DrawPullDownItem(m.screen, 4 + number, 23, item(number), false);
+    DrawPullDownItem(m.screen, 4 + lit, 23, item(lit), true);
+  };
+  menu.hotkeyText = [&](int number) { return item(number); };
+  const PullDownExit exit = RunPullDownLoop(m, menu, [&](int number) {
+    if (number == 1) {
       RecallList(m);
     } else {
       PrintFormatList(m);
     }
-  }
+    return true;
+  });
+  moveRightFlag = exit == PullDownExit::kRight ? 1 : 0;
+  ClearArea(m.screen, 4, 21, 4, 37);
+  ClearArea(m.screen, 10, 15, 4, 22);
 }

@@ -1,6 +1,7 @@
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "records/machine.h"
+#include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/number_text.h"
 #include "screen/text.h"
@@ -10,7 +11,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
   for (;;) {
     WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
     WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+    FooterLine(m.screen, 0, 1);
     WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
     WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
     const std::string newName = InputFormatName(m);
@@ -39,7 +40,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
       break;
     }
-    WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+    FooterLine(m.screen, 0, 1);
     WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
             "Name <" + newName + "> already exists");
     m.screen.MoveCursor(25, 1, false);
@@ -53,7 +54,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
   }
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+  FooterLine(m.screen, 0, 1);
   m.AbortFlag = 0;
 }
 

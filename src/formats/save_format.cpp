@@ -3,6 +3,7 @@
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
 #include "records/machine.h"
+#include "screen/draw.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
 
@@ -17,7 +18,7 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
     rule.name = name;
     rule.format = format;
     RewriteFormatFile(m, rule);
-    if (m.AbortFlag == 0) WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+    if (m.AbortFlag == 0) FooterLine(m.screen, 0, 1);
   }
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
@@ -27,7 +28,7 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
 }  // namespace
 
 void SaveFormat(Machine& m, const WorksheetFormat& format) {
-  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+  FooterLine(m.screen, 0, 1);
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
   WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
   const std::string name = InputFormatName(m);
@@ -54,7 +55,7 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
                 "Name <" + name + "> already exists");
         OverwriteFormat(m, name, format);
       } else {
-        WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+        FooterLine(m.screen, 0, 1);
         WorksheetFormat named = format;
         named.name = name;
         AppendFormat(m, named);

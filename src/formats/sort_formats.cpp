@@ -75,7 +75,7 @@ void SortFormats(Machine& m, std::int16_t& flag) {
   do {
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "N" && k != "T" && k != key::kEsc);
-  WriteAt(m.screen, 25, 1, 0, 1, Blanks(80));
+  FooterLine(m.screen, 0, 1);
   if (k == key::kEsc) {
     flag = 1;
   } else {

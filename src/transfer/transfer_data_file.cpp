@@ -46,11 +46,6 @@ void ClearMessageRow(TextScreen& screen) {
   Message(screen, 16, Blanks(48), pc_color::kBlack, pc_color::kCyan);
 }
 
-void ExitHint(TextScreen& screen) {
-  WriteAt(screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
-          Blanks(33) + "<Esc> to exit " + Blanks(33));
-}
-
 void ShowAccessing(Machine& m) {
   ClearMessageRow(m.screen);
   Message(m.screen, 32, "Accessing Drive", pc_color::kBlack, pc_color::kCyan);
@@ -59,7 +54,7 @@ void ShowAccessing(Machine& m) {
 
 // Shows a message in white on red until Esc.
 void Report(Machine& m, int column, const std::string& text) {
-  ExitHint(m.screen);
+  DrawEscHint(m.screen);
   Message(m.screen, column, text, pc_color::kLightGrey, pc_color::kRed);
   WaitForEsc(m);
 }
@@ -183,7 +178,7 @@ void TransferDataFile(Machine& m, std::int16_t mode) {
   TextScreen& screen = m.screen;
   const bool load = mode == 1;
   DrawBox(screen, 12, 15, 50, 2, 1, 3);
-  ExitHint(screen);
+  DrawEscHint(screen);
   Message(screen, 23,
           std::string(load ? "Load" : "Backup") + " data file " + (load ? "from" : "to") +
               " which drive ?",
