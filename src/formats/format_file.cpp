@@ -201,7 +201,19 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
         } else {
           file->Truncate(before);
         }
-        file->Write(bytes);
+        try {
+          file->Write(bytes);
+        } catch (const Failure&) {
+          // Cut the part the disk took at once, so that while the dialog
+          // waits (or if the program dies there) the file ends with its last
+          // whole record.
+          try {
+            file->Truncate(before);
+          } catch (const Failure&) {
+            // Tried again on retry and when given up.
+          }
+          throw;
+        }
       })) {
     // Given up: whatever part of the record the disk took goes again, so
     // the file ends with its last whole record.

@@ -1,7 +1,7 @@
 // A disk that fills up in the middle of a write takes part of the bytes and
 // then refuses the rest. Whether the user frees space and repeats the step or
-// gives it up, the data file must end as its old or its new complete
-// version, never with a torn or doubled record. And a scratch file name that
+// gives it up, and while the dialog asks, the data file must be its old or
+// its new complete version, never with a torn or doubled record. And a scratch file name that
 // someone made a link to another file must never lead the program's writes
 // there.
 #include <gtest/gtest.h>
@@ -69,11 +69,16 @@ TEST(FullDisk, EveryWriteCutShortIsTakenBackOnRetryAndOnEsc) {
           run.disk.WriteAll(kFormatFileName, before);
           run.disk.FailWritePartWay(keep, 1, write);
           run.keyboard.Press(retry ? "x" : key::kEsc);
+          // While the dialog waits, the data file is its old self: a reader,
+          // or a program killed there, finds no part of a record.
+          std::string whileAsking;
+          run.keyboard.onKey = [&] { whileAsking = run.disk.ReadAll(kFormatFileName); };
           op.run(run.m);
           const std::string where = std::string(op.name) + ", write " + std::to_string(write) +
                                     ", " + std::to_string(keep) + " bytes kept, " +
                                     (retry ? "repeated" : "given up");
           EXPECT_TRUE(run.keyboard.Empty()) << where << ": no dialog came";
+          EXPECT_EQ(whileAsking, before) << where << ", while the dialog asked";
           EXPECT_EQ(run.disk.ReadAll(kFormatFileName), retry ? op.after : before) << where;
           EXPECT_EQ(run.m.AbortFlag, retry ? 0 : 1) << where;
         }

@@ -194,10 +194,16 @@ class Monkey {
                                        failure_code::kPermissionDenied,
                                        failure_code::kFileNotFound};
       static const char* const kNames[] = {"", "", "A:", "B:", "KALVOR2", "TEMP"};
-      const DiskOp op = kOps[Pick(std::size(kOps))];
-      const int code = Rare() ? failure_code::kDeviceIoError : kCodes[Pick(std::size(kCodes))];
-      tm_->disk.FailOn(op, code, 1 + static_cast<int>(Pick(3)), static_cast<int>(Pick(9)),
-                       kNames[Pick(std::size(kNames))]);
+      if (Pick(4) == 0) {
+        // A disk that fills in the middle of a write: part of the bytes stay.
+        tm_->disk.FailWritePartWay(Pick(40), 1 + static_cast<int>(Pick(3)),
+                                   static_cast<int>(Pick(9)), kNames[Pick(std::size(kNames))]);
+      } else {
+        const DiskOp op = kOps[Pick(std::size(kOps))];
+        const int code = Rare() ? failure_code::kDeviceIoError : kCodes[Pick(std::size(kCodes))];
+        tm_->disk.FailOn(op, code, 1 + static_cast<int>(Pick(3)), static_cast<int>(Pick(9)),
+                         kNames[Pick(std::size(kNames))]);
+      }
       ++report_.diskFailures;
     }
     if (chance(faultRandom_) < 1.0 / 120) {
