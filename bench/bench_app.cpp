@@ -13,8 +13,8 @@
 
 namespace {
 struct Run {
-  double cpu;       // from the start of RunProgram to its end
-  double toFrame;   // from the start to the first poll
+  double cpu;      // from the start of RunProgram to its end
+  double toFrame;  // from the start to the first poll
   std::uint64_t screenChanges;
 };
 
@@ -67,7 +67,7 @@ int main() {
   // Keys: a journey through the bar, the pull-downs and the help pages,
   // repeated; none of it opens another subsystem's screen.
   const std::vector<std::string> journey = {
-      key::kRight, key::kRight, key::kRight, key::kEnter, key::kDown, key::kDown,
+      key::kRight, key::kRight, key::kRight, key::kEnter, key::kDown,  key::kDown,
       key::kDown,  key::kUp,    key::kUp,    key::kRight, key::kEnter, key::kDown,
       key::kDown,  key::kEsc,   key::kRight, key::kDown,  key::kUp,    key::kRight,
       key::kEnter, key::kDown,  key::kDown,  key::kDown,  key::kRight, key::kRight};

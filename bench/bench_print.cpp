@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "problems/fraction.h"
 #include "platform/printer/printer_ports.h"
 #include "print/print_worksheets.h"
-#include "testkit/print_callers.h"
+#include "problems/fraction.h"
 #include "screen/keys.h"
+#include "testkit/print_callers.h"
 #include "testkit/test_machine.h"
 
 namespace {

@@ -11,14 +11,14 @@
 
 #include "app/program.h"
 #include "cli/command_line.h"
-#include "records/failure.h"
-#include "records/machine.h"
 #include "platform/posix_disk.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/settings.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
 #include "platform/terminal/terminal.h"
+#include "records/failure.h"
+#include "records/machine.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -32,21 +32,22 @@ Settings ReadSettings() {
   if (file == nullptr && errno == ENOENT) return Settings{};
   std::string text;
   char buffer[4096];
-  for (std::size_t n = 0; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+  for (std::size_t n = 0;
+       file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
     text.append(buffer, n);
   }
   const bool failed = file == nullptr || std::ferror(file) != 0;
   const int error = errno;
   if (file != nullptr) std::fclose(file);
   if (failed) {
-    throw std::runtime_error(std::string(kSettingsFile) + ": cannot be read: " +
-                             std::strerror(error));
+    throw std::runtime_error(std::string(kSettingsFile) +
+                             ": cannot be read: " + std::strerror(error));
   }
   try {
     return ParseSettings(text);
   } catch (const SettingsError& e) {
-    throw std::runtime_error(std::string(kSettingsFile) + " line " +
-                             std::to_string(e.lineNumber) + ": " + Printable(e.what()));
+    throw std::runtime_error(std::string(kSettingsFile) + " line " + std::to_string(e.lineNumber) +
+                             ": " + Printable(e.what()));
   }
 }
 

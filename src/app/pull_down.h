@@ -39,4 +39,5 @@ void PullDown(Machine& m, int top, int left, int width, int height, int titleNum
 // Utilitys: the calendar gets the date as it stood when the pull-down opened.
 void UtilityPullDown(Machine& m, int top, int left, int width, int height,
                      const std::string& yearText, const std::string& monthText,
-                     const std::string& dayText, const MenuItems& menuItems, std::int16_t& moveRightFlag);
+                     const std::string& dayText, const MenuItems& menuItems,
+                     std::int16_t& moveRightFlag);

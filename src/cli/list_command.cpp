@@ -77,12 +77,14 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
   if (options.order) {
     // The sort screen's keys: the stored name as it is, or the type word.
     std::vector<std::string> keys;
+    keys.reserve(records.size());
     for (const FormatRecord& r : records) {
       keys.push_back(*options.order == SortKey::kName ? r.format.name : r.format.problemType);
     }
     order = SortedOrder(keys, *options.order);
   }
   std::vector<Row> rows;
+  rows.reserve(order.size());
   for (std::size_t index : order) rows.push_back(RowOf(records[index]));
 
   std::string text;

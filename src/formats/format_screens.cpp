@@ -17,7 +17,7 @@ std::string AskYesNoLine(Machine& m, int row, int column, std::string_view quest
     const int entryColumn = m.screen.CursorColumn();
     m.screen.WriteText(Blanks(TextScreen::kColumns - entryColumn));
     m.screen.MoveCursor(row, entryColumn);
-    const std::string answer = UpperCase(TrimBlanks(LineEntry(m)));
+    std::string answer = UpperCase(TrimBlanks(LineEntry(m)));
     if (answer == "Y" || answer == "N") return answer;
   }
 }

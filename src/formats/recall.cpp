@@ -42,14 +42,12 @@ enum class PageRead { kRead, kEmpty, kAbandoned };
 // Reads the page from its start, with its number and blank lines drawn
 // first. A page turned past the last starts again at the first; a short
 // last page is read again with the lines it has.
-PageRead ReadPage(Machine& m, FormatReader& reader, ListPage& page, bool newPage) {
-  if (newPage) {
-    bool atEnd = false;
-    if (!reader.AtEnd(atEnd)) return PageRead::kAbandoned;
-    if (atEnd) {
-      page.number = 1;
-      page.start = 0;
-    }
+PageRead ReadPage(Machine& m, FormatReader& reader, ListPage& page) {
+  bool atEnd = false;
+  if (!reader.AtEnd(atEnd)) return PageRead::kAbandoned;
+  if (atEnd) {
+    page.number = 1;
+    page.start = 0;
   }
   for (;;) {
     WriteAt(m.screen, 15, 55, 1, 3, NumberItem(page.number) + "of" + NumberItem(page.total));
@@ -88,9 +86,8 @@ void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
 
 // The list's keys, page by page, until Esc or Enter.
 ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedFormat& selection) {
-  bool newPage = true;
   for (;;) {
-    const PageRead read = ReadPage(m, reader, page, newPage);
+    const PageRead read = ReadPage(m, reader, page);
     if (read == PageRead::kAbandoned) return ListEnd::kAbandoned;
     if (read == PageRead::kEmpty) {
       // The file was emptied behind the list's back.
@@ -98,7 +95,6 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
       ClearArea(m.screen, 4, 37, 15, 30);
       return ListEnd::kDone;
     }
-    newPage = false;
     for (;;) {
       DrawPage(m, page, selection);
       std::string k;
@@ -115,7 +111,6 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
         ++page.number;
         if (!reader.Position(page.start)) return ListEnd::kAbandoned;
         page.lineCount = 10;
-        newPage = true;
         break;
       }
       if (!reader.Close()) return ListEnd::kAbandoned;

@@ -145,7 +145,8 @@ TEST(ErrorDialogs, ViewPrintingRetryDrawsTheBoxAtColumnFifty) {
 }
 
 TEST(ErrorDialogs, DeviceUnavailableAndUtilityPrinterAbandonOnAnyKey) {
-  for (auto [set, code] : {std::pair{DialogSet::kFormats, 68}, std::pair{DialogSet::kUtility, 27}}) {
+  for (auto [set, code] :
+       {std::pair{DialogSet::kFormats, 68}, std::pair{DialogSet::kUtility, 27}}) {
     TestMachine t;
     t.keyboard.Press(key::kEnter);
     int calls = 0;
@@ -175,8 +176,8 @@ TEST(ErrorDialogs, SameFileAndFallbackWaitForEscAlone) {
 
 TEST(ErrorDialogs, FallbackEndsTheProgramOnEsc) {
   const std::pair<DialogSet, int> cases[] = {
-      {DialogSet::kWorksheet, 24},  {DialogSet::kViewPrinting, 61}, {DialogSet::kFormats, 25},
-      {DialogSet::kUtility, 57},    {DialogSet::kCalendar, 53},     {DialogSet::kMenu, 6},
+      {DialogSet::kWorksheet, 24},   {DialogSet::kViewPrinting, 61}, {DialogSet::kFormats, 25},
+      {DialogSet::kUtility, 57},     {DialogSet::kCalendar, 53},     {DialogSet::kMenu, 6},
       {DialogSet::kListPrinting, 55}};
   for (auto [set, code] : cases) {
     TestMachine t;

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Blocks(int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(219)); }
+std::string Blocks(int n) {
+  return std::string(static_cast<std::size_t>(n), static_cast<char>(219));
+}
 
 TEST(FormatViewPrinting, ClosePrintAreaPutsBackTheShadows) {
   TestMachine t;
@@ -47,7 +49,8 @@ TEST(FormatViewPrinting, ThePrinterDialogStandsAtTheRightAndTheShadowsComeBack) 
   };
   f.t.keyboard.Press({"N", key::kEsc});
   const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
-  PrintWorksheets(f.m, format, UniformSet(format, 1, TestProblem{1, 2, 1, 3, 5, 6}), kFormatViewPrinting);
+  PrintWorksheets(f.m, format, UniformSet(format, 1, TestProblem{1, 2, 1, 3, 5, 6}),
+                  kFormatViewPrinting);
   EXPECT_EQ(shown, (std::vector<std::string>{"Print as shown Y/N ?", "PRINTER NOT READY"}));
   EXPECT_EQ(dialog, "<Esc> to exit");
   EXPECT_EQ(TextAt(f.t.screen, 17, 50, 27), std::string(27, ' '));

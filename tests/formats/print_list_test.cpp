@@ -112,8 +112,9 @@ TEST_F(PrintedList, PrinterFailureStopsTheListAtTheUsersWord) {
 TEST_F(PrintedList, ControlBytesFromTheFileGoOutAsBlanks) {
   // Escape, form feed, bell, NUL, shift out, tab and a lone carriage return
   // in a file written elsewhere: a printer would act on each of them.
-  const std::string line = std::string("\"N\x1b\x0c\x07") + '\0' + "M\r\",\"\x0e" +
-                           "ddition\",4,5,1,1,1,1,\"1\",\"9\x0c\",\"1\",\"9\",\"\t1\",\"9\",\"1\",\"9\"\r\n";
+  const std::string line =
+      std::string("\"N\x1b\x0c\x07") + '\0' + "M\r\",\"\x0e" +
+      "ddition\",4,5,1,1,1,1,\"1\",\"9\x0c\",\"1\",\"9\",\"\t1\",\"9\",\"1\",\"9\"\r\n";
   t.disk.WriteAll(kFormatFileName, line);
   t.keyboard.Press({"y"});
   PrintFormatList(t.m);
@@ -121,8 +122,8 @@ TEST_F(PrintedList, ControlBytesFromTheFileGoOutAsBlanks) {
   const std::vector<std::string> lines = SplitPrintedLines(t.printer.jobs[0]);
   ASSERT_EQ(lines.size(), 10u);
   // Each byte is one blank, so every column stays where it belongs.
-  EXPECT_EQ(lines[8], B(4) + "N    M " + B(16) + " " + B(3) + " 4 " + B(2) + " 5 " + B(3) +
-                          "1-9 " + B(5) + " 1-9" + B(5) + "1-9" + B(6) + "1-9");
+  EXPECT_EQ(lines[8], B(4) + "N    M " + B(16) + " " + B(3) + " 4 " + B(2) + " 5 " + B(3) + "1-9 " +
+                          B(5) + " 1-9" + B(5) + "1-9" + B(6) + "1-9");
   for (const std::string& printed : lines) {
     for (char c : printed) EXPECT_GE(static_cast<unsigned char>(c), 32) << printed;
   }

@@ -8,8 +8,8 @@
 #include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"
-#include "testkit/test_machine.h"
 #include "testkit/print_callers.h"
+#include "testkit/test_machine.h"
 
 namespace {
 WorksheetFormat OneDigitFormat(const std::string& type) {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "records/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/shared_library.h"
+#include "records/failure.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "records/failure.h"
 #include "platform/failure_codes.h"
 #include "platform/printer/device_printer.h"
+#include "records/failure.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "records/failure.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/shared_library.h"
 #include "platform/settings.h"
+#include "records/failure.h"
 #include "screen/cp437.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
@@ -352,8 +352,7 @@ TEST(PdfBarsSetting, MissingPdfLibraryIsPrinterNotReadyWithItsReason) {
         const int code = FailureCodeOf([&] { port->EndJob(); });
         const int again = FailureCodeOf([&] { port->EndJob(); });
         fs::remove_all(pattern);
-        for (const std::string& line : port->Troubles())
-          std::fprintf(stderr, "%s\n", line.c_str());
+        for (const std::string& line : port->Troubles()) std::fprintf(stderr, "%s\n", line.c_str());
         std::exit(code == 25 && again == 25 && port->Troubles().size() == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0),

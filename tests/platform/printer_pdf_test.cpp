@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "records/failure.h"
 #include "platform/printer/printer_ports.h"
+#include "records/failure.h"
 #include "screen/cp437.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"

@@ -20,9 +20,9 @@ TEST(NumericValue, ReadsTheNumberAtTheStartAfterBlanks) {
     const char* text;
     double value;
   } cases[] = {
-      {" 12", 12},    {"12", 12},   {"  -4", -4},  {"+5", 5},      {"3.5", 3.5},
-      {".5", 0.5},    {"1e3", 1000}, {"2D2", 200}, {"7abc", 7},    {"abc", 0},
-      {"", 0},        {"-", 0},     {"1e", 1},     {"08", 8},      {"12 34", 12},
+      {" 12", 12}, {"12", 12},    {"  -4", -4}, {"+5", 5},   {"3.5", 3.5},
+      {".5", 0.5}, {"1e3", 1000}, {"2D2", 200}, {"7abc", 7}, {"abc", 0},
+      {"", 0},     {"-", 0},      {"1e", 1},    {"08", 8},   {"12 34", 12},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
 }

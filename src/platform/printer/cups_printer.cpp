@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "records/failure.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/shared_library.h"
+#include "records/failure.h"
 
 namespace {
 [[noreturn]] void NotReady() { throw Failure{failure_code::kDeviceFault}; }

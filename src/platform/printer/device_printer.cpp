@@ -12,8 +12,8 @@
 #include <cstring>
 #include <thread>
 
-#include "records/failure.h"
 #include "platform/failure_codes.h"
+#include "records/failure.h"
 
 namespace {
 // A pipe whose reader went away must fail the write (EPIPE), not end the

@@ -13,8 +13,8 @@
 #include <cctype>
 #include <string>
 
-#include "records/failure.h"
 #include "platform/printer/shared_library.h"
+#include "records/failure.h"
 #include "screen/cp437.h"
 
 namespace {

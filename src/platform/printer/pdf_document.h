@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "records/machine.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/settings.h"
+#include "records/machine.h"
 
 struct SheetGeometry {
   double width;  // of the paper, in points

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "records/failure.h"
 #include "platform/printer/pdf_document.h"
+#include "records/failure.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ std::string PdfPrinter::WriteJobFile() {
   for (int copy = 1; copy < 10000; ++copy) {
     const std::string name =
         "kalvor2-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
-    const std::string path = (fs::path(folder_) / name).lexically_normal().string();
+    std::string path = (fs::path(folder_) / name).lexically_normal().string();
     int error = 0;
     const bool named = NameWithoutOverwriting(temporary_, path, error);
     if (error != 0) giveUp("name a file in", error);

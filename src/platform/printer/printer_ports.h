@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/machine.h"
 #include "platform/settings.h"
+#include "records/machine.h"
 
 class OutputPrinter : public PrinterPort {
  public:

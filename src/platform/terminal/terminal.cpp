@@ -111,9 +111,17 @@ double Now() {
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs
 // understands.
-std::string Capability(const char* name) {
+// A string capability of the terminal, or nullptr where the terminal has
+// none (terminfo says "absent" with 0 and "not a string" with -1).
+char* StringCapability(const char* name) {
   char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's own "not a string" mark
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+std::string Capability(const char* name) {
+  char* value = StringCapability(name);
+  if (value == nullptr) return "";
   std::string out;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -132,7 +140,7 @@ std::string Capability(const char* name) {
 void PrepareRestoreBytes() {
   std::string bytes =
       Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("Se");
-  if (char* cup = tigetstr("cup"); cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
+  if (char* cup = StringCapability("cup"); cup != nullptr) {
     if (char* to = tiparm(cup, LINES - 1, 0); to != nullptr) bytes += to;
   }
   bytes += Capability("rmcup");
@@ -262,7 +270,7 @@ Terminal::Terminal(const TextScreen& screen, double emptyKeyEvery)
   leaveok(stdscr, TRUE);
   curs_set(0);
   cursorShape_ = 0;
-  if (char* shape = tigetstr("Ss"); shape != nullptr && shape != reinterpret_cast<char*>(-1)) {
+  if (char* shape = StringCapability("Ss"); shape != nullptr) {
     if (char* block = tiparm(shape, 1); block != nullptr) blockShape_ = block;
     shapeReset_ = Capability("Se");
   }

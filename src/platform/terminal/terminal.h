@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "records/machine.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/key_decoder.h"
+#include "records/machine.h"
 #include "screen/text_screen.h"
 
 struct TerminalError : std::runtime_error {
