@@ -22,7 +22,7 @@ constexpr int kTitleCount = 4;
 constexpr std::array<int, kTitleCount> kTitleColumns = {8, 25, 37, 52};
 
 MenuItems FillMenuItems() {
-  MenuItems items{};
+  MenuItems items;  // every text empty
   items[1][1] = "Create";
   items[1][2] = "Recall";
   // The Create pull-down offers the problem types by their stored words.
