@@ -42,6 +42,14 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
+// The first line as the reader gives it: without its CR LF or LF, but a CR
+// that no LF follows (a file cut after it) is part of the line.
+std::string FirstLineAsRead(const std::string& bytes) {
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos) return bytes;
+  return bytes.substr(0, end > 0 && bytes[end - 1] == '\r' ? end - 1 : end);
+}
+
 bool Complete(const std::string& bytes) { return bytes.empty() || bytes.back() == '\n'; }
 
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 6: {
         if (count == 0) break;
-        const std::string name = TrimBlanks(NameOfLine(lines[0]));
+        const std::string name = TrimBlanks(NameOfLine(FirstLineAsRead(before)));
         Require(FindFormat(m, name));
         break;
       }
