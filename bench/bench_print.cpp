@@ -79,42 +79,49 @@ int main(int argc, char** argv) {
 
   constexpr int kJobs = 30;
   std::mt19937 engine(7);
-  for (const Case& c : cases) {
-    WorksheetFormat format;
-    format.problemType = "Addition";
-    format.acrossCount = 5;
-    format.downCount = 10;
-    for (std::size_t k = 1; k <= 4; ++k) format.digits[k] = c.digits[k - 1];
+  // Each case with the fraction bars drawn as rules (the default), then as
+  // the plain dashes.
+  for (const BarStyle bars : {BarStyle::kRules, BarStyle::kDashes}) {
+    for (const Case& c : cases) {
+      WorksheetFormat format;
+      format.problemType = "Addition";
+      format.acrossCount = 5;
+      format.downCount = 10;
+      for (std::size_t k = 1; k <= 4; ++k) format.digits[k] = c.digits[k - 1];
 
-    Settings settings;
-    settings.printerKind = PrinterKind::kPdf;
-    settings.printerTarget = folder.string();
-    // The test kit's devices, but the real port in place of its printer.
-    TestMachine t;
-    auto printer = MakePrinterPort(settings, "", t.clock);
-    Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *printer};
+      Settings settings;
+      settings.printerKind = PrinterKind::kPdf;
+      settings.printerTarget = folder.string();
+      settings.bars = bars;
+      // The test kit's devices, but the real port in place of its printer.
+      TestMachine t;
+      auto printer = MakePrinterPort(settings, "", t.clock);
+      Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *printer};
 
-    std::vector<double> ms;
-    for (int job = 0; job < kJobs; ++job) {
-      const ProblemSet set = Draw(c, engine);
-      for (const std::string& k : c.keys) t.keyboard.Press(k);
-      const auto start = std::chrono::steady_clock::now();
-      PrintWorksheets(m, format, set, TestPrintCaller());
-      const auto stop = std::chrono::steady_clock::now();
-      if (!t.keyboard.Empty()) {
-        std::fprintf(stderr, "%s: the job asked fewer questions than scripted\n", c.what);
-        if (!keep) std::filesystem::remove_all(folder);
-        return 1;
+      std::vector<double> ms;
+      for (int job = 0; job < kJobs; ++job) {
+        const ProblemSet set = Draw(c, engine);
+        for (const std::string& k : c.keys) t.keyboard.Press(k);
+        const auto start = std::chrono::steady_clock::now();
+        PrintWorksheets(m, format, set, TestPrintCaller());
+        const auto stop = std::chrono::steady_clock::now();
+        if (!t.keyboard.Empty()) {
+          std::fprintf(stderr, "%s: the job asked fewer questions than scripted\n", c.what);
+          if (!keep) std::filesystem::remove_all(folder);
+          return 1;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
       }
-      ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+      const auto files = printer->FilesMade();
+      std::uintmax_t largest = 0;
+      for (const auto& file : files) largest = std::max(largest, std::filesystem::file_size(file));
+      std::sort(ms.begin(), ms.end());
+      std::printf(
+          "%-48s %-6s jobs %d  files %zu  ms min %.2f  median %.2f  max %.2f  largest PDF %ju "
+          "bytes\n",
+          c.what, bars == BarStyle::kRules ? "rules" : "dashes", kJobs, files.size(), ms.front(),
+          ms[ms.size() / 2], ms.back(), largest);
     }
-    const auto files = printer->FilesMade();
-    std::uintmax_t largest = 0;
-    for (const auto& file : files) largest = std::max(largest, std::filesystem::file_size(file));
-    std::sort(ms.begin(), ms.end());
-    std::printf(
-        "%-48s jobs %d  files %zu  ms min %.2f  median %.2f  max %.2f  largest PDF %ju bytes\n",
-        c.what, kJobs, files.size(), ms.front(), ms[ms.size() / 2], ms.back(), largest);
   }
   if (!keep) std::filesystem::remove_all(folder);
   return 0;
