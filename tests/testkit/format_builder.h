@@ -10,7 +10,7 @@
 
 #include "records/worksheet_format.h"
 
-struct FormatSpec {
+struct FormatWanted {
   std::string name{};
   std::string type = "Addition";
   int across = 4;
@@ -20,15 +20,15 @@ struct FormatSpec {
   std::array<NumberRange, 4> ranges{};
 };
 
-inline WorksheetFormat MakeFormat(const FormatSpec& spec) {
+inline WorksheetFormat MakeFormat(const FormatWanted& wanted) {
   WorksheetFormat format;
-  format.name = spec.name;
-  format.problemType = spec.type;
-  format.acrossCount = static_cast<std::int16_t>(spec.across);
-  format.downCount = static_cast<std::int16_t>(spec.down);
+  format.name = wanted.name;
+  format.problemType = wanted.type;
+  format.acrossCount = static_cast<std::int16_t>(wanted.across);
+  format.downCount = static_cast<std::int16_t>(wanted.down);
   for (std::size_t k = 1; k <= 4; ++k) {
-    const NumberRange& range = spec.ranges[k - 1];
-    format.digits[k] = spec.digits[k - 1];
+    const NumberRange& range = wanted.ranges[k - 1];
+    format.digits[k] = wanted.digits[k - 1];
     format.ranges[k] =
         range.min.empty() && range.max.empty() ? DefaultRange(format.digits[k]) : range;
   }
