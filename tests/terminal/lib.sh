@@ -178,3 +178,28 @@ to_answer_prompt() {
   press y
   wait_for "To print answers"
 }
+
+# One saved format, "WEEK 3", in the work folder.
+save_one_format() {
+  printf '"WEEK 3","Addition",4,5,1,2,1,2,"1","9","10","99","1","9","10","99"\r\n' \
+    >"$work/KALVOR2.DAT"
+}
+
+# From the menu bar: Recall, Print List, and Y to the question.
+print_format_list() {
+  press Down r
+  wait_for "Print List"
+  press Down Enter
+  wait_for "List of formats will be printed Y/N ?"
+  press y
+}
+
+# Once the list is printed: out of the recall menus and off the menu bar.
+leave_recall_and_quit() {
+  wait_gone "will be printed"
+  press Escape
+  wait_gone "View List"
+  press Escape
+  wait_gone "Recall"
+  press Escape
+}

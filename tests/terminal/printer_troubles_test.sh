@@ -38,19 +38,10 @@ done
 # A folder name that would set the terminal's title if written raw.
 rm -f "$work"/*.txt
 printf 'printer = pdf out\033]0;owned\007x\n' >"$work/KALVOR2.INI"
-printf '"WEEK 3","Addition",4,5,1,2,1,2,"1","9","10","99","1","9","10","99"\r\n' >"$work/KALVOR2.DAT"
+save_one_format
 start
-press Down r
-wait_for "Print List"
-press Down Enter
-wait_for "List of formats will be printed Y/N ?"
-press y
-wait_gone "will be printed"
-press Escape
-wait_gone "View List"
-press Escape
-wait_gone "Recall"
-press Escape
+print_format_list
+leave_recall_and_quit
 expect_restored 0
 grep -qE '^out\\x1b\]0;owned\\x07x/kalvor2-[0-9-]+\.pdf$' "$work/made.txt" ||
   fail "the listed path is \"$(cat -v "$work/made.txt")\""

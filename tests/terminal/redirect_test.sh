@@ -4,20 +4,11 @@
 # of PDFs made.
 source "$(dirname "$0")/lib.sh"
 
-printf '"WEEK 3","Addition",4,5,1,2,1,2,"1","9","10","99","1","9","10","99"\r\n' >"$work/KALVOR2.DAT"
+save_one_format
 program_stdout="$work/made.txt"
 start
-press Down r
-wait_for "Print List"
-press Down Enter
-wait_for "List of formats will be printed Y/N ?"
-press y
-wait_gone "will be printed"
-press Escape
-wait_gone "View List"
-press Escape
-wait_gone "Recall"
-press Escape
+print_format_list
+leave_recall_and_quit
 expect_restored 0
 made=$(cd "$work" && compgen -G "printout/kalvor2-*.pdf") || fail "no PDF file was made"
 [[ "$(cat "$work/made.txt")" == "$made" ]] ||
