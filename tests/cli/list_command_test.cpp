@@ -10,14 +10,12 @@
 
 #include "cli/headless.h"
 #include "cli_test_support.h"
+#include "testkit/test_helpers.h"
 
 namespace {
 
 std::string OddFile() {
-  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/cli/odd_formats.dat", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(std::string(KV_SOURCE_DIR) + "/tests/cli/odd_formats.dat");
 }
 
 // The rows of the fixture, as the table shows them (NAME column 9 wide).

@@ -9,6 +9,7 @@
 #include "formats/format_file.h"
 #include "records/worksheet_format.h"
 #include "testkit/format_builder.h"
+#include "testkit/test_helpers.h"
 
 // The saved-format tests' usual record: a named 4 x 5 format of one- and
 // two-digit numbers with the default ranges.
@@ -28,10 +29,7 @@ inline std::string FileOf(const std::vector<std::string>& names) {
 }
 
 inline std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + name);
 }
 
 inline std::vector<std::string> LinesOf(const std::string& bytes) {

@@ -36,10 +36,7 @@ class PrinterDevice : public ::testing::Test {
     return MakePrinterPort(settings, base_.string(), clock_);
   }
 
-  std::string ReadFile(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string ReadFile(const fs::path& path) { return ReadFileBytes(path); }
 
   fs::path base_;
   FixedClock clock_;

@@ -8,6 +8,7 @@
 
 #include "records/failure.h"
 #include "screen/cp437.h"
+#include "testkit/test_helpers.h"
 
 void ScriptedKeyboard::Press(std::initializer_list<std::string> keys) {
   for (const auto& k : keys) keys_.push_back(k);
@@ -86,12 +87,7 @@ std::filesystem::path TestDisk::PathOf(const std::string& name) const {
   return disk_->PathOf(name);
 }
 
-std::string TestDisk::ReadAll(const std::string& name) const {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string TestDisk::ReadAll(const std::string& name) const { return ReadFileBytes(PathOf(name)); }
 
 void TestDisk::WriteAll(const std::string& name, const std::string& bytes) const {
   std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
