@@ -18,7 +18,7 @@
 #include "print/print_worksheets.h"
 #include "problems/fraction.h"
 #include "screen/keys.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 #include "testkit/test_machine.h"
 
 namespace {
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         const ProblemSet set = Draw(c, engine);
         for (const std::string& k : c.keys) t.keyboard.Press(k);
         const auto start = std::chrono::steady_clock::now();
-        PrintWorksheets(m, format, set, TestPrintCaller());
+        PrintWorksheets(m, format, set, TestPrintOrigin());
         const auto stop = std::chrono::steady_clock::now();
         if (!t.keyboard.Empty()) {
           std::fprintf(stderr, "%s: the job asked fewer questions than scripted\n", c.what);

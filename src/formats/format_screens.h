@@ -13,7 +13,7 @@
 struct Machine;
 
 // Printing from the format view: boxes at column 50, the view's dialogs.
-extern const PrintCaller kFormatViewPrinting;
+extern const PrintOrigin kFormatViewPrinting;
 
 // The entry chosen in the recall list: the name as the list shows it and the
 // record's place in the file. An entry whose stored name is empty (shown as

@@ -29,7 +29,7 @@ void CloseFormatViewPrintArea(Machine& m) {
 
 }  // namespace
 
-const PrintCaller kFormatViewPrinting{50, DialogSet::kViewPrinting, CloseFormatViewPrintArea};
+const PrintOrigin kFormatViewPrinting{50, DialogSet::kViewPrinting, CloseFormatViewPrintArea};
 
 namespace {
 

@@ -63,7 +63,7 @@ ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount
   return problems;
 }
 
-void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller) {
+void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin) {
   TextScreen& screen = m.screen;
   if (!FormatCanBeDrawn(format)) {
     RefuseFormat(m);
@@ -85,15 +85,15 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCall
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
 
-  ShowPrintWorksheetsPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
+  ShowPrintWorksheetsPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEnter) {
-      PrintWorksheets(m, format, problems, caller);
+      PrintWorksheets(m, format, problems, origin);
       return;
     }
     if (k == key::kEsc) {
-      ClosePrintArea(m, caller);
+      ClosePrintArea(m, origin);
       return;
     }
   }

@@ -6,13 +6,13 @@
 #include "records/worksheet_format.h"
 
 struct Machine;
-struct PrintCaller;
+struct PrintOrigin;
 class Clock;
 class RandomSource;
 
 // Asks the page count, draws the problems and hands them to printing, which
 // stands in the caller's print boxes.
-void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintCaller& caller);
+void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin);
 
 // The seed of a job drawn now: the time of day to the microsecond, so that
 // jobs started a moment apart draw different problems.

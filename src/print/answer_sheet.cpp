@@ -143,12 +143,12 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
 }  // namespace
 
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout,
+                      const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
                       AnswerSheetChoice choice) {
   if (choice == AnswerSheetChoice::kSkip) return;
   if (choice == AnswerSheetChoice::kAsk) {
     m.screen.SetColors(0, 7);
-    ShowPrintAnswersPrompt(m, 16, caller.boxColumn, 25, 6, 1, 3);
+    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
       if (k == key::kEsc) return;
@@ -164,7 +164,7 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
   const int pages = std::clamp<int>(problems.pageCount, 0, 5);
   const Spacing spacing = PageSpacing(down);
   for (int page = 1; page <= pages; ++page) {
-    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, caller) == 1) {
+    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin) == 1) {
       return;
     }
     for (int row = 1; row <= down; ++row) {

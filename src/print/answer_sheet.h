@@ -10,7 +10,7 @@
 
 struct Machine;
 class PrinterStream;
-struct PrintCaller;
+struct PrintOrigin;
 
 enum class AnswerLayout {
   kPlain,          // fraction, mixed or whole number, decimal, rule
@@ -31,7 +31,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
 // it through the job's stream. Returns when all pages are out, when the user
 // declined at the prompt or when a printer step was given up.
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintCaller& caller, AnswerLayout layout,
+                      const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
                       AnswerSheetChoice choice = AnswerSheetChoice::kAsk);
 
 // numerator / denominator as a single-precision quotient with 7 significant

@@ -64,8 +64,8 @@ std::string PageLabel(const std::string& problemType, int page) {
 }  // namespace
 
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, const PrintCaller& caller) {
-  const int left = caller.boxColumn;
+                     PageKind kind, const PrintOrigin& origin) {
+  const int left = origin.boxColumn;
   m.screen.SetColors(0, 3);
   for (int row = 17; row <= 21; ++row) {
     m.screen.MoveCursor(row, left + 1);
@@ -136,4 +136,4 @@ Spacing PageSpacing(int downCount) {
   return kTable[static_cast<std::size_t>(downCount - 3)];
 }
 
-void ClosePrintArea(Machine& m, const PrintCaller& caller) { caller.closePrintArea(m); }
+void ClosePrintArea(Machine& m, const PrintOrigin& origin) { origin.closePrintArea(m); }

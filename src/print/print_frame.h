@@ -15,10 +15,10 @@ class PrinterStream;
 // What printing needs to know about the screen that started it. The screen
 // builds it: the Create flow prints in boxes at column 3, the format view at
 // column 50, each with its own dialogs and its own way of tidying up.
-struct PrintCaller {
+struct PrintOrigin {
   int boxColumn;      // left column of the print boxes
   DialogSet dialogs;  // answer printer failures for the whole job
-  // Gives the area of the print boxes back to the caller's screen.
+  // Gives the area of the print boxes back to the screen that printed.
   void (*closePrintArea)(Machine& m);
 };
 
@@ -34,7 +34,7 @@ enum class PageKind { kWorksheet = 1, kAnswer = 2 };
 // Refreshes the progress box and prints the page header. Returns 1 when the
 // user gave up the header's first line (the job is to stop), else 0.
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, const PrintCaller& caller);
+                     PageKind kind, const PrintOrigin& origin);
 
 // Empty lines behind each row of problems and at the ends of pages.
 struct Spacing {
@@ -47,4 +47,4 @@ struct Spacing {
 Spacing PageSpacing(int downCount);
 
 // Gives the area of the print boxes back to the screen below them.
-void ClosePrintArea(Machine& m, const PrintCaller& caller);
+void ClosePrintArea(Machine& m, const PrintOrigin& origin);

@@ -42,9 +42,9 @@ void AskPrintAsShown(Machine& m, int left) {
 
 }  // namespace
 
-void AskMixedFraction(Machine& m, const PrintCaller& caller, const std::string& side) {
+void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& side) {
   TextScreen& s = m.screen;
-  const int left = caller.boxColumn;
+  const int left = origin.boxColumn;
   DrawBox(s, 16, left, 25, 6, 1, 3);
   s.SetColors(0, 3);
   s.MoveCursor(17, left + 1);
@@ -219,11 +219,11 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
 
 // Prints every worksheet page. Returns false when the job was given up.
 bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
-                const PrintCaller& caller) {
+                const PrintOrigin& origin) {
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, caller) == 1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin) == 1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {
@@ -298,20 +298,20 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
 }
 
 PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                             const PrintCaller& caller) {
+                             const PrintOrigin& origin) {
   PrintChoices choices;
   if (MissingNumberFormOffered(format)) {
-    AskPrintAsShown(m, caller.boxColumn);
+    AskPrintAsShown(m, origin.boxColumn);
     choices.missingNumber = AskedYes(m);
   }
   if (!choices.missingNumber) {
     const MixedQuestions asked = MixedQuestionsAsked(format, problems);
     if (asked.left) {
-      AskMixedFraction(m, caller, "left");
+      AskMixedFraction(m, origin, "left");
       choices.mixedLeft = AskedYes(m);
     }
     if (asked.right) {
-      AskMixedFraction(m, caller, "right");
+      AskMixedFraction(m, origin, "right");
       choices.mixedRight = AskedYes(m);
     }
   }
@@ -319,10 +319,10 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 }
 
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                 const PrintCaller& caller, const PrintChoices& wanted) {
+                 const PrintOrigin& origin, const PrintChoices& wanted) {
   // Nothing prints in a layout that the screens would not have offered.
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
-  PrinterStream out(m, caller.dialogs);
+  PrinterStream out(m, origin.dialogs);
   m.AbortFlag = 0;
   const auto& d = format.digits;
   // Counts outside the format's limits (a data file changed by hand) are
@@ -345,21 +345,21 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   };
 
   ShowPrintStatus(m);
-  PrintJob printJob(m, caller.dialogs);
+  PrintJob printJob(m, origin.dialogs);
   // The seed goes with the job, so that a lost sheet can be drawn again.
   if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
-  if (printJob.Begun() && PrintPages(m, out, job, choices.missingNumber, caller)) {
+  if (printJob.Begun() && PrintPages(m, out, job, choices.missingNumber, origin)) {
     ClearPrintStatus(m);
     const AnswerLayout layout = job.comparison          ? AnswerLayout::kComparison
                                 : choices.missingNumber ? AnswerLayout::kMissingNumber
                                                         : AnswerLayout::kPlain;
-    PrintAnswerSheet(m, out, format, problems, caller, layout, choices.answers);
+    PrintAnswerSheet(m, out, format, problems, origin, layout, choices.answers);
   }
   printJob.Finish();
-  ClosePrintArea(m, caller);
+  ClosePrintArea(m, origin);
 }
 
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                     const PrintCaller& caller) {
-  RunPrintJob(m, format, problems, caller, AskPrintChoices(m, format, problems, caller));
+                     const PrintOrigin& origin) {
+  RunPrintJob(m, format, problems, origin, AskPrintChoices(m, format, problems, origin));
 }

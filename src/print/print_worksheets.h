@@ -8,7 +8,7 @@
 #include "records/worksheet_format.h"
 
 struct Machine;
-struct PrintCaller;
+struct PrintOrigin;
 
 // How a job prints: what the screens ask before its pages go out.
 struct PrintChoices {
@@ -40,19 +40,19 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
 // Asks the form question and the mixed-fraction questions in the caller's
 // print box, as far as they apply; leaves the answer sheet to be asked.
 PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                             const PrintCaller& caller);
+                             const PrintOrigin& origin);
 
 // Prints the worksheet pages of the problem set and then the answer sheet as
 // one print job with the given choices, in the print boxes and under the
 // dialogs of the caller, and closes the print area. The job's seed goes to
 // the printer as a note on the job.
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                 const PrintCaller& caller, const PrintChoices& choices);
+                 const PrintOrigin& origin, const PrintChoices& choices);
 
 // The screens' print job: asks the choices, then runs the job.
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                     const PrintCaller& caller);
+                     const PrintOrigin& origin);
 
 // Draws the question whether the side ("left" or "right") prints improper
 // fractions as mixed fractions; the caller takes the Y/N answer.
-void AskMixedFraction(Machine& m, const PrintCaller& caller, const std::string& side);
+void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& side);

@@ -21,7 +21,7 @@ namespace {
 void CloseCreateFlowPrintArea(Machine& m) { ClearArea(m.screen, 16, 3, 8, 25); }
 }  // namespace
 
-const PrintCaller kCreateFlowPrinting{3, DialogSet::kWorksheet, CloseCreateFlowPrintArea};
+const PrintOrigin kCreateFlowPrinting{3, DialogSet::kWorksheet, CloseCreateFlowPrintArea};
 
 namespace {
 // The problem as the user sees it while choosing digits: placeholders by

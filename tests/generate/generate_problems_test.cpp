@@ -8,7 +8,7 @@
 #include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 #include "testkit/test_machine.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(GenerateProblemsTest, PagesPromptTakesOnlyOneToFive) {
   };
   t.clock.seconds = 47100.25;
   t.keyboard.Press({"0", "6", "A", key::kEnter, key::kEsc, "5", key::kEsc});
-  GenerateProblems(t.m, OneDigitFormat("Addition"), TestPrintCaller());
+  GenerateProblems(t.m, OneDigitFormat("Addition"), TestPrintOrigin());
 
   // Six refused keys, "5", then Esc at the print prompt; the prompt stood
   // throughout on a blank row 25 of black on blue.
@@ -78,7 +78,7 @@ TEST_F(GenerateProblemsTest, PromptAfterThePagesAsked) {
     if (++keys == 1) promptText = TextAt(t.screen, 23, 18, static_cast<int>(kPagesPrompt.size()));
   };
   t.keyboard.Press({"2", key::kEsc});
-  GenerateProblems(t.m, OneDigitFormat("Division"), TestPrintCaller());
+  GenerateProblems(t.m, OneDigitFormat("Division"), TestPrintOrigin());
   EXPECT_EQ(promptText, kPagesPrompt);
   EXPECT_EQ(TextAt(t.screen, 20, 37, 3), " 2 ");
 }
@@ -102,7 +102,7 @@ TEST_F(GenerateProblemsTest, ShowsThePleaseWaitLineWhileDrawing) {
   RowRecorder recorder(t.screen);
   Machine m{t.screen, t.keyboard, recorder, t.clock, t.random, t.disk, t.printer};
   t.keyboard.Press({"1", key::kEsc});
-  GenerateProblems(m, OneDigitFormat("Subtraction"), TestPrintCaller());
+  GenerateProblems(m, OneDigitFormat("Subtraction"), TestPrintOrigin());
   ASSERT_FALSE(recorder.rows.empty());
   EXPECT_EQ(recorder.rows[0], std::string(21, ' ') + "PLEASE WAIT WHILE PROBLEMS ARE PREPARED" +
                                   std::string(20, ' '));
@@ -118,7 +118,7 @@ TEST_F(GenerateProblemsTest, PrintPromptStandsLeftForCreateAndRightForView) {
       if (++keys == 2) corner = TextAt(local.screen, 16, origin == 1 ? 3 : 50, 1);
     };
     local.keyboard.Press({"1", "x", key::kEsc});
-    GenerateProblems(local.m, OneDigitFormat("Comparison"), TestPrintCaller(origin));
+    GenerateProblems(local.m, OneDigitFormat("Comparison"), TestPrintOrigin(origin));
     EXPECT_EQ(corner, "\xDA") << origin;
   }
 }
@@ -135,7 +135,7 @@ TEST_F(GenerateProblemsTest, EnterAtThePrintPromptHandsTheJobToPrinting) {
     };
     local.keyboard.Press({"1", key::kEnter, "Y"});
     try {
-      GenerateProblems(local.m, OneDigitFormat("Addition"), TestPrintCaller(origin));
+      GenerateProblems(local.m, OneDigitFormat("Addition"), TestPrintOrigin(origin));
     } catch (const ScriptExhausted&) {
       // The answer sheet waits for its paper.
     }
@@ -171,7 +171,7 @@ TEST_F(GenerateProblemsTest, RefusesAFormatThatBreaksTheRulesBeforeAskingAnythin
       red = ColorsAre(local.screen, 25, 1, 80, 7, 4);
     };
     local.keyboard.Press(key::kEnter);
-    GenerateProblems(local.m, format, TestPrintCaller());
+    GenerateProblems(local.m, format, TestPrintOrigin());
     EXPECT_EQ(message,
               "  This format holds invalid ranges or layout and cannot be printed (press a key)")
         << c.what;

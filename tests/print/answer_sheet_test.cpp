@@ -5,7 +5,7 @@
 #include "print/printer_stream.h"
 #include "print_test_support.h"
 #include "screen/keys.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 
 namespace {
 
@@ -61,11 +61,11 @@ TEST(AnswerSheet, Prompt) {
 struct AnswerRun {
   FailingMachine f;
   std::vector<std::string> Run(const WorksheetFormat& format, const ProblemSet& set,
-                               AnswerLayout layout, std::int16_t origin = 1) {
+                               AnswerLayout layout, std::int16_t side = 1) {
     PrintJob job(f.m, DialogSet::kWorksheet);
-    const PrintCaller caller = TestPrintCaller(origin);
-    PrinterStream out(f.m, caller.dialogs);
-    PrintAnswerSheet(f.m, out, format, set, caller, layout);
+    const PrintOrigin origin = TestPrintOrigin(side);
+    PrinterStream out(f.m, origin.dialogs);
+    PrintAnswerSheet(f.m, out, format, set, origin, layout);
     job.Finish();
     return JobLines(f.printer);
   }

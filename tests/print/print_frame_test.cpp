@@ -5,7 +5,7 @@
 #include "print/printer_stream.h"
 #include "print_test_support.h"
 #include "screen/keys.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(StartPrintedPage, WorksheetHeaders) {
     TestMachine t;
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintCaller()),
+    EXPECT_EQ(StartPrintedPage(t.m, out, c.type, c.page, PageKind::kWorksheet, TestPrintOrigin()),
               0);
     const std::vector<std::string> expected = {"", "", c.labelLine, "", ""};
     EXPECT_EQ(t.printer.Lines(), expected);
@@ -81,7 +81,7 @@ TEST(StartPrintedPage, AnswerHeader) {
   TestMachine t;
   PrintJob job(t.m, DialogSet::kWorksheet);
   PrinterStream out(t.m, DialogSet::kWorksheet);
-  EXPECT_EQ(StartPrintedPage(t.m, out, "Division", 1, PageKind::kAnswer, TestPrintCaller()), 0);
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Division", 1, PageKind::kAnswer, TestPrintOrigin()), 0);
   const std::vector<std::string> expected = {"", "", "     ANSWER SHEET  D-1", ""};
   EXPECT_EQ(t.printer.Lines(), expected);
 }
@@ -96,7 +96,7 @@ TEST(StartPrintedPage, ProgressBoxAtBothPlaces) {
     t.screen.WriteText(std::string(23, '#'));
     PrintJob job(t.m, DialogSet::kWorksheet);
     PrinterStream out(t.m, DialogSet::kWorksheet);
-    StartPrintedPage(t.m, out, "Addition", 4, PageKind::kWorksheet, TestPrintCaller(origin));
+    StartPrintedPage(t.m, out, "Addition", 4, PageKind::kWorksheet, TestPrintOrigin(origin));
     EXPECT_EQ(TextAt(t.screen, 17, left + 1, 23), std::string(23, ' '));
     EXPECT_TRUE(ColorsAre(t.screen, 17, left + 1, 23, 0, 3));
     EXPECT_EQ(TextAt(t.screen, 18, left + 5, 14), "Downloading to");
@@ -116,7 +116,7 @@ TEST(StartPrintedPage, GivingUpTheFirstLineAbandonsThePage) {
     PrinterStream out(t.m, DialogSet::kWorksheet);
     t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
     t.keyboard.Press(key::kEsc);
-    EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, TestPrintCaller()), 1);
+    EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, TestPrintOrigin()), 1);
     EXPECT_EQ(t.printer.bytes, "");
     EXPECT_EQ(t.m.AbortFlag, 1);
     // The dialog stays until printing closes its area.
@@ -130,7 +130,7 @@ TEST(StartPrintedPage, ARepeatedFirstLineBringsTheProgressTextsBack) {
   PrinterStream out(t.m, DialogSet::kWorksheet);
   t.printer.FailOn(PrinterOp::kSend, failure_code::kOutOfPaper);
   t.keyboard.Press("x");
-  EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintCaller()), 0);
+  EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintOrigin()), 0);
   EXPECT_EQ(t.printer.Lines().size(), 5u);
   EXPECT_EQ(TextAt(t.screen, 17, 4, 23), std::string(23, ' '));
   EXPECT_EQ(TextAt(t.screen, 18, 8, 14), "Downloading to");
@@ -144,7 +144,7 @@ TEST(StartPrintedPage, GivingUpALaterWorksheetHeaderLineStopsTheHeaderButNotTheP
   f.t.keyboard.Press(key::kEsc);
   PrintJob job(f.m, DialogSet::kWorksheet);
   PrinterStream out(f.m, DialogSet::kWorksheet);
-  EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintCaller()), 0);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintOrigin()), 0);
   EXPECT_EQ(f.m.AbortFlag, 1);
   // Nothing after the label: no name line, no empty lines.
   EXPECT_EQ(f.printer.jobBytes, "\r\n\r\n      ");
@@ -156,7 +156,7 @@ TEST(StartPrintedPage, GivingUpALaterAnswerHeaderLinePrintsTheRest) {
   f.t.keyboard.Press(key::kEsc);
   PrintJob job(f.m, DialogSet::kViewPrinting);
   PrinterStream out(f.m, DialogSet::kViewPrinting);
-  EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, TestPrintCaller(2)), 0);
+  EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, TestPrintOrigin(2)), 0);
   EXPECT_EQ(f.m.AbortFlag, 1);
   EXPECT_EQ(f.printer.jobBytes, "\r\n     ANSWER SHEET  D-1\r\n\r\n");
   EXPECT_EQ(TextAt(f.t.screen, 17, 54, 17), "PRINTER NOT READY");

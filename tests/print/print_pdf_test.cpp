@@ -12,7 +12,7 @@
 #include "print_test_support.h"
 #include "screen/cp437.h"
 #include "screen/keys.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 #include "testkit/test_helpers.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
 
   TestMachine captured;
   for (const auto& k : keys) captured.keyboard.Press(k);
-  PrintWorksheets(captured.m, format, set, TestPrintCaller());
+  PrintWorksheets(captured.m, format, set, TestPrintOrigin());
   const auto printed = JobLines(captured.printer);
   ASSERT_EQ(printed.size(), 2u * 66u + 2u * 22u);
 
@@ -77,7 +77,7 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   auto port = MakePrinterPort(settings, t.disk.Dir().string(), t.clock);
   Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *port};
   for (const auto& k : keys) t.keyboard.Press(k);
-  PrintWorksheets(m, format, set, TestPrintCaller());
+  PrintWorksheets(m, format, set, TestPrintOrigin());
 
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);

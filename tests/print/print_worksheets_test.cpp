@@ -4,7 +4,7 @@
 
 #include "print_test_support.h"
 #include "screen/keys.h"
-#include "testkit/print_callers.h"
+#include "testkit/print_origins.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Job {
     };
   }
   std::vector<std::string> Print(const WorksheetFormat& format, const ProblemSet& set) {
-    PrintWorksheets(f.m, format, set, TestPrintCaller(origin));
+    PrintWorksheets(f.m, format, set, TestPrintOrigin(origin));
     return JobLines(f.printer);
   }
   std::int16_t origin;
@@ -61,7 +61,7 @@ TEST(PrintWorksheets, MixedFractionQuestion) {
   for (int o : {1, 2}) {
     TestMachine t;
     const int l = o == 1 ? 3 : 50;
-    AskMixedFraction(t.m, TestPrintCaller(o), "right");
+    AskMixedFraction(t.m, TestPrintOrigin(o), "right");
     EXPECT_EQ(TextAt(t.screen, 17, l + 1, 23), "Print right fraction as");
     EXPECT_TRUE(ColorsAre(t.screen, 17, l + 1, 6, 0, 3));
     EXPECT_TRUE(ColorsAre(t.screen, 17, l + 7, 5, 3, 1));
