@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "records/failure.h"
+#include "records/job_settings.h"
 
 class TextScreen;
 
@@ -117,6 +118,8 @@ struct Machine {
   // The abort flag: 0 no abandoned step, 1 abandoned by the user, 2 file not
   // found (utility set), 3 file to be written onto itself (utility set).
   std::int16_t AbortFlag = 0;
+  // The defaults of every print job, from KALVOR2.INI.
+  JobSettings jobSettings;
 
   // Shows the screen, then waits.
   void Pause(double seconds) {
