@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -70,8 +71,11 @@ int RunCommand(int argc, char** argv) {
   SystemRandom random;
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
+  std::error_code cwdFault;
+  const std::filesystem::path here = std::filesystem::current_path(cwdFault);
   CommandLineDevices devices{
-      clock, random, disk, [&]() -> CommandLinePrinter {
+      clock, random, disk, cwdFault ? std::string("the current folder") : here.string(),
+      [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
           printer = MakePrinterPort(settings, ".", clock);

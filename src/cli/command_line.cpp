@@ -33,7 +33,7 @@ struct Commands {
                      if (!parsed.operands.empty()) {
                        throw UsageError{"list takes no " + Quoted(parsed.operands[0])};
                      }
-                     return ListFormats(devices.disk, list, out, err);
+                     return ListFormats(devices, list, out, err);
                    }});
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);

@@ -33,6 +33,8 @@ struct CommandLineDevices {
   Clock& clock;
   RandomSource& random;
   Disk& disk;
+  // The folder of the data file as the messages name it (made safe to show).
+  std::string folder;
   // Sets up the printer when a command is about to print, so that listing
   // never depends on the printer settings. Throws std::exception whose text
   // says what is wrong (a malformed KALVOR2.INI, a port that cannot be made).

@@ -12,17 +12,30 @@
 #include "records/failure.h"
 #include "records/machine.h"
 
-FormatFileContents ReadFormatFileContents(Disk& disk) {
+FormatFileContents ReadFormatFileContents(Machine& m) {
   FormatFileContents contents;
   try {
-    std::unique_ptr<DiskFile> file = disk.Open(kFormatFileName, FileMode::kRead);
-    while (!file->AtEnd()) contents.records.push_back(ReadFormatRecord(*file));
-    file->Close();
+    ReadFormatRecords(m, DialogSet::kFormats, contents.records);
   } catch (const Failure& failure) {
     contents.records.clear();
-    if (failure.code != failure_code::kFileNotFound) contents.failureCode = failure.code;
+    if (failure.code == failure_code::kFileNotFound) {
+      contents.exists = false;
+    } else {
+      contents.failureCode = failure.code;
+    }
   }
   return contents;
+}
+
+std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder) {
+  if (contents.failureCode != 0) {
+    return "kalvor2: cannot read " + std::string(kFormatFileName) + ": " +
+           FailureWords(contents.failureCode) + " (code " + std::to_string(contents.failureCode) +
+           ")\n";
+  }
+  if (!contents.exists)
+    return "kalvor2: no " + std::string(kFormatFileName) + " in " + folder + "\n";
+  return {};
 }
 
 namespace {
@@ -129,13 +142,13 @@ CommandUsage ListUsage(ListOptions& into) {
                 [&into] { into.tsv = true; })}};
 }
 
-int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(disk);
-  if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
-    return exit_status::kFailed;
-  }
+int ListFormats(CommandLineDevices& devices, const ListOptions& options, std::ostream& out,
+                std::ostream& err) {
+  NoPrinter noPrinter;
+  JobMachine job(devices.clock, devices.random, devices.disk, noPrinter);
+  const FormatFileContents contents = ReadFormatFileContents(job.m);
+  err << DataFileTrouble(contents, devices.folder);
+  if (contents.failureCode != 0) return exit_status::kFailed;
   out << FormatListing(contents.records, options);
   return exit_status::kDone;
 }

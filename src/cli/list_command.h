@@ -9,20 +9,26 @@
 #include "cli/options.h"
 #include "formats/format_file.h"
 
-class Disk;
+struct CommandLineDevices;
+struct Machine;
 
 struct ListOptions {
   std::optional<SortKey> order;  // none: the order of the file
   bool tsv = false;              // tab-separated, no header
 };
 
-// The records of the file in order, or the failure code of the disk (0 when
-// there is no data file, which holds no formats).
+// The records of the data file in order, read through the data file's one
+// reader on an unattended machine, or the failure code of the disk.
 struct FormatFileContents {
   std::vector<FormatRecord> records;
+  bool exists = true;  // false: there is no data file, which holds no formats
   int failureCode = 0;
 };
-FormatFileContents ReadFormatFileContents(Disk& disk);
+FormatFileContents ReadFormatFileContents(Machine& m);
+
+// The line that says the data file could not be read, or that there is none
+// in the folder, for standard error.
+std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder);
 
 // The lines of the listing, each ended by a line end.
 std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options);
@@ -30,4 +36,5 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
 // The usage and option table of list, applied to into.
 CommandUsage ListUsage(ListOptions& into);
 
-int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err);
+int ListFormats(CommandLineDevices& devices, const ListOptions& options, std::ostream& out,
+                std::ostream& err);

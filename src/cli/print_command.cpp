@@ -1,5 +1,6 @@
 #include "cli/print_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
@@ -10,17 +11,7 @@
 #include "print/print_worksheets.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
-#include "screen/text_screen.h"
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
+#include "screen/text.h"
 
 CommandUsage PrintUsage(PrintOptions& into) {
   return {
@@ -62,35 +53,36 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(devices.disk);
+  NoPrinter noPrinter;
+  JobMachine reading(devices.clock, devices.random, devices.disk, noPrinter);
+  const FormatFileContents contents = ReadFormatFileContents(reading.m);
   if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
+    err << DataFileTrouble(contents, devices.folder);
     return exit_status::kFailed;
   }
-  // The program's own name search: the first record whose name, without its
-  // outer blanks, is the name exactly.
-  const WorksheetFormat* found = nullptr;
-  for (const FormatRecord& record : contents.records) {
-    if (Trimmed(record.format.name) == options.name) {
-      found = &record.format;
-      break;
+  const std::string name = TrimBlanks(options.name);
+  const auto found =
+      std::find_if(contents.records.begin(), contents.records.end(),
+                   [&](const FormatRecord& r) { return AnswersToName(r.format.name, name); });
+  if (found == contents.records.end()) {
+    err << "kalvor2: no saved format named " << Quoted(name);
+    if (contents.exists) {
+      err << " in " << kFormatFileName
+          << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
+    } else {
+      err << ": " << DataFileTrouble(contents, devices.folder).substr(9);
     }
-  }
-  if (found == nullptr) {
-    err << "kalvor2: no saved format named " << Quoted(options.name) << " in " << kFormatFileName
-        << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
     return exit_status::kNoRecord;
   }
-  const WorksheetFormat& format = *found;
+  const WorksheetFormat& format = found->format;
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name)
+    err << "kalvor2: the format " << Quoted(name)
         << " holds invalid ranges or layout and cannot be printed\n";
     return exit_status::kCannotDraw;
   }
   if (options.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(options.name)
+    err << "kalvor2: --form missing is not offered for " << Quoted(name)
         << " (a Comparison, or 5 across with a two-digit number)\n";
     return exit_status::kUsage;
   }
@@ -112,22 +104,20 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
   };
 
-  TextScreen screen;
-  EscKeyboard keyboard;
-  NoDisplay display;
-  FailureRecordingPrinter port(printer->port);
-  Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
+  JobPrinter port(printer->port);
+  JobMachine printing(devices.clock, devices.random, devices.disk, port);
   err << "seed " << seed << "\n";
   err.flush();
-  int ended = 0;
+  int code = 0;
   try {
     // Printed as from the format view, which is where the screens print a
-    // saved format; its dialogs are answered with Esc.
-    RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
-  } catch (const ProgramEnd& end) {
-    ended = end.code;
+    // saved format.
+    RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+    port.Complete();
+  } catch (const Failure& failure) {
+    code = failure.code;
   }
-  const int code = port.FailureCode() != 0 ? port.FailureCode() : ended;
+  if (port.FailureCode() != 0) code = port.FailureCode();
   if (code != 0) {
     port.CancelJob();
     err << "kalvor2: " << FailureWords(code) << " (code " << code << "): " << printer->name << "\n";

@@ -20,6 +20,8 @@ struct CliRun {
 };
 
 struct CliFixture {
+  // What the messages call the folder of the data file.
+  static constexpr const char* kFolder = "/classes/5b";
   TestMachine t;
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
@@ -28,7 +30,7 @@ struct CliFixture {
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
   CliRun Run(const std::vector<std::string>& arguments) {
-    CommandLineDevices devices{t.clock, t.random, t.disk, [this]() -> CommandLinePrinter {
+    CommandLineDevices devices{t.clock, t.random, t.disk, kFolder, [this]() -> CommandLinePrinter {
                                  ++printerSetups;
                                  if (!printerSetupFault.empty()) {
                                    throw std::runtime_error(printerSetupFault);

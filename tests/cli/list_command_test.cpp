@@ -86,13 +86,16 @@ TEST(ListCommand, NoDataFileOrAnEmptyOneListsNothingAndMakesNoFile) {
     SCOPED_TRACE(exists ? "empty file" : "no file");
     CliFixture cli;
     if (exists) cli.WriteDataFile("");
+    // Without a file, standard error names the folder looked in.
+    const std::string said = exists ? "" : "kalvor2: no KALVOR2.DAT in /classes/5b\n";
     const CliRun table = cli.Run({"list"});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.out, "no saved formats\n");
+    EXPECT_EQ(table.err, said);
     const CliRun tsv = cli.Run({"list", "--tsv"});
     EXPECT_EQ(tsv.status, 0);
     EXPECT_EQ(tsv.out, "");
-    EXPECT_EQ(tsv.err, "");
+    EXPECT_EQ(tsv.err, said);
     EXPECT_EQ(cli.t.disk.Exists(kFormatFileName), exists);
   }
 }

@@ -145,7 +145,7 @@ TEST(CommandLine, HelpAsAnOptionsValueIsAUsageError) {
       {{"list", "--by", "-h"}, 2, "kalvor2: --by wants name or type, not \"-h\""},
       {{"print", "--", "-h"},
        3,
-       "kalvor2: no saved format named \"-h\" in KALVOR2.DAT (no saved formats here)"},
+       "kalvor2: no saved format named \"-h\": no KALVOR2.DAT in /classes/5b"},
       {{"--version", "x"}, 2, "kalvor2: --version takes no \"x\""},
       {{"--"}, 2, "kalvor2: no command"},
       {{"--pages", "3"}, 2, "kalvor2: unknown option \"--pages\""},

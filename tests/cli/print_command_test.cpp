@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/headless.h"
 #include "cli_test_support.h"
 #include "formats/format_screens.h"
 #include "records/failure.h"
@@ -255,9 +257,13 @@ TEST(PrintCommand, NoDataFileIsNoRecordAndTheFileIsNotMade) {
   CliFixture cli;
   const CliRun run = cli.Run({"print", "Fine"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err,
-            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
+  EXPECT_EQ(run.err, "kalvor2: no saved format named \"Fine\": no KALVOR2.DAT in /classes/5b\n");
   EXPECT_FALSE(cli.t.disk.Exists(kFormatFileName));
+  cli.WriteDataFile("");
+  const CliRun empty = cli.Run({"print", "Fine"});
+  EXPECT_EQ(empty.status, 3);
+  EXPECT_EQ(empty.err,
+            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
 }
 
 struct FailureCase {
@@ -305,6 +311,28 @@ TEST(PrintCommand, PrinterAndDiskFailuresEndWithOneLineAndNoFinishedJob) {
     EXPECT_TRUE(cli.t.printer.jobs.empty()) << "a job was finished";
     EXPECT_FALSE(cli.t.printer.inJob);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A job of the command line cannot reach a person: a question the screens
+// would ask ends the job as a fault of the program instead of waiting, and a
+// failure in a guarded step is thrown on without a dialog.
+TEST(JobMachine, NobodyIsAtItsKeyboard) {
+  TestMachine t;
+  JobMachine job(t.clock, t.random, t.disk, t.printer);
+  EXPECT_TRUE(job.m.unattended);
+  EXPECT_THROW(AskYesNoLine(job.m, 23, 1, "Replace it (Y/N)? "), std::logic_error);
+  t.disk.FailOn(DiskOp::kOpen, 70);
+  try {
+    EnsureFormatFile(job.m);
+    ADD_FAILURE() << "the failure did not end the step";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 70);
+  }
+  EXPECT_FALSE(t.disk.Exists(kFormatFileName));
 }
 
 }  // namespace
