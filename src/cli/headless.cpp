@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "records/failure.h"
-#include "screen/cp437.h"
 
 namespace {
 [[noreturn]] void NobodyHere(const char* what) {
@@ -56,20 +55,4 @@ std::string FailureWords(int code) {
     case kDiskNotReady: return "disk-drive door is open or no disk is in the drive";
     default: return "an unanticipated error has occurred";
   }
-}
-
-std::string TerminalText(std::string_view cp437) {
-  std::string text;
-  text.reserve(cp437.size());
-  for (const char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      text += "\xEF\xBF\xBD";  // U+FFFD
-    } else if (code >= 0x80) {
-      text += Cp437ToUtf8(code);
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }

@@ -84,8 +84,3 @@ class JobPrinter : public PrinterPort {
 // The failure as the error dialogs name it, in lower case: "printer not
 // ready" for 25 and 27, "device unavailable" for 68, and so on.
 std::string FailureWords(int code);
-
-// Bytes of code page 437 as text that is safe on a terminal: printable ASCII
-// as it is, the upper half as its Unicode character, and the control bytes
-// (0 to 31 and 127) as U+FFFD, never raw.
-std::string TerminalText(std::string_view cp437);

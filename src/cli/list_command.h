@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -30,8 +32,18 @@ FormatFileContents ReadFormatFileContents(Machine& m);
 // in the folder, for standard error.
 std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder);
 
-// The lines of the listing, each ended by a line end.
-std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options);
+// The lines of the listing, each ended by a line end; toTerminal: a person
+// reads them (see screen/shown_text.h).
+std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options,
+                          bool toTerminal);
+
+// A field of list --tsv: a backslash as \\, a tab, line feed and carriage
+// return as \t, \n and \r, any other control byte as \xHH (lower-case hex),
+// so that no field holds a byte that could end it.
+std::string TsvField(std::string_view text);
+// The inverse, for print --escaped; \xHH takes either case of hex digits.
+// UsageError for a backslash that starts none of these.
+std::string FromTsvField(std::string_view field);
 
 // The usage and option table of list, applied to into.
 CommandUsage ListUsage(ListOptions& into);

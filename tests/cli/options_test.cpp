@@ -104,7 +104,7 @@ TEST(ParseArguments, FaultsNameTheOptionAndTheFirstComesFirst) {
       {{"--title="}, "--title wants a text"},
       {{"-p"}, "unknown option \"-p\""},
       {{"--Proper"}, "unknown option \"--Proper\""},
-      {{"--nope\x1b]0;x\a"}, "unknown option \"--nope\xEF\xBF\xBD]0;x\xEF\xBF\xBD\""},
+      {{"--nope\x1b]0;x\a"}, "unknown option \"--nope\\x1b]0;x\\x07\""},
       {{"--count", "0", "--style", "x"}, "--count wants a number from 1 to 9, not \"0\""},
       {{"--style", "x", "--count", "0"}, "--style wants plain or modern, not \"x\""},
   };

@@ -56,14 +56,15 @@ printf 'printer = device /dev/full\n' >KALVOR2.INI
 run print halves --pages 3
 [[ $status -eq 1 ]] || fail "/dev/full: status $status"
 [[ -z "$out" ]] || fail "/dev/full: stdout \"$out\""
-[[ $(tail -1 "$work/err") == "kalvor2: printer not ready (code 27): /dev/full" ]] || fail "/dev/full: $err"
+[[ $(tail -1 "$work/err") == "kalvor2: printer not ready (code 27): the printer /dev/full cannot be written: No space left on device" ]] ||
+  fail "/dev/full: $err"
 [[ ! -e printout ]] || fail "/dev/full: a PDF folder appeared"
 
 # A PDF printer whose folder cannot be made completes no file.
 echo "in the way" >blocked
 printf 'printer = pdf blocked/out\n' >KALVOR2.INI
 run print halves
-[[ $status -eq 1 && $(tail -1 "$work/err") == "kalvor2: printer not ready (code 25): blocked/out" ]] ||
+[[ $status -eq 1 && $(tail -1 "$work/err") == "kalvor2: printer not ready (code 25): the PDF printer cannot make the folder blocked/out: Not a directory" ]] ||
   fail "blocked: $status, $err"
 [[ $(find . -name '*.pdf' -o -name '*.part' | wc -l) -eq 0 ]] || fail "blocked: a file was left"
 
