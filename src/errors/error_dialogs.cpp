@@ -249,7 +249,7 @@ enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
 DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
   const Dialog dialog = DialogFor(set, code);
   if (dialog == Dialog::kNone) {
-    m.AbortFlag = 2;
+    m.AbortFlag = AbortState::kFileNotFound;
     return DialogOutcome::kGoOn;
   }
   const Layout layout = LayoutOf(dialog);
@@ -262,19 +262,19 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
       case Dialog::kPrinterViewPrinting:
         if (esc) {
           // The dialog stays until printing closes its area.
-          m.AbortFlag = 1;
+          m.AbortFlag = AbortState::kAbandoned;
           return DialogOutcome::kGoOn;
         }
         DrawBox(m.screen, 16, layout.left, 25, 6, 1, 3);
         return DialogOutcome::kRepeat;
       case Dialog::kPrinterUtility:
       case Dialog::kDeviceUnavailable:
-        m.AbortFlag = 1;
+        m.AbortFlag = AbortState::kAbandoned;
         GiveBack(m.screen, layout);
         return DialogOutcome::kGoOn;
       case Dialog::kSameFile:
         if (!esc) continue;
-        m.AbortFlag = 3;
+        m.AbortFlag = AbortState::kOntoItself;
         GiveBack(m.screen, layout);
         return DialogOutcome::kGoOn;
       case Dialog::kFallback:
@@ -285,7 +285,7 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
       default:
         GiveBack(m.screen, layout);
         if (esc) {
-          m.AbortFlag = 1;
+          m.AbortFlag = AbortState::kAbandoned;
           return DialogOutcome::kGoOn;
         }
         return DialogOutcome::kRepeat;
@@ -311,7 +311,7 @@ void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
 }
 
 bool GuardedStep(Machine& m, DialogSet set, const std::function<void()>& step) {
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   Guarded(m, set, step);
-  return m.AbortFlag == 0;
+  return m.AbortFlag == AbortState::kNone;
 }

@@ -33,21 +33,21 @@ void PrintList(Machine& m) {
   }
   PrinterStream out(m, DialogSet::kListPrinting);
   auto at = [&](int column, std::string_view text) {
-    if (m.AbortFlag != 0) return;
+    if (m.AbortFlag != AbortState::kNone) return;
     out.MoveToColumn(column);
-    if (m.AbortFlag == 0) out.PrintText(text);
+    if (m.AbortFlag == AbortState::kNone) out.PrintText(text);
   };
   auto number = [&](int column, long value) {
-    if (m.AbortFlag != 0) return;
+    if (m.AbortFlag != AbortState::kNone) return;
     out.MoveToColumn(column);
-    if (m.AbortFlag == 0) out.PrintNumber(value);
+    if (m.AbortFlag == AbortState::kNone) out.PrintNumber(value);
   };
   auto endLine = [&] {
-    if (m.AbortFlag == 0) out.EndLine();
-    return m.AbortFlag == 0;
+    if (m.AbortFlag == AbortState::kNone) out.EndLine();
+    return m.AbortFlag == AbortState::kNone;
   };
 
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   if (!endLine() || !endLine()) return;
   at(5, m.clock.DateText());
   at(33, "SAVED FORMATS");
@@ -107,7 +107,8 @@ void PrintFormatList(Machine& m) {
   std::int32_t count = 0;
   if (k == "Y") {
     EnsureFormatFile(m, DialogSet::kListPrinting);
-    if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kListPrinting, count)) {
+    if (m.AbortFlag == AbortState::kNone &&
+        CountFormatRecords(m, DialogSet::kListPrinting, count)) {
       if (count == 0) {
         DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
         WriteAt(m.screen, 11, 17, 7, 4, "No Saved Formats");
@@ -122,5 +123,5 @@ void PrintFormatList(Machine& m) {
   }
   ClearArea(m.screen, 10, 15, 4, 22);
   DrawFooterHint(m.screen);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -128,7 +128,7 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
 ListEnd ShowList(Machine& m, SelectedFormat& selection) {
   std::int32_t count = 0;
   EnsureFormatFile(m);
-  if (m.AbortFlag != 0 || !CountFormatRecords(m, DialogSet::kFormats, count)) {
+  if (m.AbortFlag != AbortState::kNone || !CountFormatRecords(m, DialogSet::kFormats, count)) {
     return ListEnd::kAbandoned;
   }
   if (count == 0) {
@@ -162,7 +162,7 @@ void RecallList(Machine& m) {
     }
     if (end == ListEnd::kAbandoned) {
       ClearArea(m.screen, 4, 37, 13, 29);
-      m.AbortFlag = 0;
+      m.AbortFlag = AbortState::kNone;
       DrawFooterHint(m.screen);
       return;
     }

@@ -29,7 +29,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     FormatReader check(m, DialogSet::kFormats);
     if (!check.Open() || !check.Close()) break;
     const bool found = FindFormat(m, newName);
-    if (m.AbortFlag != 0) break;
+    if (m.AbortFlag != AbortState::kNone) break;
 
     if (!found) {
       RewriteRule rule;
@@ -55,7 +55,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
   FooterLine(m.screen, 0, 1);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }
 
 void DeleteFormat(Machine& m, const SelectedFormat& selected) {
@@ -81,5 +81,5 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
   }
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -18,11 +18,11 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
     rule.name = name;
     rule.format = format;
     RewriteFormatFile(m, rule);
-    if (m.AbortFlag == 0) FooterLine(m.screen, 0, 1);
+    if (m.AbortFlag == AbortState::kNone) FooterLine(m.screen, 0, 1);
   }
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
 
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
   EnsureFormatFile(m);
-  if (m.AbortFlag == 0) {
+  if (m.AbortFlag == AbortState::kNone) {
     const bool found = FindFormat(m, name);
     // A search that was abandoned has not shown the name to be free.
-    if (m.AbortFlag == 0) {
+    if (m.AbortFlag == AbortState::kNone) {
       if (found) {
         WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, 0, 7,
                 "Name <" + name + "> already exists");
@@ -66,5 +66,5 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
   m.screen.MoveCursor(22, 30, false);
   WriteAt(m.screen, 22, 30, 0, 7, Blanks(50));
   WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -90,5 +90,5 @@ void SortFormats(Machine& m, std::int16_t& flag) {
     if (answer == "Y") SortFormatFile(m, k == "N" ? SortKey::kName : SortKey::kType);
   }
   ClearArea(m.screen, 15, 67, 5, 11);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -103,5 +103,5 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
       }
     }
   }
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -108,7 +108,7 @@ bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, i
   out.EndLine();
   out.PrintText("     --------------------------------------------------------------------");
   out.EndLine();
-  return m.AbortFlag != 1;
+  return m.AbortFlag != AbortState::kAbandoned;
 }
 
 bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
@@ -119,7 +119,7 @@ bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& proble
   for (int column = 1; column <= across; ++column) {
     const std::int16_t code = codes[static_cast<std::size_t>(column)];
     out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == 1) return false;
+    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
     out.PrintText(ComparisonGlyph(code));
   }
   out.EndLine();
@@ -133,7 +133,7 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == 1) return false;
+    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
     out.PrintNumber(numerators[static_cast<std::size_t>(column)]);
   }
   out.EndLine();

@@ -76,32 +76,32 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
   int abandoned = 0;
   const std::string label = PageLabel(problemType, page);
   if (kind == PageKind::kWorksheet) {
-    m.AbortFlag = 0;
+    m.AbortFlag = AbortState::kNone;
     out.EndLine();
-    if (m.AbortFlag == 1) {
+    if (m.AbortFlag == AbortState::kAbandoned) {
       abandoned = 1;
       return abandoned;
     }
     WriteProgressTexts(m, left, page);
     out.EndLine();
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.PrintBlanks(6);
     out.PrintText(label);
     if (ParseProblemType(problemType) == ProblemType::kComparison) {
       out.PrintBlanks(4);
       out.PrintText("<, =, or >");
     }
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.MoveToColumn(50);
     out.PrintText("___________________________");
     out.EndLine();
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.EndLine();
     out.EndLine();
   } else {
-    m.AbortFlag = 0;
+    m.AbortFlag = AbortState::kNone;
     out.EndLine();
-    if (m.AbortFlag == 1) {
+    if (m.AbortFlag == AbortState::kAbandoned) {
       abandoned = 1;
       return abandoned;
     }

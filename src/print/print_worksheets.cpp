@@ -142,7 +142,7 @@ bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const Proble
         out.PrintBlanks(job.r1);
         out.PrintNumber(p.n2);
       }
-      if (!first && !second && m.AbortFlag == 1) return false;
+      if (!first && !second && m.AbortFlag == AbortState::kAbandoned) return false;
       break;
     case 2:
       if (first) {
@@ -231,7 +231,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
         for (int column = 1; column <= job.across; ++column) {
           // The first move of lines 1 and 2 also ends the line before.
           out.MoveToColumn(step * (column - 1) + 6);
-          if (m.AbortFlag == 1) return false;
+          if (m.AbortFlag == AbortState::kAbandoned) return false;
           const Problem p = ProblemAt(job.problems, page, row, column);
           if (missingNumber) {
             PrintMissingNumberPart(out, job, p, line);
@@ -243,7 +243,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
       out.EndLine();
       for (int i = 0; i < spacing.afterRow; ++i) {
         out.EndLine();
-        if (m.AbortFlag == 1) return false;
+        if (m.AbortFlag == AbortState::kAbandoned) return false;
       }
     }
     // Not checked: the next page's header starts afresh.
@@ -323,7 +323,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   // Nothing prints in a layout that the screens would not have offered.
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   const auto& d = format.digits;
   // Counts outside the format's limits (a data file changed by hand) are
   // held to them, so that no table is read beyond its end.

@@ -71,11 +71,11 @@ bool WriteDefaultLines(Machine& m, const std::string& fileName, std::int16_t fil
 bool ReadPrinterLines(Machine& m, const std::string& fileName, std::int16_t fileNumber,
                       std::vector<std::string>& lines) {
   std::unique_ptr<DiskFile> file;
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   Guarded(m, DialogSet::kUtility, [&] { file = m.disk.Open(fileName, FileMode::kRead); });
-  if (m.AbortFlag != 0 && m.AbortFlag != 2) return false;
+  if (m.AbortFlag != AbortState::kNone && m.AbortFlag != AbortState::kFileNotFound) return false;
   bool filled = false;
-  bool mustFill = m.AbortFlag == 2;
+  bool mustFill = m.AbortFlag == AbortState::kFileNotFound;
   for (;;) {
     if (mustFill) {
       // Written once at most: a file that still reads back empty is given up
@@ -171,9 +171,9 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
       if (auto codes = PrinterLineCodes(lines[chosen])) {
         PrinterStream stream(m, DialogSet::kUtility);
         for (char code : *codes) {
-          m.AbortFlag = 0;
+          m.AbortFlag = AbortState::kNone;
           stream.PrintText(std::string(1, code));
-          if (m.AbortFlag == 1) break;
+          if (m.AbortFlag == AbortState::kAbandoned) break;
         }
       }
     }
@@ -181,5 +181,5 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
 
   ClearArea(screen, 6, 52, n + 1, width + 2);
   DrawFooterHint(screen);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }
