@@ -7,6 +7,7 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -230,8 +231,9 @@ Layout LayoutOf(Dialog dialog) {
 
 void Draw(TextScreen& screen, const Layout& layout) {
   screen.MoveCursor(screen.CursorRow(), screen.CursorColumn(), false);
-  DrawBox(screen, layout.top, layout.left, layout.width, layout.height, 7, 4);
-  screen.SetColors(7, 4);
+  DrawBox(screen, layout.top, layout.left, layout.width, layout.height, pc_color::kLightGrey,
+          pc_color::kRed);
+  screen.SetColors(pc_color::kLightGrey, pc_color::kRed);
   for (const Line& line : layout.lines) {
     screen.MoveCursor(line.row, line.column);
     screen.WriteText(line.text);
@@ -265,7 +267,7 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
           m.AbortFlag = AbortState::kAbandoned;
           return DialogOutcome::kGoOn;
         }
-        DrawBox(m.screen, 16, layout.left, 25, 6, 1, 3);
+        DrawBox(m.screen, 16, layout.left, 25, 6, pc_color::kBlue, pc_color::kCyan);
         return DialogOutcome::kRepeat;
       case Dialog::kPrinterUtility:
       case Dialog::kDeviceUnavailable:
@@ -279,7 +281,7 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
         return DialogOutcome::kGoOn;
       case Dialog::kFallback:
         if (!esc) continue;
-        m.screen.SetColors(7, 0);
+        m.screen.SetColors(pc_color::kLightGrey, pc_color::kBlack);
         m.screen.ClearScreen();
         return DialogOutcome::kEndProgram;
       default:

@@ -95,14 +95,15 @@ void PrintList(Machine& m) {
 
 void PrintFormatList(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
           Blanks(15) + "Turn on printer               Set to top of form" + Blanks(15));
   std::string k;
   do {
-    WriteAt(m.screen, 22, 22, 0, 7, "List of formats will be printed Y/N ?");
+    WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+            "List of formats will be printed Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
 
   std::int32_t count = 0;
   if (k == "Y") {
@@ -110,8 +111,8 @@ void PrintFormatList(Machine& m) {
     if (m.AbortFlag == AbortState::kNone &&
         CountFormatRecords(m, DialogSet::kListPrinting, count)) {
       if (count == 0) {
-        DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
-        WriteAt(m.screen, 11, 17, 7, 4, "No Saved Formats");
+        DrawBox(m.screen, 10, 15, 20, 2, pc_color::kBlue, pc_color::kCyan);
+        WriteAt(m.screen, 11, 17, pc_color::kLightGrey, pc_color::kRed, "No Saved Formats");
         DrawEscHint(m.screen);
         while (m.keyboard.ReadKey() != key::kEsc) {
         }

@@ -52,7 +52,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
                             int boxColor) {
   TextScreen& s = m.screen;
   DrawBox(s, top, left, width, height, frameColor, boxColor);
-  s.SetColors(0, 3);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(top + 1, left + 4);
   s.WriteText("To print answers");
   s.MoveCursor(top + 2, left + 4);
@@ -147,8 +147,8 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
                       AnswerSheetChoice choice) {
   if (choice == AnswerSheetChoice::kSkip) return;
   if (choice == AnswerSheetChoice::kAsk) {
-    m.screen.SetColors(0, 7);
-    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
+    m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
+    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, pc_color::kBlue, pc_color::kCyan);
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
       if (k == key::kEsc) return;

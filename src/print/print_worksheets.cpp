@@ -27,8 +27,8 @@ bool AskedYes(Machine& m) {
 
 void AskPrintAsShown(Machine& m, int left) {
   TextScreen& s = m.screen;
-  DrawBox(s, 16, left, 25, 6, 1, 3);
-  s.SetColors(0, 3);
+  DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(17, left + 3);
   s.WriteText("Print as shown Y/N ?");
   s.MoveCursor(19, left + 8);
@@ -45,13 +45,13 @@ void AskPrintAsShown(Machine& m, int left) {
 void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& side) {
   TextScreen& s = m.screen;
   const int left = origin.boxColumn;
-  DrawBox(s, 16, left, 25, 6, 1, 3);
-  s.SetColors(0, 3);
+  DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(17, left + 1);
   s.WriteText("Print ");
-  s.SetColors(3, 1);
+  s.SetColors(pc_color::kCyan, pc_color::kBlue);
   s.WriteText(side);
-  s.SetColors(0, 3);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.WriteText(" fraction as");
   s.MoveCursor(18, left + 1);
   s.WriteText("a mixed fraction Y/N ?");

@@ -177,7 +177,7 @@ void CopyDataFile(Machine& m, bool load, const std::string& letter) {
 void TransferDataFile(Machine& m, std::int16_t mode) {
   TextScreen& screen = m.screen;
   const bool load = mode == 1;
-  DrawBox(screen, 12, 15, 50, 2, 1, 3);
+  DrawBox(screen, 12, 15, 50, 2, pc_color::kBlue, pc_color::kCyan);
   DrawEscHint(screen);
   Message(screen, 23,
           std::string(load ? "Load" : "Backup") + " data file " + (load ? "from" : "to") +
