@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "problems/format_rules.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
 #include "screen/draw.h"
@@ -37,8 +38,6 @@ std::size_t EntryAt(const Cursor& cursor) {
   return static_cast<std::size_t>(cursor.fraction * 2 + cursor.row + 1);
 }
 
-double Value(const std::string& text) { return NumericValue(text); }
-
 void StatusLine(TextScreen& screen) {
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue, Blanks(55) + "<Enter> - finished");
 }
@@ -49,38 +48,40 @@ void Message(TextScreen& screen, const std::string& text) {
 
 bool ZeroCheckPasses(const Entries& entries) {
   for (std::size_t e = 1; e <= 4; ++e) {
-    if (Value(entries[e].min) < (entries[e].digits == 1 ? 1 : 10)) return false;
+    if (ZeroInFirstPosition(entries[e].digits, entries[e].min)) return false;
   }
   return true;
 }
 
 bool OrderCheckPasses(const Entries& entries) {
   for (std::size_t e = 1; e <= 4; ++e) {
-    if (Value(entries[e].min) > Value(entries[e].max)) return false;
+    if (MinAboveMax(entries[e].min, entries[e].max)) return false;
   }
   return true;
 }
 
-// True when the largest first fraction is not above the smallest second, so
-// that every difference would be zero or negative.
+// The ranges as typed, by number.
+std::array<NumberRange, 5> TypedRanges(const Entries& entries) {
+  std::array<NumberRange, 5> ranges;
+  for (std::size_t e = 1; e <= 4; ++e) {
+    ranges[kNumberOfEntry[e]] = NumberRange{entries[e].min, entries[e].max};
+  }
+  return ranges;
+}
+
 bool SubtractionCheckFails(const Entries& entries) {
-  const double firstDenominatorMin = Value(entries[2].min);
-  const double secondDenominatorMax = Value(entries[4].max);
-  if (!(firstDenominatorMin > 0 && secondDenominatorMax > 0)) return false;
-  return Value(entries[1].max) * secondDenominatorMax <=
-         Value(entries[3].min) * firstDenominatorMin;
+  return NoPositiveDifference(TypedRanges(entries));
 }
 
 // The checks after a digit, with their message or the status line; returns
 // whether the zero check passed.
 bool RunChecks(TextScreen& screen, const Entries& entries) {
   if (!ZeroCheckPasses(entries)) {
-    Message(screen,
-            Blanks(9) + "Zero cannot be used in the first position (please reselect)" + Blanks(9));
+    Message(screen, Blanks(9) + std::string(kZeroFirstWords) + Blanks(9));
     return false;
   }
   if (!OrderCheckPasses(entries)) {
-    Message(screen, Blanks(15) + " The min is greater than the max (please reselect)" + Blanks(15));
+    Message(screen, Blanks(16) + std::string(kMinAboveMaxWords) + Blanks(15));
   } else {
     StatusLine(screen);
   }
@@ -162,10 +163,7 @@ bool EditFraction(Machine& m, Entries& entries, Cursor& cursor, bool subtraction
   TextScreen& screen = m.screen;
   for (;;) {
     if (subtraction && SubtractionCheckFails(entries)) {
-      Message(screen,
-              Blanks(3) +
-                  "These ranges will result in all zero or negative answers (please reselect)" +
-                  " ");
+      Message(screen, Blanks(3) + std::string(kNoPositiveDifferenceWords) + " ");
     }
     WriteRanges(screen, entries);
     HighlightCurrent(screen, entries, cursor);
@@ -215,26 +213,6 @@ bool FinishPrompt(Machine& m) {
   }
 }
 
-// Two denominators fixed to one and the same value: the first numerator's
-// smallest value is lifted above the second's, and the second's largest kept
-// below the first's, so that generation can always draw a smaller second
-// numerator over the same denominator. The numerators are compared by value:
-// as texts, "10" would come before "5" and "9" after "12", and a two-digit
-// first numerator over a one-digit second would have its ranges widened
-// (10-99 to 6-99, or 5-9 to 5-11) where nothing needs to change.
-void AdjustLikeDenominators(WorksheetFormat& format) {
-  auto& r = format.ranges;
-  if (TypeOf(format) != ProblemType::kSubtraction || r[3].min != r[4].min || r[3].max != r[4].max ||
-      r[3].min != r[3].max) {
-    return;
-  }
-  if (NumericValue(r[1].min) <= NumericValue(r[2].min)) {
-    r[1].min = NumberText(static_cast<long>(NumericValue(r[2].min)) + 1);
-  }
-  if (NumericValue(r[2].max) >= NumericValue(r[1].max)) {
-    r[2].max = NumberText(static_cast<long>(NumericValue(r[1].max)) - 1);
-  }
-}
 }  // namespace
 
 void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operatorText) {
@@ -261,10 +239,7 @@ void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operato
     if (FinishPrompt(m)) break;
   }
 
-  for (std::size_t e = 1; e <= 4; ++e) {
-    format.ranges[kNumberOfEntry[e]] = NumberRange{entries[e].min, entries[e].max};
-  }
-  AdjustLikeDenominators(format);
+  format.ranges = StoredRanges(TypeOf(format), TypedRanges(entries));
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
   for (int row = 4; row <= 12; ++row) {
