@@ -66,17 +66,18 @@ printf '#pragma once\n' >"$work/tree/src/shared.h"
 expect_fault "a header directly in src/" "src/shared.h: only main.cpp may sit directly in src/"
 
 copy # a folder the order does not name
-mkdir "$work/tree/src/typeset"
-printf '#pragma once\n' >"$work/tree/src/typeset/page.h"
-expect_fault "a folder outside the order" "folder typeset/ has no place in the layer order"
+mkdir "$work/tree/src/annex"
+printf '#pragma once\n' >"$work/tree/src/annex/page.h"
+expect_fault "a folder outside the order" "folder annex/ has no place in the layer order"
 
 copy # ... which is fine once the order names it
-mkdir "$work/tree/src/typeset"
-sed -i 's/^\(Layer order: .*`problems`\)/\1 → `typeset`/' "$work/tree/docs/ARCHITECTURE.md"
-printf '#include "problems/fraction.h"\n' >"$work/tree/src/typeset/page.h"
+mkdir "$work/tree/src/annex"
+# shellcheck disable=SC2016  # the backquotes are the order line's own
+sed -i 's/^\(Layer order: .*`problems`\)/\1 → `annex`/' "$work/tree/docs/ARCHITECTURE.md"
+printf '#include "problems/fraction.h"\n' >"$work/tree/src/annex/page.h"
 "$root/scripts/check-layers" "$work/tree" >"$work/out" 2>&1 || fail "a new folder in the order: $(cat "$work/out")"
-printf '#include "print/printer_stream.h"\n' >>"$work/tree/src/typeset/page.h"
-expect_fault "the new folder against the order" "src/typeset/page.h:2: typeset/ may not include print/"
+printf '#include "print/printer_stream.h"\n' >>"$work/tree/src/annex/page.h"
+expect_fault "the new folder against the order" "src/annex/page.h:2: annex/ may not include print/"
 
 # Links: the kv_library line itself, and target_link_libraries in its forms.
 copy
