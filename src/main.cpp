@@ -94,12 +94,19 @@ int RunCommand(int argc, char** argv) {
             settings.printerKind == PrinterKind::kCupsRaw) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
-        return {*printer, name, [&] { return printer->FilesMade(); },
-                [&] { return printer->Troubles(); }};
+        return {*printer, name, [&] { return printer->FilesMade(); }};
       },
       isatty(STDOUT_FILENO) == 1};
-  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
-                        std::cerr);
+  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices,
+                                    std::cout, std::cerr);
+  // Why the printer failed, in its system's words (the spooler's reason, the
+  // device's error), after the command's own line.
+  if (printer) {
+    for (const std::string& trouble : printer->Troubles()) {
+      std::cerr << "kalvor2: " << ForPerson(trouble) << "\n";
+    }
+  }
+  return status;
 }
 }  // namespace
 

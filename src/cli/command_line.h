@@ -27,9 +27,6 @@ struct CommandLinePrinter {
   std::string name;
   // The files the port has made so far (the PDF jobs), for standard output.
   std::function<std::vector<std::string>()> filesMade;
-  // What the port has said so far about why it failed, in the system's
-  // words ("the PDF printer cannot make the folder afile: Not a directory").
-  std::function<std::vector<std::string>()> troubles;
 };
 
 struct CommandLineDevices {

@@ -116,7 +116,6 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
   };
 
-  const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
   err << "seed " << seed << "\n";
@@ -133,16 +132,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   if (port.FailureCode() != 0) code = port.FailureCode();
   if (code != 0) {
     port.CancelJob();
-    // The port's own words say why, as the screens say it at their end;
-    // without them the printer is named.
-    std::string why;
-    const std::vector<std::string> troubles =
-        printer->troubles ? printer->troubles() : std::vector<std::string>();
-    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
-      why += (why.empty() ? "" : "; ") + troubles[i];
-    }
+    // main adds the port's own words after this line.
     err << "kalvor2: " << FailureWords(code) << " (code " << code
-        << "): " << ForPerson(why.empty() ? printer->name : why) << "\n";
+        << "): " << ForPerson(printer->name) << "\n";
     return exit_status::kFailed;
   }
   if (printer->filesMade) {

@@ -71,7 +71,7 @@ void ChooseDigits(Machine& m, WorksheetFormat& format, const std::string& operat
   TextScreen& screen = m.screen;
   auto& digits = format.digits;
   Picture picture;
-  DrawBox(screen, 4, 26, 17, 6, 1, 3);
+  DrawBox(screen, 4, 26, 17, 6, pc_color::kBlue, pc_color::kCyan);
   DrawPicture(screen, picture, operatorText);
   PutArrow(screen, 5, 32, glyph::kArrowDown);
 

@@ -91,7 +91,7 @@ bool RunChecks(TextScreen& screen, const Entries& entries) {
 int FractionColumn(int fraction) { return fraction == 0 ? 52 : 66; }
 
 void WriteRanges(TextScreen& screen, const Entries& entries) {
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   for (int fraction = 0; fraction <= 1; ++fraction) {
     for (int row = 0; row <= 1; ++row) {
       const Entry& entry = entries[static_cast<std::size_t>(fraction * 2 + row + 1)];
@@ -104,7 +104,7 @@ void WriteRanges(TextScreen& screen, const Entries& entries) {
 void HighlightCurrent(TextScreen& screen, const Entries& entries, const Cursor& cursor) {
   const Entry& entry = entries[EntryAt(cursor)];
   const std::string& text = cursor.position <= entry.digits ? entry.min : entry.max;
-  screen.SetColors(7, 4);
+  screen.SetColors(pc_color::kLightGrey, pc_color::kRed);
   screen.MoveCursor(cursor.row == 0 ? 7 : 9, FractionColumn(cursor.fraction) - 1 + cursor.position);
   screen.WriteText(text.substr(static_cast<std::size_t>(cursor.character - 1), 1));
 }
@@ -130,7 +130,7 @@ std::string Bar(const Entries& entries, std::size_t numerator, std::size_t denom
 
 void EnterFraction(TextScreen& screen, const Entries& entries, const std::string& operatorText) {
   screen.MoveCursor(4, 55, false);
-  screen.SetColors(1, 3);
+  screen.SetColors(pc_color::kBlue, pc_color::kCyan);
   screen.WriteText("(Number ranges)");
   screen.MoveCursor(5, 52);
   screen.WriteText("min max       min max");
@@ -138,7 +138,7 @@ void EnterFraction(TextScreen& screen, const Entries& entries, const std::string
   const std::string firstBar = Bar(entries, 1, 2);
   const std::size_t gap = (14 - firstBar.size()) / 2;
   const std::size_t gapAfter = operatorText.size() > 1 ? gap - 1 : gap;
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(8, 52);
   screen.WriteText(firstBar + Blanks(static_cast<int>(gap)) + operatorText +
                    Blanks(static_cast<int>(gapAfter)) + Bar(entries, 3, 4));
@@ -217,14 +217,14 @@ bool FinishPrompt(Machine& m) {
 
 void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operatorText) {
   TextScreen& screen = m.screen;
-  screen.SetColors(0, 7);
+  screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
   Entries entries;
   for (std::size_t e = 1; e <= 4; ++e) {
     const std::int16_t digits = format.digits[kNumberOfEntry[e]];
     const NumberRange range = DefaultRange(digits);
     entries[e] = Entry{digits, range.min, range.max};
   }
-  DrawBox(screen, 4, 49, 27, 6, 1, 3);
+  DrawBox(screen, 4, 49, 27, 6, pc_color::kBlue, pc_color::kCyan);
   const bool subtraction = TypeOf(format) == ProblemType::kSubtraction;
 
   int fraction = 0;

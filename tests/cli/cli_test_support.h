@@ -34,11 +34,9 @@ struct CliFixture {
   TestMachine t;
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
-  // What the messages call the printer, the files it says it made and
-  // what it says went wrong.
+  // What the messages call the printer, and the files it says it made.
   std::string printerName = "capture";
   std::function<std::vector<std::string>()> filesMade;
-  std::function<std::vector<std::string>()> troubles;
   int printerSetups = 0;
   // Whether standard output stands for a terminal (a person reads it).
   bool outputIsTerminal = false;
@@ -57,7 +55,7 @@ struct CliFixture {
                                  if (!printerSetupFault.empty()) {
                                    throw std::runtime_error(printerSetupFault);
                                  }
-                                 return {t.printer, printerName, filesMade, troubles};
+                                 return {t.printer, printerName, filesMade};
                                },
                                outputIsTerminal};
     std::ostringstream out;

@@ -370,27 +370,9 @@ TEST(CommandLine, AFailedWriteToStandardOutputIsAFailure) {
   EXPECT_EQ(cli.Run({"list", "--tsv"}).status, 0);
 }
 
-// A failing printer is explained in the port's own words, made safe for the
-// terminal; only the troubles of this job count.
-TEST(PrintCommand, APrinterFailureGivesThePortsReason) {
-  CliFixture cli;
-  cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
-  // The port's list before the job, then after its failure.
-  int asked = 0;
-  cli.troubles = [&asked] {
-    std::vector<std::string> said{"an older trouble"};
-    if (++asked > 1) {
-      said.push_back("the PDF printer cannot make the folder afile\x1b]0;T\x07: Not a directory");
-    }
-    return said;
-  };
-  cli.t.printer.FailOn(PrinterOp::kBeginJob, 25);
-  const CliRun run = cli.Run({"print", "Fine", "--seed", "5"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "seed 5\nkalvor2: printer not ready (code 25): the PDF printer cannot make the folder "
-            "afile\\x1b]0;T\\x07: Not a directory\n");
-  // Without the port's words, the printer's name, made safe.
+// A failing printer is named in the failure's line, made safe for the
+// terminal (its reason follows from main, in the port's words).
+TEST(PrintCommand, APrinterFailureNamesThePrinterSafely) {
   CliFixture named;
   named.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
   named.printerName = "/dev/lp\x1b[2J";
