@@ -12,7 +12,9 @@
 #include "cli/options.h"
 
 struct PrintOptions {
-  std::string name;
+  std::string given;     // NAME as given, for the messages
+  std::string name;      // the name to find: code page 437, without outer blanks
+  bool escaped = false;  // NAME is written as list --tsv writes names
   std::int16_t pages = 1;
   bool missingNumber = false;
   bool mixedLeft = false;

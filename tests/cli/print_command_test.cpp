@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/headless.h"
 #include "cli_test_support.h"
 #include "formats/format_screens.h"
 #include "records/failure.h"
@@ -217,9 +219,7 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
       {{"list", "--by", "size"}, 2, "kalvor2: --by wants name or type, not \"size\""},
       {{"print", "Nobody"}, 3, "kalvor2: no saved format named \"Nobody\" in KALVOR2.DAT"},
       {{"print", "fine"}, 3, "kalvor2: no saved format named \"fine\" in KALVOR2.DAT"},
-      {{"print", "\x1b[2J"},
-       3,
-       "kalvor2: no saved format named \"\xEF\xBF\xBD[2J\" in KALVOR2.DAT"},
+      {{"print", "\x1b[2J"}, 3, "kalvor2: no saved format named \"\\x1b[2J\" in KALVOR2.DAT"},
       {{"print", "Broken"},
        4,
        "kalvor2: the format \"Broken\" holds invalid ranges or layout and cannot be printed"},
@@ -255,9 +255,13 @@ TEST(PrintCommand, NoDataFileIsNoRecordAndTheFileIsNotMade) {
   CliFixture cli;
   const CliRun run = cli.Run({"print", "Fine"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err,
-            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
+  EXPECT_EQ(run.err, "kalvor2: no saved format named \"Fine\": no KALVOR2.DAT in /classes/5b\n");
   EXPECT_FALSE(cli.t.disk.Exists(kFormatFileName));
+  cli.WriteDataFile("");
+  const CliRun empty = cli.Run({"print", "Fine"});
+  EXPECT_EQ(empty.status, 3);
+  EXPECT_EQ(empty.err,
+            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
 }
 
 struct FailureCase {
@@ -305,6 +309,94 @@ TEST(PrintCommand, PrinterAndDiskFailuresEndWithOneLineAndNoFinishedJob) {
     EXPECT_TRUE(cli.t.printer.jobs.empty()) << "a job was finished";
     EXPECT_FALSE(cli.t.printer.inJob);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A job of the command line cannot reach a person: a question the screens
+// would ask ends the job as a fault of the program instead of waiting, and a
+// failure in a guarded step is thrown on without a dialog.
+TEST(JobMachine, NobodyIsAtItsKeyboard) {
+  TestMachine t;
+  JobMachine job(t.clock, t.random, t.disk, t.printer);
+  EXPECT_TRUE(job.m.unattended);
+  EXPECT_THROW(AskYesNoLine(job.m, 23, 1, "Replace it (Y/N)? "), std::logic_error);
+  t.disk.FailOn(DiskOp::kOpen, 70);
+  try {
+    EnsureFormatFile(job.m);
+    ADD_FAILURE() << "the failure did not end the step";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 70);
+  }
+  EXPECT_FALSE(t.disk.Exists(kFormatFileName));
+}
+
+}  // namespace
+
+namespace {
+
+// What a command wrote to standard output and did not get there is a
+// failure: status 1 and a line on standard error. print names the file it
+// made there too, so that nothing is lost.
+TEST(CommandLine, AFailedWriteToStandardOutputIsAFailure) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::string said = "kalvor2: cannot write to standard output\n";
+  const Case cases[] = {
+      {{"list"}, said},
+      {{"list", "--tsv"}, said},
+      {{"--help"}, said},
+      {{"--version"}, said},
+      {{"print", "Fine", "--seed", "5"},
+       "seed 5\n" + said + "kalvor2: printed to printout/one.pdf\n"},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+    cli.filesMade = [] { return std::vector<std::string>{"printout/one.pdf"}; };
+    cli.outputFull = true;
+    const CliRun run = cli.Run(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[0];
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+  }
+  // An empty listing writes nothing and has nothing to lose.
+  CliFixture cli;
+  cli.WriteDataFile("");
+  cli.outputFull = true;
+  EXPECT_EQ(cli.Run({"list", "--tsv"}).status, 0);
+}
+
+// A failing printer is explained in the port's own words, made safe for the
+// terminal; only the troubles of this job count.
+TEST(PrintCommand, APrinterFailureGivesThePortsReason) {
+  CliFixture cli;
+  cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+  // The port's list before the job, then after its failure.
+  int asked = 0;
+  cli.troubles = [&asked] {
+    std::vector<std::string> said{"an older trouble"};
+    if (++asked > 1) {
+      said.push_back("the PDF printer cannot make the folder afile\x1b]0;T\x07: Not a directory");
+    }
+    return said;
+  };
+  cli.t.printer.FailOn(PrinterOp::kBeginJob, 25);
+  const CliRun run = cli.Run({"print", "Fine", "--seed", "5"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "seed 5\nkalvor2: printer not ready (code 25): the PDF printer cannot make the folder "
+            "afile\\x1b]0;T\\x07: Not a directory\n");
+  // Without the port's words, the printer's name, made safe.
+  CliFixture named;
+  named.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+  named.printerName = "/dev/lp\x1b[2J";
+  named.t.printer.FailOn(PrinterOp::kSend, 27);
+  EXPECT_EQ(named.Run({"print", "Fine", "--seed", "5"}).err,
+            "seed 5\nkalvor2: printer not ready (code 27): /dev/lp\\x1b[2J\n");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
       {"printer pdf", 1, "expected key = value"},
       {"[printer]", 1, "expected key = value"},
       {"= pdf", 1, "key is missing"},
-      {"ok\x1b[2J = 1", 1, "unknown key \"ok\\x1B[2J\""},
+      {"ok\x1b[2J = 1", 1, "unknown key \"ok\\x1b[2J\""},
       {"7 = /mnt", 1, "unknown key \"7\""},
   };
   for (const ErrorCase& c : kCases) {
