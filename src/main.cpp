@@ -71,7 +71,8 @@ int RunCommand(int argc, char** argv) {
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
   CommandLineDevices devices{
-      clock, random, disk, [&]() -> CommandLinePrinter {
+      clock, random, disk,
+      [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
           printer = MakePrinterPort(settings, ".", clock);
@@ -85,7 +86,8 @@ int RunCommand(int argc, char** argv) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
         return {*printer, name, [&] { return printer->FilesMade(); }};
-      }};
+      },
+      [] { return ReadSettings().job; }};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
 }
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
+  m.jobSettings = settings.job;
   int status = 0;
   std::string message;
   try {

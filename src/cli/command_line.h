@@ -37,6 +37,9 @@ struct CommandLineDevices {
   // never depends on the printer settings. Throws std::exception whose text
   // says what is wrong (a malformed KALVOR2.INI, a port that cannot be made).
   std::function<CommandLinePrinter()> printer;
+  // The defaults of a print job (KALVOR2.INI), read when a command is about
+  // to print; throws std::exception as printer does. None: the defaults.
+  std::function<JobSettings()> jobSettings;
 };
 
 // Runs the command of the arguments (without the program's name) and returns

@@ -8,6 +8,7 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
 #include "screen/text_screen.h"
@@ -23,6 +24,15 @@ std::string Trimmed(const std::string& text) {
 std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) + "\""; }
 
 }  // namespace
+
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
+  JobSettings job = defaults;
+  if (options.denominators) job.choices.denominators = *options.denominators;
+  if (options.properOnly) job.choices.properOnly = *options.properOnly;
+  if (options.noWhole) job.choices.noWhole = *options.noWhole;
+  if (options.answerStyle) job.answers = *options.answerStyle;
+  return job;
+}
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
@@ -59,6 +69,19 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     return exit_status::kUsage;
   }
 
+  JobSettings job;
+  try {
+    job = JobSettingsFor(options, devices.jobSettings ? devices.jobSettings() : JobSettings{});
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " cannot be printed with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+
   std::optional<CommandLinePrinter> printer;
   try {
     printer.emplace(devices.printer());
@@ -68,12 +91,14 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
+  const ProblemSet problems =
+      DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
   const PrintChoices choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
       .mixedRight = options.mixedRight,
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+      .answerStyle = job.answers,
   };
 
   TextScreen screen;
@@ -81,6 +106,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   NoDisplay display;
   FailureRecordingPrinter port(printer->port);
   Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
+  m.jobSettings = job;
   err << "seed " << seed << "\n";
   err.flush();
   int ended = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "records/job_settings.h"
 
 struct PrintOptions {
   std::string name;
@@ -17,7 +18,16 @@ struct PrintOptions {
   bool mixedRight = false;
   bool answers = true;
   std::optional<std::uint64_t> seed;  // none: drawn from the clock as the screens do
+  // Choices for this job; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
+  std::optional<AnswerStyle> answerStyle;
 };
+
+// The job's settings: those of KALVOR2.INI, with what the options set
+// instead.
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err);

@@ -24,17 +24,21 @@ struct CliFixture {
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
   int printerSetups = 0;
+  // What KALVOR2.INI says about every job.
+  JobSettings iniSettings;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
   CliRun Run(const std::vector<std::string>& arguments) {
-    CommandLineDevices devices{t.clock, t.random, t.disk, [this]() -> CommandLinePrinter {
+    CommandLineDevices devices{t.clock, t.random, t.disk,
+                               [this]() -> CommandLinePrinter {
                                  ++printerSetups;
                                  if (!printerSetupFault.empty()) {
                                    throw std::runtime_error(printerSetupFault);
                                  }
                                  return {t.printer, "capture", {}};
-                               }};
+                               },
+                               [this] { return iniSettings; }};
     std::ostringstream out;
     std::ostringstream err;
     CliRun run;
