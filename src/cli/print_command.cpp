@@ -21,8 +21,6 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) + "\""; }
-
 }  // namespace
 
 JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
@@ -32,6 +30,70 @@ JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
   if (options.noWhole) job.choices.noWhole = *options.noWhole;
   if (options.answerStyle) job.answers = *options.answerStyle;
   return job;
+}
+
+CommandUsage PrintUsage(PrintOptions& into) {
+  return {
+      "print",
+      "NAME",
+      "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
+      "then the answer sheet, as the screens print it",
+      {
+          NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
+                       [&into](std::uint64_t n) { into.pages = static_cast<std::int16_t>(n); }),
+          ChoiceOption(
+              "--form", {"plain", "missing"},
+              "plain (default) or missing (the missing-number form)",
+              [&into](const std::string& form) { into.missingNumber = form == "missing"; }, "F"),
+          ChoiceOption(
+              "--mixed", {"none", "left", "right", "both"},
+              "improper fractions as mixed fractions on the left, the\n"
+              "right or both sides (default none)",
+              [&into](const std::string& mixed) {
+                into.mixedLeft = mixed == "left" || mixed == "both";
+                into.mixedRight = mixed == "right" || mixed == "both";
+              },
+              "M"),
+          Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
+          NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
+                       "draw the problems of an earlier job again",
+                       [&into](std::uint64_t seed) { into.seed = seed; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "the two denominators of every problem equal, never\n"
+              "equal, or as drawn (default: KALVOR2.INI, else any)",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "every fraction of a problem below 1",
+               [&into] { into.properOnly = true; }),
+          Flag("--improper", "fractions of 1 and above allowed too",
+               [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
+               [&into] { into.noWhole = true; }),
+          Flag("--whole", "fractions equal to whole numbers allowed",
+               [&into] { into.noWhole = false; }),
+          ChoiceOption(
+              "--answers", {"worked", "plain"},
+              "the working of every problem, or the plain answer\n"
+              "sheet (default: KALVOR2.INI, else plain)",
+              [&into](const std::string& word) {
+                into.answerStyle = word == "worked" ? AnswerStyle::kWorked : AnswerStyle::kPlain;
+              },
+              "A"),
+      }};
+}
+
+void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into) {
+  if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
+  if (operands.size() > 1) {
+    throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
+                     " is one too many (quote a name with blanks)"};
+  }
+  into.name = operands[0];
 }
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,

@@ -6,8 +6,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "cli/options.h"
 #include "records/job_settings.h"
 
 struct PrintOptions {
@@ -28,6 +30,11 @@ struct PrintOptions {
 // The job's settings: those of KALVOR2.INI, with what the options set
 // instead.
 JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
+
+// The usage and option table of print, applied to into.
+CommandUsage PrintUsage(PrintOptions& into);
+// Takes NAME from the operands; UsageError when there is none or more.
+void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err);

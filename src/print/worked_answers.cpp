@@ -172,7 +172,7 @@ bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetForma
         out.EndLine();
         ++used;
       }
-      if (m.AbortFlag == 1) return false;
+      if (m.AbortFlag == AbortState::kAbandoned) return false;
     }
     // Not checked: the next page's header starts afresh.
     for (; used < kPageLines; ++used) out.EndLine();
