@@ -118,16 +118,17 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
   problems = ProblemSet{};
   // The tables hold five pages; a format that breaks the limits is not drawn.
   if (pageCount < 1 || pageCount > 5 || !FormatCanBeDrawn(format)) return;
-  const bool withChoices = choices != ProblemChoices{};
-  if (withChoices && !ChoicesConflict(format, choices).empty()) return;
-  problems.pageCount = pageCount;
   const ProblemType type = TypeOf(format);
-  problems.operatorSign = WorksheetSign(type);
   const RangeLimits v = RangeLimitsOf(format);
   const bool subtraction = type == ProblemType::kSubtraction;
   // Built only with choices: without them not one draw may change.
   std::optional<ChoiceSpace> space;
-  if (withChoices) space.emplace(v, choices, subtraction);
+  if (choices != ProblemChoices{}) {
+    space.emplace(v, choices, subtraction);
+    if (!space->Possible()) return;
+  }
+  problems.pageCount = pageCount;
+  problems.operatorSign = WorksheetSign(type);
   auto& t = problems.tables;
   for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {

@@ -9,7 +9,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,32 +129,36 @@ std::string PrintedText(Int n, Int d, bool mixed) {
 
 bool IsFraction(const Term& t) { return t.kind == TermKind::kFraction; }
 
+// Where a check stands, for its failure message: made only when one fails,
+// so that the many checks that pass cost no text.
+using Where = std::function<std::string()>;
+
 // The answer is in lowest terms and in the form a teacher writes: a whole
 // number when whole, a mixed number (proper, lowest part) above 1, else a
 // fraction in lowest terms.
-void ExpectAnswerForm(const Step& last, Q value, const std::string& where) {
-  ASSERT_EQ(last.size(), 1U) << where;
+void ExpectAnswerForm(const Step& last, Q value, const Where& where) {
+  ASSERT_EQ(last.size(), 1U) << where();
   const Term& t = last[0];
   if (value.d == 1) {
-    EXPECT_EQ(t.kind, TermKind::kWhole) << where;
+    EXPECT_EQ(t.kind, TermKind::kWhole) << where();
   } else if (value.n > value.d) {
-    ASSERT_EQ(t.kind, TermKind::kMixed) << where;
-    EXPECT_GT(t.numerator, 0) << where;
-    EXPECT_LT(t.numerator, t.denominator) << where;
-    EXPECT_EQ(Gcd(t.numerator, t.denominator), 1) << where;
+    ASSERT_EQ(t.kind, TermKind::kMixed) << where();
+    EXPECT_GT(t.numerator, 0) << where();
+    EXPECT_LT(t.numerator, t.denominator) << where();
+    EXPECT_EQ(Gcd(t.numerator, t.denominator), 1) << where();
   } else {
-    ASSERT_EQ(t.kind, TermKind::kFraction) << where;
-    EXPECT_EQ(Gcd(t.numerator, t.denominator), 1) << where;
+    ASSERT_EQ(t.kind, TermKind::kFraction) << where();
+    EXPECT_EQ(Gcd(t.numerator, t.denominator), 1) << where();
   }
 }
 
 // Every step of a chain has the value; no step repeats the one before it.
-void ExpectChain(const std::vector<Step>& steps, Q value, Int missing, const std::string& where) {
-  ASSERT_FALSE(steps.empty()) << where;
+void ExpectChain(const std::vector<Step>& steps, Q value, Int missing, const Where& where) {
+  ASSERT_FALSE(steps.empty()) << where();
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_EQ(ValueOf(steps[i], missing), value) << where << ", step " << i;
+    EXPECT_EQ(ValueOf(steps[i], missing), value) << where() << ", step " << i;
     if (i > 0) {
-      EXPECT_NE(steps[i], steps[i - 1]) << where << ", step " << i;
+      EXPECT_NE(steps[i], steps[i - 1]) << where() << ", step " << i;
     }
   }
 }
@@ -162,17 +166,17 @@ void ExpectChain(const std::vector<Step>& steps, Q value, Int missing, const std
 // Addition and subtraction go through the least common denominator of the
 // two fractions: some step holds both over it, none over a larger one.
 void ExpectLeastCommonDenominator(const std::vector<Step>& steps, Int d1, Int d2,
-                                  const std::string& where) {
+                                  const Where& where) {
   const Int least = Lcm(d1, d2);
   bool found = false;
   for (const Step& step : steps) {
     if (step.size() == 3 && IsFraction(step[0]) && IsFraction(step[2]) &&
         step[0].denominator == step[2].denominator) {
-      EXPECT_EQ(step[0].denominator, least) << where << ": " << Text(step);
+      EXPECT_EQ(step[0].denominator, least) << where() << ": " << Text(step);
       found = found || step[0].denominator == least;
     }
   }
-  EXPECT_TRUE(found) << where << ": no step over " << least;
+  EXPECT_TRUE(found) << where() << ": no step over " << least;
 }
 
 struct Checked {
@@ -183,30 +187,31 @@ void CheckProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& fo
   const WorkedSolution s = SolveProblem(type, p, form);
   const Q f1 = Q::Of(p.n1, p.d1);
   const Q f2 = Q::Of(p.n2, p.d2);
-  const std::string where = std::string(ProblemTypeWord(type)) + " " + std::to_string(p.n1) + "/" +
-                            std::to_string(p.d1) + " and " + std::to_string(p.n2) + "/" +
-                            std::to_string(p.d2) + (form.missingNumber ? " missing" : "") +
-                            (form.mixedLeft ? " mixed-left" : "") +
-                            (form.mixedRight ? " mixed-right" : "") + ": " + Text(s.steps);
+  const Where where = [&] {
+    return std::string(ProblemTypeWord(type)) + " " + std::to_string(p.n1) + "/" +
+           std::to_string(p.d1) + " and " + std::to_string(p.n2) + "/" + std::to_string(p.d2) +
+           (form.missingNumber ? " missing" : "") + (form.mixedLeft ? " mixed-left" : "") +
+           (form.mixedRight ? " mixed-right" : "") + ": " + Text(s.steps);
+  };
   if (type == ProblemType::kComparison) {
-    ASSERT_EQ(s.form, SolutionForm::kComparison) << where;
-    ASSERT_EQ(s.steps.size(), 3U) << where;
+    ASSERT_EQ(s.form, SolutionForm::kComparison) << where();
+    ASSERT_EQ(s.steps.size(), 3U) << where();
     const SignKind sign =
         f1 < f2 ? SignKind::kLess : (f2 < f1 ? SignKind::kGreater : SignKind::kEqual);
     // The problem as printed, with the place of the sign.
     EXPECT_EQ(Text(s.steps[0]), PrintedText(p.n1, p.d1, form.mixedLeft) + " ? " +
                                     PrintedText(p.n2, p.d2, form.mixedRight))
-        << where;
+        << where();
     const Step& common = s.steps[1];
-    ASSERT_EQ(common.size(), 3U) << where;
-    EXPECT_EQ(common[0].denominator, Lcm(p.d1, p.d2)) << where;
-    EXPECT_EQ(common[2].denominator, Lcm(p.d1, p.d2)) << where;
-    EXPECT_EQ(ValueOf(common[0], 0), f1) << where;
-    EXPECT_EQ(ValueOf(common[2], 0), f2) << where;
-    EXPECT_EQ(common[1].sign, sign) << where;
-    EXPECT_EQ(s.steps[2][1].sign, sign) << where;
-    EXPECT_EQ(ValueOf(s.steps[2][0], 0), f1) << where;
-    EXPECT_EQ(ValueOf(s.steps[2][2], 0), f2) << where;
+    ASSERT_EQ(common.size(), 3U) << where();
+    EXPECT_EQ(common[0].denominator, Lcm(p.d1, p.d2)) << where();
+    EXPECT_EQ(common[2].denominator, Lcm(p.d1, p.d2)) << where();
+    EXPECT_EQ(ValueOf(common[0], 0), f1) << where();
+    EXPECT_EQ(ValueOf(common[2], 0), f2) << where();
+    EXPECT_EQ(common[1].sign, sign) << where();
+    EXPECT_EQ(s.steps[2][1].sign, sign) << where();
+    EXPECT_EQ(ValueOf(s.steps[2][0], 0), f1) << where();
+    EXPECT_EQ(ValueOf(s.steps[2][2], 0), f2) << where();
     return;
   }
   Q value;
@@ -218,29 +223,29 @@ void CheckProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& fo
   }
   const bool addOrSubtract = type == ProblemType::kAddition || type == ProblemType::kSubtraction;
   if (form.missingNumber) {
-    ASSERT_EQ(s.form, SolutionForm::kMissingNumber) << where;
+    ASSERT_EQ(s.form, SolutionForm::kMissingNumber) << where();
     // The printed problem: the second numerator missing, the printed answer
     // in lowest terms behind "=".
-    ASSERT_EQ(s.problem.size(), 5U) << where;
-    EXPECT_TRUE(s.problem[2].missingNumerator) << where;
-    EXPECT_EQ(s.problem[2].denominator, p.d2) << where;
-    EXPECT_EQ(s.problem[4].numerator, value.n) << where;
-    EXPECT_EQ(s.problem[4].denominator, value.d) << where;
+    ASSERT_EQ(s.problem.size(), 5U) << where();
+    EXPECT_TRUE(s.problem[2].missingNumerator) << where();
+    EXPECT_EQ(s.problem[2].denominator, p.d2) << where();
+    EXPECT_EQ(s.problem[4].numerator, value.n) << where();
+    EXPECT_EQ(s.problem[4].denominator, value.d) << where();
     // Finding the number: the missing fraction equals every step; the last
     // step is it over its own denominator.
-    EXPECT_EQ(s.missing, p.n2) << where;
-    ExpectChain(s.finding, f2, p.n2, where + ", finding " + Text(s.finding));
-    ASSERT_TRUE(s.finding.front().size() == 1 && s.finding.front()[0].missingNumerator) << where;
+    EXPECT_EQ(s.missing, p.n2) << where();
+    ExpectChain(s.finding, f2, p.n2, [&] { return where() + ", finding " + Text(s.finding); });
+    ASSERT_TRUE(s.finding.front().size() == 1 && s.finding.front()[0].missingNumerator) << where();
     const Term& found = s.finding.back().at(0);
     EXPECT_TRUE(IsFraction(found) && found.numerator == p.n2 && found.denominator == p.d2)
-        << where << ", finding " << Text(s.finding);
+        << where() << ", finding " << Text(s.finding);
     if (type == ProblemType::kAddition) {
-      ExpectLeastCommonDenominator(s.finding, value.d, p.d1, where + ", finding");
+      ExpectLeastCommonDenominator(s.finding, value.d, p.d1, [&] { return where() + ", finding"; });
     } else if (type == ProblemType::kSubtraction) {
-      ExpectLeastCommonDenominator(s.finding, p.d1, value.d, where + ", finding");
+      ExpectLeastCommonDenominator(s.finding, p.d1, value.d, [&] { return where() + ", finding"; });
     }
   } else {
-    ASSERT_EQ(s.form, SolutionForm::kEquation) << where;
+    ASSERT_EQ(s.form, SolutionForm::kEquation) << where();
   }
   // The chain from the problem as printed (the number found in place) to
   // the answer.
@@ -250,7 +255,7 @@ void CheckProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& fo
   EXPECT_EQ(Text(s.steps[0]), PrintedText(p.n1, p.d1, mixedLeft) + " " +
                                   op[static_cast<int>(type)] + " " +
                                   PrintedText(p.n2, p.d2, mixedRight))
-      << where;
+      << where();
   ExpectChain(s.steps, value, 0, where);
   if (addOrSubtract) {
     ExpectLeastCommonDenominator(s.steps, p.d1, p.d2, where);
@@ -263,33 +268,32 @@ void CheckProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& fo
                      (step.size() == 3 && step[1].sign == SignKind::kTimes && IsFraction(step[2]) &&
                       step[2].numerator == p.d2 && step[2].denominator == p.n2);
     }
-    EXPECT_TRUE(byReciprocal) << where;
+    EXPECT_TRUE(byReciprocal) << where();
   }
   if (type == ProblemType::kMultiplication || type == ProblemType::kDivision) {
     bool products = false;
     for (const Step& step : s.steps) products = products || step[0].kind == TermKind::kProduct;
-    EXPECT_TRUE(products) << where;
+    EXPECT_TRUE(products) << where();
   }
   ExpectAnswerForm(s.steps.back(), value, where);
 }
 
-// How many problems the property runs over: at least 100000, more when
-// asked through KV_WORKED_PROBLEMS.
-int ProblemsWanted() {
-  const char* asked = std::getenv("KV_WORKED_PROBLEMS");
-  const int wanted = asked != nullptr ? std::atoi(asked) : 0;
-  return wanted > 100000 ? wanted : 100000;
-}
+// How many drawn problems the property checks: 100000 in the release run;
+// the sanitizer build, many times slower, checks a fifth of them (set in
+// CMakeLists.txt).
+#ifndef KV_WORKED_PROBLEMS
+#define KV_WORKED_PROBLEMS 100000
+#endif
+constexpr int kProblemsWanted = KV_WORKED_PROBLEMS;
 
 TEST(WorkedSolutions, EveryStepOfEveryDrawnProblemHolds) {
   const ProblemType types[] = {ProblemType::kAddition, ProblemType::kSubtraction,
                                ProblemType::kMultiplication, ProblemType::kDivision,
                                ProblemType::kComparison};
-  const int wanted = ProblemsWanted();
   Checked checked;
   TestRandom random;
   random.Seed(2024);
-  for (std::uint64_t round = 0; checked.problems < wanted; ++round) {
+  for (std::uint64_t round = 0; checked.problems < kProblemsWanted; ++round) {
     for (const ProblemType type : types) {
       // All 16 digit shapes of the four numbers.
       for (int shape = 0; shape < 16; ++shape) {
@@ -325,7 +329,7 @@ TEST(WorkedSolutions, EveryStepOfEveryDrawnProblemHolds) {
       }
     }
   }
-  EXPECT_GE(checked.problems, 100000);
+  EXPECT_GE(checked.problems, kProblemsWanted);
 }
 
 TEST(WorkedSolutions, TheWorkingAsATeacherWritesIt) {
