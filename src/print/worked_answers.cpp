@@ -112,7 +112,10 @@ std::vector<std::string> WorkedAnswerLines(int number, const std::vector<std::st
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (i == 0) {
       line += pieces[i];
-    } else if (line.size() + joint.size() + pieces[i].size() <= kLastColumn) {
+    } else if (line.size() + joint.size() + pieces[i].size() + (i + 1 < pieces.size() ? 2 : 0) <=
+               kLastColumn) {
+      // A piece with more behind it keeps room for the " =" that a break
+      // would leave at the end of its line.
       line += joint + pieces[i];
     } else {
       lines.push_back(line + " =");

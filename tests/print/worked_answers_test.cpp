@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "print/print_worksheets.h"
 #include "print_test_support.h"
+#include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "testkit/print_origins.h"
 
@@ -32,8 +35,9 @@ TEST(WorkedAnswers, ALongLineBreaksOnlyBehindAnEqualsSign) {
     EXPECT_LE(lines[i].size(), 79U) << i;
     if (i + 1 < lines.size()) {
       EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " =") << i;
-      // The break comes only where the next piece would not fit.
-      EXPECT_GT(lines[i].size() + 1 + 13, 79U) << i;
+      // The break comes only where the next piece, and the " =" behind it,
+      // would not fit.
+      EXPECT_GT(lines[i].size() + 1 + 13 + 2, 79U) << i;
     }
     if (i > 0) {
       EXPECT_EQ(lines[i].substr(0, 13), std::string(13, ' ')) << "indented: " << i;
@@ -45,6 +49,44 @@ TEST(WorkedAnswers, ALongLineBreaksOnlyBehindAnEqualsSign) {
   // A short one stays on one line.
   EXPECT_EQ(WorkedAnswerLines(3, {"1/4 + 1/4", "2/4", "1/2"}),
             std::vector<std::string>{"     3.  1/4 + 1/4 = 2/4 = 1/2"});
+}
+
+TEST(WorkedAnswers, EveryDrawnLineFitsThePage) {
+  // Two-digit numbers everywhere make the longest working; every type, every
+  // printed form, and one-digit numbers over two-digit ones for comparison.
+  const std::array<std::int16_t, 4> shapes[] = {{2, 2, 2, 2}, {1, 1, 2, 2}, {2, 2, 1, 1}};
+  const char* types[] = {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"};
+  const PrintedForm forms[] = {
+      {}, {.mixedLeft = true, .mixedRight = true}, {.missingNumber = true}};
+  TestRandom random;
+  random.Seed(11);
+  int lines = 0;
+  for (const auto& digits : shapes) {
+    for (const char* type : types) {
+      const auto format = MakeFormat({.type = type, .across = 5, .down = 10, .digits = digits});
+      ProblemSet set;
+      for (int round = 0; round < 6; ++round) {
+        DrawProblems(format, 5, random, set);
+        for (const PrintedForm& form : forms) {
+          if (form.missingNumber && std::string(type) == "Comparison") continue;
+          for (int page = 1; page <= 5; ++page) {
+            const auto answers = WorkedAnswerPage(format, set, page, form);
+            ASSERT_EQ(answers.size(), 50U);
+            for (const auto& answer : answers) {
+              for (std::size_t i = 0; i < answer.size(); ++i) {
+                ++lines;
+                ASSERT_LE(answer[i].size(), 79U) << answer[i];
+                if (i + 1 < answer.size()) {
+                  ASSERT_EQ(answer[i].substr(answer[i].size() - 2), " =") << answer[i];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(lines, 50000);
 }
 
 // A job of the format and problems with worked answers; returns its lines.
