@@ -97,7 +97,8 @@ int RunCommand(int argc, char** argv) {
         return {*printer, name, [&] { return printer->FilesMade(); },
                 [&] { return printer->Troubles(); }};
       },
-      isatty(STDOUT_FILENO) == 1};
+      isatty(STDOUT_FILENO) == 1,
+      [] { return ReadSettings().job; }};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
 }
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
+  m.jobSettings = settings.job;
   int status = 0;
   std::string message;
   try {

@@ -45,6 +45,9 @@ struct CommandLineDevices {
   // Whether standard output is a terminal: a person then reads what the
   // commands write there, made safe; a pipe or a file gets exact bytes.
   bool outputIsTerminal = false;
+  // The defaults of a print job (KALVOR2.INI), read when a command is about
+  // to print; throws std::exception as printer does. None: the defaults.
+  std::function<JobSettings()> jobSettings;
 };
 
 // Runs the command of the arguments (without the program's name) and returns

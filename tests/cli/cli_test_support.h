@@ -44,6 +44,8 @@ struct CliFixture {
   bool outputIsTerminal = false;
   // Whether writing to standard output fails.
   bool outputFull = false;
+  // What KALVOR2.INI says about every job.
+  JobSettings iniSettings;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
@@ -59,7 +61,8 @@ struct CliFixture {
                                  }
                                  return {t.printer, printerName, filesMade, troubles};
                                },
-                               outputIsTerminal};
+                               outputIsTerminal,
+                               [this] { return iniSettings; }};
     std::ostringstream out;
     std::ostringstream err;
     FullDisk full;
