@@ -94,19 +94,13 @@ int RunCommand(int argc, char** argv) {
             settings.printerKind == PrinterKind::kCupsRaw) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
-        return {*printer, name, [&] { return printer->FilesMade(); }};
+        return {*printer, name, [&] { return printer->FilesMade(); },
+                [&] { return printer->Troubles(); }};
       },
-      isatty(STDOUT_FILENO) == 1};
-  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices,
-                                    std::cout, std::cerr);
-  // Why the printer failed, in its system's words (the spooler's reason, the
-  // device's error), after the command's own line.
-  if (printer) {
-    for (const std::string& trouble : printer->Troubles()) {
-      std::cerr << "kalvor2: " << ForPerson(trouble) << "\n";
-    }
-  }
-  return status;
+      isatty(STDOUT_FILENO) == 1,
+      [] { return ReadSettings().job; }};
+  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
+                        std::cerr);
 }
 }  // namespace
 
@@ -135,6 +129,7 @@ int main(int argc, char** argv) {
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
+  m.jobSettings = settings.job;
   int status = 0;
   std::string message;
   try {

@@ -27,6 +27,9 @@ struct CommandLinePrinter {
   std::string name;
   // The files the port has made so far (the PDF jobs), for standard output.
   std::function<std::vector<std::string>()> filesMade;
+  // What the port has said so far about why it failed, in the system's
+  // words ("the PDF printer cannot make the folder afile: Not a directory").
+  std::function<std::vector<std::string>()> troubles;
 };
 
 struct CommandLineDevices {
@@ -42,6 +45,9 @@ struct CommandLineDevices {
   // Whether standard output is a terminal: a person then reads what the
   // commands write there, made safe; a pipe or a file gets exact bytes.
   bool outputIsTerminal = false;
+  // The defaults of a print job (KALVOR2.INI), read when a command is about
+  // to print; throws std::exception as printer does. None: the defaults.
+  std::function<JobSettings()> jobSettings;
 };
 
 // Runs the command of the arguments (without the program's name) and returns

@@ -9,10 +9,20 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
+
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
+  JobSettings job = defaults;
+  if (options.denominators) job.choices.denominators = *options.denominators;
+  if (options.properOnly) job.choices.properOnly = *options.properOnly;
+  if (options.noWhole) job.choices.noWhole = *options.noWhole;
+  if (options.answerStyle) job.answers = *options.answerStyle;
+  return job;
+}
 
 CommandUsage PrintUsage(PrintOptions& into) {
   return {
@@ -45,6 +55,32 @@ CommandUsage PrintUsage(PrintOptions& into) {
                "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
                "the byte HH",
                [&into] { into.escaped = true; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "the two denominators of every problem equal, never\n"
+              "equal, or as drawn (default: KALVOR2.INI, else any)",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "every fraction of a problem below 1",
+               [&into] { into.properOnly = true; }),
+          Flag("--improper", "fractions of 1 and above allowed too",
+               [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
+               [&into] { into.noWhole = true; }),
+          Flag("--whole", "fractions equal to whole numbers allowed",
+               [&into] { into.noWhole = false; }),
+          ChoiceOption(
+              "--answers", {"worked", "plain"},
+              "the working of every problem, or the plain answer\n"
+              "sheet (default: KALVOR2.INI, else plain)",
+              [&into](const std::string& word) {
+                into.answerStyle = word == "worked" ? AnswerStyle::kWorked : AnswerStyle::kPlain;
+              },
+              "A"),
       }};
 }
 
@@ -99,6 +135,19 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     return exit_status::kUsage;
   }
 
+  JobSettings job;
+  try {
+    job = JobSettingsFor(options, devices.jobSettings ? devices.jobSettings() : JobSettings{});
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " cannot be printed with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+
   std::optional<CommandLinePrinter> printer;
   try {
     printer.emplace(devices.printer());
@@ -108,16 +157,20 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
+  const ProblemSet problems =
+      DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
   const PrintChoices choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
       .mixedRight = options.mixedRight,
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+      .answerStyle = job.answers,
   };
 
+  const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.m.jobSettings = job;
   err << "seed " << seed << "\n";
   err.flush();
   int code = 0;
@@ -132,9 +185,16 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   if (port.FailureCode() != 0) code = port.FailureCode();
   if (code != 0) {
     port.CancelJob();
-    // main adds the port's own words after this line.
+    // The port's own words say why, as the screens say it at their end;
+    // without them the printer is named.
+    std::string why;
+    const std::vector<std::string> troubles =
+        printer->troubles ? printer->troubles() : std::vector<std::string>();
+    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
+      why += (why.empty() ? "" : "; ") + troubles[i];
+    }
     err << "kalvor2: " << FailureWords(code) << " (code " << code
-        << "): " << ForPerson(printer->name) << "\n";
+        << "): " << ForPerson(why.empty() ? printer->name : why) << "\n";
     return exit_status::kFailed;
   }
   if (printer->filesMade) {

@@ -26,6 +26,13 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view value) 
   return {value.substr(0, end), Trim(value.substr(end))};
 }
 
+bool YesOrNo(const std::string& name, std::string_view value, int line) {
+  const std::string word = Lower(value);
+  if (word == "yes") return true;
+  if (word == "no") return false;
+  throw SettingsError(line, name + " wants yes or no, not " + Shown(value));
+}
+
 void ReadPrinter(std::string_view value, int line, Settings& settings) {
   auto [kind, argument] = FirstWord(value);
   std::string word = Lower(kind);
@@ -95,6 +102,31 @@ Settings ParseSettings(std::string_view text) {
         throw SettingsError(line, "bars needs a value (rules or dashes)");
       } else {
         throw SettingsError(line, "unknown bars " + QuotedForPerson(value) + " (rules or dashes)");
+      }
+    } else if (name == "denominators") {
+      const std::string word = Lower(value);
+      if (word == "any") {
+        settings.job.choices.denominators = DenominatorChoice::kAny;
+      } else if (word == "like") {
+        settings.job.choices.denominators = DenominatorChoice::kLike;
+      } else if (word == "unlike") {
+        settings.job.choices.denominators = DenominatorChoice::kUnlike;
+      } else {
+        throw SettingsError(line,
+                            "unknown denominators " + Shown(value) + " (like, unlike or any)");
+      }
+    } else if (name == "proper") {
+      settings.job.choices.properOnly = YesOrNo(name, value, line);
+    } else if (name == "whole") {
+      settings.job.choices.noWhole = !YesOrNo(name, value, line);
+    } else if (name == "answers") {
+      const std::string word = Lower(value);
+      if (word == "plain") {
+        settings.job.answers = AnswerStyle::kPlain;
+      } else if (word == "worked") {
+        settings.job.answers = AnswerStyle::kWorked;
+      } else {
+        throw SettingsError(line, "unknown answers " + Shown(value) + " (worked or plain)");
       }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".

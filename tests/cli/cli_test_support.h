@@ -34,14 +34,18 @@ struct CliFixture {
   TestMachine t;
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
-  // What the messages call the printer, and the files it says it made.
+  // What the messages call the printer, the files it says it made and
+  // what it says went wrong.
   std::string printerName = "capture";
   std::function<std::vector<std::string>()> filesMade;
+  std::function<std::vector<std::string>()> troubles;
   int printerSetups = 0;
   // Whether standard output stands for a terminal (a person reads it).
   bool outputIsTerminal = false;
   // Whether writing to standard output fails.
   bool outputFull = false;
+  // What KALVOR2.INI says about every job.
+  JobSettings iniSettings;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
@@ -55,9 +59,10 @@ struct CliFixture {
                                  if (!printerSetupFault.empty()) {
                                    throw std::runtime_error(printerSetupFault);
                                  }
-                                 return {t.printer, printerName, filesMade};
+                                 return {t.printer, printerName, filesMade, troubles};
                                },
-                               outputIsTerminal};
+                               outputIsTerminal,
+                               [this] { return iniSettings; }};
     std::ostringstream out;
     std::ostringstream err;
     FullDisk full;
