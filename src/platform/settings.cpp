@@ -30,7 +30,7 @@ bool YesOrNo(const std::string& name, std::string_view value, int line) {
   const std::string word = Lower(value);
   if (word == "yes") return true;
   if (word == "no") return false;
-  throw SettingsError(line, name + " wants yes or no, not " + Shown(value));
+  throw SettingsError(line, name + " wants yes or no, not " + QuotedForPerson(value));
 }
 
 void ReadPrinter(std::string_view value, int line, Settings& settings) {
@@ -113,7 +113,7 @@ Settings ParseSettings(std::string_view text) {
         settings.job.choices.denominators = DenominatorChoice::kUnlike;
       } else {
         throw SettingsError(line,
-                            "unknown denominators " + Shown(value) + " (like, unlike or any)");
+                            "unknown denominators " + QuotedForPerson(value) + " (like, unlike or any)");
       }
     } else if (name == "proper") {
       settings.job.choices.properOnly = YesOrNo(name, value, line);
@@ -126,7 +126,7 @@ Settings ParseSettings(std::string_view text) {
       } else if (word == "worked") {
         settings.job.answers = AnswerStyle::kWorked;
       } else {
-        throw SettingsError(line, "unknown answers " + Shown(value) + " (worked or plain)");
+        throw SettingsError(line, "unknown answers " + QuotedForPerson(value) + " (worked or plain)");
       }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
