@@ -112,8 +112,8 @@ Settings ParseSettings(std::string_view text) {
       } else if (word == "unlike") {
         settings.job.choices.denominators = DenominatorChoice::kUnlike;
       } else {
-        throw SettingsError(line,
-                            "unknown denominators " + QuotedForPerson(value) + " (like, unlike or any)");
+        throw SettingsError(
+            line, "unknown denominators " + QuotedForPerson(value) + " (like, unlike or any)");
       }
     } else if (name == "proper") {
       settings.job.choices.properOnly = YesOrNo(name, value, line);
@@ -126,7 +126,8 @@ Settings ParseSettings(std::string_view text) {
       } else if (word == "worked") {
         settings.job.answers = AnswerStyle::kWorked;
       } else {
-        throw SettingsError(line, "unknown answers " + QuotedForPerson(value) + " (worked or plain)");
+        throw SettingsError(line,
+                            "unknown answers " + QuotedForPerson(value) + " (worked or plain)");
       }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
