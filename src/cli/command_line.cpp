@@ -194,7 +194,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices
       out << "kalvor2 (KALVORINE 2) " << KV_VERSION << "\n";
       return exit_status::kDone;
     }
-    if (command == "list") return ListFormats(devices.disk, ParseList(arguments), out, err);
+    if (command == "list")
+      return ListFormats(devices.disk, devices.clock, ParseList(arguments), out, err);
     if (command == "print") return PrintFormat(devices, ParsePrint(arguments), out, err);
     if (command.rfind('-', 0) == 0) throw UsageError{"unknown option " + Quoted(command)};
     throw UsageError{"unknown command " + Quoted(command)};

@@ -48,6 +48,8 @@ std::string FailureWords(int code) {
     case kDeviceUnavailable: return "device unavailable";
     case kPermissionDenied: return "disk is write protected";
     case kDiskNotReady: return "disk-drive door is open or no disk is in the drive";
+    case kNotAFile: return "not a regular file";
+    case kFileInUse: return "in use by another program";
     default: return "an unanticipated error has occurred";
   }
 }
@@ -66,4 +68,11 @@ std::string TerminalText(std::string_view cp437) {
     }
   }
   return text;
+}
+
+std::string ReadFailureWords(int code) {
+  // Reading never meets a write-protected disk: the code means the file may
+  // not be read.
+  if (code == failure_code::kPermissionDenied) return "permission denied";
+  return FailureWords(code);
 }

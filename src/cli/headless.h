@@ -49,6 +49,8 @@ class FailureRecordingPrinter : public PrinterPort {
 // The failure as the error dialogs name it, in lower case: "printer not
 // ready" for 25 and 27, "device unavailable" for 68, and so on.
 std::string FailureWords(int code);
+// The same for a file being read: 70 is "permission denied" there.
+std::string ReadFailureWords(int code);
 
 // Bytes of code page 437 as text that is safe on a terminal: printable ASCII
 // as it is, the upper half as its Unicode character, and the control bytes

@@ -12,11 +12,19 @@
 #include "records/failure.h"
 #include "records/machine.h"
 
-FormatFileContents ReadFormatFileContents(Disk& disk) {
+FormatFileContents ReadFormatFileContents(Disk& disk, Clock& clock, std::ostream& err) {
   FormatFileContents contents;
   try {
+    bool refused = false;
+    const std::unique_ptr<FileLock> lock = WaitForFileLock(
+        disk, clock, kFormatFileName, LockMode::kShared,
+        [&](const std::string& line) { err << "kalvor2: " << line << "\n"
+                                           << std::flush; },
+        refused);
+    if (refused) err << "kalvor2: no file locks here: the file may be read while it changes\n";
     std::unique_ptr<DiskFile> file = disk.Open(kFormatFileName, FileMode::kRead);
-    while (!file->AtEnd()) contents.records.push_back(ReadFormatRecord(*file));
+    FormatRecord record;
+    while (ReadNextRecord(*file, record)) contents.records.push_back(std::move(record));
     file->Close();
   } catch (const Failure& failure) {
     contents.records.clear();
@@ -115,11 +123,12 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
   return text;
 }
 
-int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(disk);
+int ListFormats(Disk& disk, Clock& clock, const ListOptions& options, std::ostream& out,
+                std::ostream& err) {
+  const FormatFileContents contents = ReadFormatFileContents(disk, clock, err);
   if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
+    err << "kalvor2: cannot read " << kFormatFileName << ": "
+        << ReadFailureWords(contents.failureCode) << " (code " << contents.failureCode << ")\n";
     return exit_status::kFailed;
   }
   out << FormatListing(contents.records, options);

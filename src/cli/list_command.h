@@ -8,6 +8,7 @@
 
 #include "formats/format_file.h"
 
+class Clock;
 class Disk;
 
 struct ListOptions {
@@ -16,14 +17,17 @@ struct ListOptions {
 };
 
 // The records of the file in order, or the failure code of the disk (0 when
-// there is no data file, which holds no formats).
+// there is no data file, which holds no formats). Read under the file's
+// shared lock: a wait for a program that writes it is one line on err, and a
+// wait that runs out is failure code 75.
 struct FormatFileContents {
   std::vector<FormatRecord> records;
   int failureCode = 0;
 };
-FormatFileContents ReadFormatFileContents(Disk& disk);
+FormatFileContents ReadFormatFileContents(Disk& disk, Clock& clock, std::ostream& err);
 
 // The lines of the listing, each ended by a line end.
 std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options);
 
-int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err);
+int ListFormats(Disk& disk, Clock& clock, const ListOptions& options, std::ostream& out,
+                std::ostream& err);

@@ -26,10 +26,10 @@ std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) +
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(devices.disk);
+  const FormatFileContents contents = ReadFormatFileContents(devices.disk, devices.clock, err);
   if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
+    err << "kalvor2: cannot read " << kFormatFileName << ": "
+        << ReadFailureWords(contents.failureCode) << " (code " << contents.failureCode << ")\n";
     return exit_status::kFailed;
   }
   // The program's own name search: the first record whose name, without its

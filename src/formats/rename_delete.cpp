@@ -7,7 +7,7 @@
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
-void RenameFormat(Machine& m, const SelectedFormat& selected) {
+void RenameFormat(Machine& m, SelectedFormat& selected) {
   for (;;) {
     WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
     WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
@@ -28,6 +28,12 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
     FormatReader check(m, DialogSet::kFormats);
     if (!check.Open() || !check.Close()) break;
+    // The record and the new name's absence are checked under the lock that
+    // the rewrite then runs under.
+    DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+    if (!lock.Take()) break;
+    FormatRecord record;
+    if (FindSelected(m, selected, record) != Selected::kFound) break;
     const bool found = FindFormat(m, newName);
     if (m.AbortFlag != 0) break;
 
@@ -35,11 +41,12 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kRename;
       rule.name = selected.name;
-      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
+      rule.recordIndex = selected.recordIndex;
       rule.newName = newName;
       RewriteFormatFile(m, rule);
       break;
     }
+    lock.Release();
     FooterLine(m.screen, 0, 1);
     WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
             "Name <" + newName + "> already exists");
@@ -58,7 +65,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
   m.AbortFlag = 0;
 }
 
-void DeleteFormat(Machine& m, const SelectedFormat& selected) {
+void DeleteFormat(Machine& m, SelectedFormat& selected) {
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
   WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
@@ -72,11 +79,15 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
     WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
     WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
-      RewriteRule rule;
-      rule.kind = RewriteRule::Kind::kDelete;
-      rule.name = selected.name;
-      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
-      RewriteFormatFile(m, rule);
+      DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+      FormatRecord record;
+      if (lock.Take() && FindSelected(m, selected, record) == Selected::kFound) {
+        RewriteRule rule;
+        rule.kind = RewriteRule::Kind::kDelete;
+        rule.name = selected.name;
+        rule.recordIndex = selected.recordIndex;
+        RewriteFormatFile(m, rule);
+      }
     }
   }
   WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
