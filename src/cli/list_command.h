@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/options.h"
 #include "formats/format_file.h"
 
 class Clock;
@@ -28,6 +29,9 @@ FormatFileContents ReadFormatFileContents(Disk& disk, Clock& clock, std::ostream
 
 // The lines of the listing, each ended by a line end.
 std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options);
+
+// The usage and option table of list, applied to into.
+CommandUsage ListUsage(ListOptions& into);
 
 int ListFormats(Disk& disk, Clock& clock, const ListOptions& options, std::ostream& out,
                 std::ostream& err);

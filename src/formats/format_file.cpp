@@ -203,7 +203,7 @@ bool FormatReader::Step(const std::function<void(DiskFile&)>& step) {
   return GuardedStep(m_, set_, [&] { step(*file_); });
 }
 
-bool FormatReader::Abandoned() const { return m_.AbortFlag != 0; }
+bool FormatReader::Abandoned() const { return m_.AbortFlag != AbortState::kNone; }
 
 // ---- FileReplacement ----
 
@@ -328,7 +328,7 @@ void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   bool lineEndCut = false;  // the file stops after the CR of a CR LF
   DataFileLock lock(m, set, kFormatFileName, LockMode::kExclusive);
   if (!lock.Take()) return;
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   if (m.disk.Exists(kFormatFileName) && !ReadLastLineEnd(m, set, lineOpen, lineEndCut)) return;
 
   std::unique_ptr<DiskFile> file;
@@ -376,9 +376,9 @@ bool AppendNewFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   DataFileLock lock(m, set, kFormatFileName, LockMode::kExclusive);
   if (!lock.Take()) return false;
   const bool taken = FindFormat(m, format.name, set);
-  if (m.AbortFlag != 0 || taken) return false;
+  if (m.AbortFlag != AbortState::kNone || taken) return false;
   AppendFormat(m, format, set);
-  return m.AbortFlag == 0;
+  return m.AbortFlag == AbortState::kNone;
 }
 
 void RewriteFormatFile(Machine& m, const RewriteRule& rule, DialogSet set) {

@@ -3,21 +3,26 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
-#include "screen/number_text.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
+namespace {
+// Blanks the question rows 22 and 23 up to their last two columns.
+void ClearQuestionRows(Machine& m) {
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+}
+}  // namespace
+
 void RenameFormat(Machine& m, SelectedFormat& selected) {
   for (;;) {
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-    FooterLine(m.screen, 0, 1);
-    WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
-    WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+    ClearQuestionRows(m);
+    FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    WriteAt(m.screen, 23, 30, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
+    ShowNamePrompt(m);
     const std::string newName = InputFormatName(m);
     m.screen.MoveCursor(22, 1, false);
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+    ClearQuestionRows(m);
 
     const int lengths = static_cast<int>(selected.name.size() + newName.size());
     const std::string answer =
@@ -25,7 +30,7 @@ void RenameFormat(Machine& m, SelectedFormat& selected) {
                      "<" + selected.name + "> will be changed to <" + newName + "> Y/N ");
     if (answer == "N") break;
 
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
     FormatReader check(m, DialogSet::kFormats);
     if (!check.Open() || !check.Close()) break;
     // The record and the new name's absence are checked under the lock that
@@ -35,7 +40,7 @@ void RenameFormat(Machine& m, SelectedFormat& selected) {
     FormatRecord record;
     if (FindSelected(m, selected, record) != Selected::kFound) break;
     const bool found = FindFormat(m, newName);
-    if (m.AbortFlag != 0) break;
+    if (m.AbortFlag != AbortState::kNone) break;
 
     if (!found) {
       RewriteRule rule;
@@ -47,11 +52,11 @@ void RenameFormat(Machine& m, SelectedFormat& selected) {
       break;
     }
     lock.Release();
-    FooterLine(m.screen, 0, 1);
-    WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
-            "Name <" + newName + "> already exists");
+    FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, pc_color::kBlack,
+            pc_color::kLightGrey, "Name <" + newName + "> already exists");
     m.screen.MoveCursor(25, 1, false);
-    WriteAt(m.screen, 25, 1, 3, 1,
+    WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
             Blanks(32) + " <Enter> to reselect" + Blanks(7) + "    <Esc> to exit   ");
     std::string k;
     do {
@@ -59,25 +64,23 @@ void RenameFormat(Machine& m, SelectedFormat& selected) {
     } while (k != key::kEnter && k != key::kEsc);
     if (k == key::kEsc) break;
   }
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  FooterLine(m.screen, 0, 1);
-  m.AbortFlag = 0;
+  ClearQuestionRows(m);
+  FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+  m.AbortFlag = AbortState::kNone;
 }
 
 void DeleteFormat(Machine& m, SelectedFormat& selected) {
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+  ClearQuestionRows(m);
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
   std::string k;
   do {
-    WriteAt(m.screen, 22, column, 0, 7, "<" + selected.name + "> will be deleted Y/N ?");
+    WriteAt(m.screen, 22, column, pc_color::kBlack, pc_color::kLightGrey,
+            "<" + selected.name + "> will be deleted Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
 
   if (k == "Y") {
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+    ClearQuestionRows(m);
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
       DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
       FormatRecord record;
@@ -90,7 +93,6 @@ void DeleteFormat(Machine& m, SelectedFormat& selected) {
       }
     }
   }
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  m.AbortFlag = 0;
+  ClearQuestionRows(m);
+  m.AbortFlag = AbortState::kNone;
 }

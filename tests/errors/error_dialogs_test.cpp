@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "records/failure.h"
 #include "screen/keys.h"
@@ -65,14 +66,24 @@ std::function<void()> FailingStep(TestMachine& t, int code, int& calls) {
 TEST(ErrorDialogs, EachSetShowsItsDialogForEachCode) {
   for (const Expected& e : kDialogs) {
     TestMachine t;
+    std::string shown;
+    bool lightGreyOnRed = false;
+    t.keyboard.onKey = [&] {
+      if (!shown.empty()) return;
+      shown = TextAt(t.screen, e.row, e.column, static_cast<int>(std::string(e.text).size()));
+      lightGreyOnRed = ColorsAre(t.screen, e.row, e.column, 3, 7, 4);
+    };
     t.keyboard.Press(key::kEsc);
     int calls = 0;
     Guarded(t.m, e.set, FailingStep(t, e.code, calls));
-    // The dialog text was drawn light grey on red; given back or left as the
-    // dialog's rule says, its keys have been read.
+    // The device's failure brought up this set's dialog for the code, light
+    // grey on red, and its key was read.
+    EXPECT_EQ(shown, e.text) << "code " << e.code;
+    EXPECT_TRUE(lightGreyOnRed) << e.code;
     EXPECT_TRUE(t.keyboard.Empty()) << e.code;
     EXPECT_EQ(calls, 1) << "Esc abandons the step, code " << e.code;
-    EXPECT_EQ(t.m.AbortFlag, e.code == 55 ? 3 : 1) << e.code;
+    EXPECT_EQ(t.m.AbortFlag, e.code == 55 ? AbortState::kOntoItself : AbortState::kAbandoned)
+        << e.code;
   }
 }
 
@@ -100,12 +111,12 @@ TEST(ErrorDialogs, AnyOtherKeyRepeatsTheStepAndGivesTheAreaBack) {
   TestMachine t;
   t.keyboard.Press({"x", key::kEnter});
   int calls = 0;
-  t.m.AbortFlag = 0;
+  t.m.AbortFlag = AbortState::kNone;
   Guarded(t.m, DialogSet::kFormats, [&] {
     if (++calls < 3) throw Failure{61};
   });
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   // Box 17, 3, 37, 5 given back: rows 17 to 24, columns 3 to 41.
   for (int row = 17; row <= 24; ++row) {
     EXPECT_EQ(TextAt(t.screen, row, 3, 39), std::string(39, ' '));
@@ -127,7 +138,7 @@ TEST(ErrorDialogs, WorksheetPrinterDialogRetryDrawsEmptyPrintBoxAndEscLeavesDial
     throw Failure{27};
   });
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(t.m.AbortFlag, 1);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   EXPECT_EQ(TextAt(t.screen, 17, 7, 17), "PRINTER NOT READY");
 }
 
@@ -155,14 +166,14 @@ TEST(ErrorDialogs, DeviceUnavailableAndUtilityPrinterAbandonOnAnyKey) {
       throw Failure{code};
     });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   }
 }
 
 TEST(ErrorDialogs, UtilityAnswersMissingFileWithoutDialog) {
   TestMachine t;
   Guarded(t.m, DialogSet::kUtility, [] { throw Failure{53}; });
-  EXPECT_EQ(t.m.AbortFlag, 2);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kFileNotFound);
   EXPECT_EQ(RowText(t.screen, 18), std::string(80, ' '));
 }
 
@@ -170,7 +181,7 @@ TEST(ErrorDialogs, SameFileAndFallbackWaitForEscAlone) {
   TestMachine t;
   t.keyboard.Press({"y", key::kEnter, key::kDown, key::kEsc});
   Guarded(t.m, DialogSet::kUtility, [] { throw Failure{55}; });
-  EXPECT_EQ(t.m.AbortFlag, 3);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kOntoItself);
   EXPECT_TRUE(t.keyboard.Empty());
 }
 

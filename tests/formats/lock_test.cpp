@@ -42,7 +42,7 @@ TEST(DataFileLock, AWaitIsShownOnRow25AndTheOperationGoesOn) {
       << watch.seen;
   EXPECT_EQ(RowText(t.screen, 25), footer);  // put back once the lock is taken
   EXPECT_EQ(t.disk.ReadAll(kFormatFileName), FileOf({"a", "b"}));
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   EXPECT_NEAR(t.clock.slept, 0.5, 1e-9);
 }
 
@@ -75,7 +75,7 @@ TEST(DataFileLock, AWaitThatRunsOutAsksToRetryOrGiveUp) {
     esc.keyboard.Press(key::kEsc);
     c.run(esc.m);
     EXPECT_EQ(dialog, "File in use by another program");
-    EXPECT_EQ(esc.m.AbortFlag, 1);
+    EXPECT_EQ(esc.m.AbortFlag, AbortState::kAbandoned);
     EXPECT_GE(esc.clock.slept, 10.0);
     EXPECT_EQ(esc.disk.ReadAll(kFormatFileName), before);
     EXPECT_TRUE(esc.keyboard.Empty());
@@ -85,7 +85,7 @@ TEST(DataFileLock, AWaitThatRunsOutAsksToRetryOrGiveUp) {
     retry.disk.HoldLockElsewhere(110);  // free again during the second wait
     retry.keyboard.Press("x");
     c.run(retry.m);
-    EXPECT_EQ(retry.m.AbortFlag, 0);
+    EXPECT_EQ(retry.m.AbortFlag, AbortState::kNone);
     EXPECT_EQ(retry.disk.ReadAll(kFormatFileName), c.after);
     EXPECT_TRUE(retry.keyboard.Empty());
   }
@@ -126,7 +126,7 @@ TEST(DataFileLock, TheSaveChecksTheNameAgainUnderTheLock) {
   TestMachine taken;
   taken.disk.WriteAll(kFormatFileName, FileOf({"first", "abc"}));
   EXPECT_FALSE(AppendNewFormat(taken.m, named));
-  EXPECT_EQ(taken.m.AbortFlag, 0);
+  EXPECT_EQ(taken.m.AbortFlag, AbortState::kNone);
   EXPECT_EQ(taken.disk.ReadAll(kFormatFileName), FileOf({"first", "abc"}));
 }
 
@@ -232,7 +232,7 @@ TEST(DataFileLock, AByteOrderMarkIsSkippedWhenReadAndKeptWhenRewritten) {
     TestMachine t;
     t.disk.WriteAll(kFormatFileName, c.before);
     c.run(t.m);
-    EXPECT_EQ(t.m.AbortFlag, 0);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
     EXPECT_EQ(t.disk.ReadAll(kFormatFileName), c.after);
   }
 
@@ -269,7 +269,7 @@ TEST(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
     std::int32_t count = 0;
     EXPECT_FALSE(CountFormatRecords(t.m, DialogSet::kFormats, count));
     EXPECT_EQ(dialog, "The data file is no regular file");
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
 
     // Nor is it opened for appending (the save and the lists ensure the
     // file first).
@@ -277,7 +277,7 @@ TEST(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
     t.keyboard.Press(key::kEsc);
     EnsureFormatFile(t.m);
     EXPECT_EQ(dialog, "The data file is no regular file");
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   }
 }
 

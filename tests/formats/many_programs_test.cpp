@@ -166,7 +166,7 @@ TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
             [&](const std::string& name) { ok = ok && AppendNewFormat(p.m, MakeFormat(name)); },
             [&](SortKey key) { SortFormatFile(p.m, key); },
             [&](const RewriteRule& rule) { RewriteFormatFile(p.m, rule); });
-        if (!ok || p.m.AbortFlag != 0) return false;
+        if (!ok || p.m.AbortFlag != AbortState::kNone) return false;
       }
       return true;
     }));
@@ -253,7 +253,7 @@ TEST(ManyPrograms, WritersKilledInTheMiddleOfConcurrentRewritesLoseNothing) {
         AppendNewFormat(p.m, MakeFormat(Name("K", c, i)));
         RewriteFormatFile(p.m, Rule(RewriteRule::Kind::kDelete, Name("K", c, i)));
         SortFormatFile(p.m, SortKey::kName);
-        if (p.m.AbortFlag != 0) return false;
+        if (p.m.AbortFlag != AbortState::kNone) return false;
         const char done = static_cast<char>(c);
         if (write(cycles[1], &done, 1) != 1) return false;
       }
@@ -304,7 +304,7 @@ TEST(ManyPrograms, WritersKilledInTheMiddleOfConcurrentRewritesLoseNothing) {
 
   Program after(folder.path);
   SortFormatFile(after.m, SortKey::kName);
-  EXPECT_EQ(after.m.AbortFlag, 0);
+  EXPECT_EQ(after.m.AbortFlag, AbortState::kNone);
   std::printf("%d writers, %d killed with SIGKILL mid-cycle, 10,000 formats: lost %d, torn %d\n",
               kWriters, killed, lost, whole ? 0 : 1);
 }
