@@ -39,7 +39,13 @@ std::string FollowLinks(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0) return path;
     const std::string link(target.data(), static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    if (link.front() == '/') {
+      path = link;
+    } else {
+      path = DirectoryOf(path);
+      path += "/";
+      path += link;
+    }
   }
   return path;
 }
