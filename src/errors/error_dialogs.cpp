@@ -28,7 +28,7 @@ enum class Dialog {
   kDeviceUnavailable,
   kSameFile,
   kFileInUse,  // another program holds the file's lock
-  kNotAFile,   // a folder, a pipe or a device stands at the file's name
+  kNotAFile,   // a pipe or a device stands at the file's name
   kFallback,
 };
 

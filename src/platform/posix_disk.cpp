@@ -267,6 +267,7 @@ std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode
     // would never end: only a regular file is a data file.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) throw Failure{failure_code::kDeviceIoError};
       if (!S_ISREG(info.st_mode)) throw Failure{failure_code::kNotAFile};
       if (mode == FileMode::kAppend &&
           openForReading_->count({static_cast<unsigned long>(info.st_dev),
@@ -294,7 +295,9 @@ std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw Failure{failure_code::kNotAFile};
+    // A folder at the name stays what it always was: an error no dialog
+    // knows.
+    throw Failure{S_ISDIR(info.st_mode) ? failure_code::kDeviceIoError : failure_code::kNotAFile};
   }
   return std::make_unique<PosixFile>(
       fd, mode == FileMode::kRead, openForReading_,

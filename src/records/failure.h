@@ -23,8 +23,8 @@ inline constexpr int kFileNotFound = 53;
 inline constexpr int kFileAlreadyOpen = 55;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;
-// Bad file name: what stands at the name is no regular file (a folder, a
-// pipe, a device), so it is not read or written as one.
+// Bad file name: what stands at the name is no regular file (a pipe, a
+// device), so it is not read or written as one.
 inline constexpr int kNotAFile = 64;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;

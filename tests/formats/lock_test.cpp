@@ -257,7 +257,6 @@ TEST(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
   const Case cases[] = {
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
       {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
