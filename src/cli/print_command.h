@@ -10,16 +10,28 @@
 
 #include "cli/command_line.h"
 #include "cli/options.h"
+#include "records/job_settings.h"
 
 struct PrintOptions {
-  std::string name;
+  std::string given;     // NAME as given, for the messages
+  std::string name;      // the name to find: code page 437, without outer blanks
+  bool escaped = false;  // NAME is written as list --tsv writes names
   std::int16_t pages = 1;
   bool missingNumber = false;
   bool mixedLeft = false;
   bool mixedRight = false;
   bool answers = true;
   std::optional<std::uint64_t> seed;  // none: drawn from the clock as the screens do
+  // Choices for this job; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
+  std::optional<AnswerStyle> answerStyle;
 };
+
+// The job's settings: those of KALVOR2.INI, with what the options set
+// instead.
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
 
 // The usage and option table of print, applied to into.
 CommandUsage PrintUsage(PrintOptions& into);
