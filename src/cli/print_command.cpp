@@ -102,6 +102,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
                 std::ostream& err) {
   NoPrinter noPrinter;
   JobMachine reading(devices.clock, devices.random, devices.disk, noPrinter);
+  reading.NoticesTo(err);
   const FormatFileContents contents = ReadFormatFileContents(reading.m);
   if (contents.failureCode != 0) {
     err << DataFileTrouble(contents, devices.folder);
