@@ -84,7 +84,9 @@ int RunCommand(int argc, char** argv) {
             settings.printerKind == PrinterKind::kCupsRaw) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
-        return {*printer, name, [&] { return printer->FilesMade(); }};
+        JobSettings jobSettings;
+        jobSettings.style = settings.style;
+        return {*printer, name, [&] { return printer->FilesMade(); }, jobSettings};
       }};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
+  m.jobSettings.style = settings.style;
   int status = 0;
   std::string message;
   try {

@@ -10,6 +10,7 @@
 #include "cli/headless.h"
 #include "cli/list_command.h"
 #include "cli/print_command.h"
+#include "print/version_code.h"
 
 #ifndef KV_VERSION
 #define KV_VERSION "1.1"
@@ -20,6 +21,7 @@ std::string UsageText() {
          "       kalvor2 list [--by name|type] [--tsv]\n"
          "       kalvor2 print NAME [--pages N] [--form plain|missing]\n"
          "                     [--mixed none|left|right|both] [--no-answers] [--seed S]\n"
+         "                     [--versions N] [--keys after|end] [--style classic|modern]\n"
          "       kalvor2 --help | --version\n"
          "\n"
          "list   the saved formats of KALVOR2.DAT in the current directory: name, type,\n"
@@ -33,7 +35,14 @@ std::string UsageText() {
          "       --mixed M       improper fractions as mixed fractions on the left, the\n"
          "                       right or both sides (default none)\n"
          "       --no-answers    no answer sheet\n"
-         "       --seed S        draw the problems of an earlier job again\n"
+         "       --seed S        draw the problems of an earlier job again: its seed, or\n"
+         "                       the code printed on a version of a class set\n"
+         "       --versions N    a class set: N versions (1 to 99), each with its own\n"
+         "                       problems and its code on every page, in one document\n"
+         "       --keys K        after (default): each version's answers behind it, the\n"
+         "                       next version on a new sheet; end: all answers at the end\n"
+         "       --style S       classic (80-column pages) or modern (typeset pages);\n"
+         "                       default: style in KALVOR2.INI, else classic\n"
          "\n"
          "exit status: 0 done, 1 printer or disk failure, 2 usage error,\n"
          "             3 no format of that name, 4 the format cannot be printed\n";
@@ -156,7 +165,31 @@ PrintOptions ParsePrint(const std::vector<std::string>& arguments) {
       r.NoValue();
       options.answers = false;
     } else if (r.option == "--seed") {
-      options.seed = NumberValue(r.option, r.Value(), 0, UINT64_MAX, "a whole number");
+      const std::string seed = r.Value();
+      if (const std::optional<std::string> code = ParseVersionCode(seed)) {
+        options.seed = SeedOfCode(*code);
+        options.seedIsCode = true;
+      } else {
+        options.seed =
+            NumberValue(r.option, seed, 0, UINT64_MAX, "a whole number or a version code");
+        options.seedIsCode = false;
+      }
+    } else if (r.option == "--versions") {
+      options.versions =
+          static_cast<int>(NumberValue(r.option, r.Value(), 1, kMostVersions,
+                                       "a number from 1 to " + std::to_string(kMostVersions)));
+    } else if (r.option == "--keys") {
+      const std::string keys = r.Value();
+      if (keys != "after" && keys != "end") {
+        throw UsageError{"--keys wants after or end, not " + Quoted(keys)};
+      }
+      options.keys = keys == "after" ? KeysPlace::kAfter : KeysPlace::kEnd;
+    } else if (r.option == "--style") {
+      const std::string style = r.Value();
+      if (style != "classic" && style != "modern") {
+        throw UsageError{"--style wants classic or modern, not " + Quoted(style)};
+      }
+      options.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
     } else {
       r.Unknown();
     }

@@ -27,6 +27,8 @@ struct CommandLinePrinter {
   std::string name;
   // The files the port has made so far (the PDF jobs), for standard output.
   std::function<std::vector<std::string>()> filesMade;
+  // The defaults of every job from the settings (the page style).
+  JobSettings jobSettings{};
 };
 
 struct CommandLineDevices {

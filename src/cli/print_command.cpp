@@ -7,6 +7,7 @@
 #include "cli/list_command.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
+#include "print/class_set.h"
 #include "print/print_worksheets.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -68,7 +69,6 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
   const PrintChoices choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
@@ -81,15 +81,39 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   NoDisplay display;
   FailureRecordingPrinter port(printer->port);
   Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
-  err << "seed " << seed << "\n";
-  err.flush();
+  m.jobSettings = printer->jobSettings;
+  if (options.style) m.jobSettings.style = *options.style;
   int ended = 0;
-  try {
-    // Printed as from the format view, which is where the screens print a
-    // saved format; its dialogs are answered with Esc.
-    RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
-  } catch (const ProgramEnd& end) {
-    ended = end.code;
+  // A version code, and only a code, prints as a class set: a numeric seed
+  // prints exactly the job it always printed.
+  if (!options.versions && !options.seedIsCode) {
+    const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
+    err << "seed " << seed << "\n";
+    err.flush();
+    try {
+      // Printed as from the format view, which is where the screens print a
+      // saved format; its dialogs are answered with Esc.
+      RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
+    } catch (const ProgramEnd& end) {
+      ended = end.code;
+    }
+  } else {
+    const int count = options.versions.value_or(1);
+    const ClassSet set = DrawClassSet(seed, count, [&](std::uint64_t versionSeed) {
+      return DrawJobProblems(format, options.pages, versionSeed, devices.random);
+    });
+    for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
+    if (set.distinct < count) {
+      err << "kalvor2: the ranges of " << Quoted(options.name) << " allow too few problems for "
+          << count << " different versions: " << set.distinct
+          << " differ, the others repeat them\n";
+    }
+    err.flush();
+    try {
+      RunClassSet(m, format, set, kFormatViewPrinting, choices, options.keys);
+    } catch (const ProgramEnd& end) {
+      ended = end.code;
+    }
   }
   const int code = port.FailureCode() != 0 ? port.FailureCode() : ended;
   if (code != 0) {

@@ -113,6 +113,17 @@ Settings ParseSettings(std::string_view text) {
       } else {
         throw SettingsError(line, "unknown bars " + Shown(value) + " (rules or dashes)");
       }
+    } else if (name == "style") {
+      std::string style = Lower(value);
+      if (style == "classic") {
+        settings.style = PageStyle::kClassic;
+      } else if (style == "modern") {
+        settings.style = PageStyle::kModern;
+      } else if (value.empty()) {
+        throw SettingsError(line, "style needs a value (classic or modern)");
+      } else {
+        throw SettingsError(line, "unknown style " + Shown(value) + " (classic or modern)");
+      }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
       char letter = name[0];

@@ -63,8 +63,7 @@ std::string PageLabel(const std::string& problemType, int page) {
 
 }  // namespace
 
-int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, const PrintOrigin& origin) {
+void ShowPageProgress(Machine& m, const PrintOrigin& origin, int page) {
   const int left = origin.boxColumn;
   m.screen.SetColors(0, 3);
   for (int row = 17; row <= 21; ++row) {
@@ -72,6 +71,16 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     m.screen.WriteText(Blanks(23));
   }
   WriteProgressTexts(m, left, page);
+}
+
+int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
+                     PageKind kind, const PrintOrigin& origin, const std::string& versionCode) {
+  const int left = origin.boxColumn;
+  ShowPageProgress(m, origin, page);
+  // The name line and the answer header end at column 76; a version's code
+  // takes the end of that line, one blank after what stands before it.
+  constexpr int kLineEnd = 76;
+  const int codeColumn = kLineEnd + 1 - static_cast<int>(versionCode.size());
 
   int abandoned = 0;
   const std::string label = PageLabel(problemType, page);
@@ -93,7 +102,13 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     }
     if (m.AbortFlag == 1) return abandoned;
     out.MoveToColumn(50);
-    out.PrintText("___________________________");
+    if (versionCode.empty()) {
+      out.PrintText("___________________________");
+    } else {
+      out.PrintText(Repeat('_', codeColumn - 1 - 50));
+      out.PrintBlanks(1);
+      out.PrintText(versionCode);
+    }
     out.EndLine();
     if (m.AbortFlag == 1) return abandoned;
     out.EndLine();
@@ -111,6 +126,10 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     out.PrintText("ANSWER SHEET");
     out.PrintBlanks(2);
     out.PrintText(label);
+    if (!versionCode.empty()) {
+      out.MoveToColumn(codeColumn);
+      out.PrintText(versionCode);
+    }
     out.EndLine();
     out.EndLine();
   }

@@ -219,11 +219,12 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
 
 // Prints every worksheet page. Returns false when the job was given up.
 bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
-                const PrintOrigin& origin) {
+                const PrintOrigin& origin, const std::string& versionCode) {
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin) == 1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin,
+                         versionCode) == 1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {
@@ -252,7 +253,42 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   return true;
 }
 
+Job MakeJob(const WorksheetFormat& format, const ProblemSet& problems,
+            const PrintChoices& choices) {
+  const auto& d = format.digits;
+  // Counts outside the format's limits (a data file changed by hand) are
+  // held to them, so that no table is read beyond its end.
+  return Job{
+      .format = format,
+      .problems = problems,
+      .across = std::clamp<int>(format.acrossCount, 3, 5),
+      .down = std::clamp<int>(format.downCount, 3, 10),
+      .pages = std::clamp<int>(problems.pageCount, 0, 5),
+      .comparison = TypeOf(format) == ProblemType::kComparison,
+      .mixedFirst = choices.mixedLeft,
+      .mixedSecond = choices.mixedRight,
+      .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
+      .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
+      .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
+      .r3 = (d[2] == 2 && d[4] == 1) ? 2 : 1,
+      .lb = (d[1] == 2 || d[3] == 2) ? 2 : 1,
+      .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
+  };
+}
+
 }  // namespace
+
+bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                         const ProblemSet& problems, const PrintChoices& choices,
+                         const PrintOrigin& origin, const std::string& versionCode) {
+  return PrintPages(m, out, MakeJob(format, problems, choices), choices.missingNumber, origin,
+                    versionCode);
+}
+
+AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices) {
+  if (TypeOf(format) == ProblemType::kComparison) return AnswerLayout::kComparison;
+  return choices.missingNumber ? AnswerLayout::kMissingNumber : AnswerLayout::kPlain;
+}
 
 bool MissingNumberFormOffered(const WorksheetFormat& format) {
   if (TypeOf(format) == ProblemType::kComparison) return false;
@@ -324,36 +360,14 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);
   m.AbortFlag = 0;
-  const auto& d = format.digits;
-  // Counts outside the format's limits (a data file changed by hand) are
-  // held to them, so that no table is read beyond its end.
-  const Job job{
-      .format = format,
-      .problems = problems,
-      .across = std::clamp<int>(format.acrossCount, 3, 5),
-      .down = std::clamp<int>(format.downCount, 3, 10),
-      .pages = std::clamp<int>(problems.pageCount, 0, 5),
-      .comparison = TypeOf(format) == ProblemType::kComparison,
-      .mixedFirst = choices.mixedLeft,
-      .mixedSecond = choices.mixedRight,
-      .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
-      .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
-      .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
-      .r3 = (d[2] == 2 && d[4] == 1) ? 2 : 1,
-      .lb = (d[1] == 2 || d[3] == 2) ? 2 : 1,
-      .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
-  };
-
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   // The seed goes with the job, so that a lost sheet can be drawn again.
   if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
-  if (printJob.Begun() && PrintPages(m, out, job, choices.missingNumber, origin)) {
+  if (printJob.Begun() && PrintWorksheetPages(m, out, format, problems, choices, origin)) {
     ClearPrintStatus(m);
-    const AnswerLayout layout = job.comparison          ? AnswerLayout::kComparison
-                                : choices.missingNumber ? AnswerLayout::kMissingNumber
-                                                        : AnswerLayout::kPlain;
-    PrintAnswerSheet(m, out, format, problems, origin, layout, choices.answers);
+    PrintAnswerSheet(m, out, format, problems, origin, AnswerLayoutFor(format, choices),
+                     choices.answers);
   }
   printJob.Finish();
   ClosePrintArea(m, origin);

@@ -24,6 +24,8 @@ struct CliFixture {
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
   int printerSetups = 0;
+  // The job defaults that KALVOR2.INI would give.
+  JobSettings jobSettings;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
@@ -33,7 +35,7 @@ struct CliFixture {
                                  if (!printerSetupFault.empty()) {
                                    throw std::runtime_error(printerSetupFault);
                                  }
-                                 return {t.printer, "capture", {}};
+                                 return {t.printer, "capture", {}, jobSettings};
                                }};
     std::ostringstream out;
     std::ostringstream err;
