@@ -34,6 +34,8 @@ class FailureRecordingPrinter : public PrinterPort {
   void EndJob() override;
   void NoteJob(std::string_view note) override { port_.NoteJob(note); }
   void CancelJob() override { port_.CancelJob(); }
+  PageCanvas* Canvas() override { return port_.Canvas(); }
+  std::string LastJobFile() const override { return port_.LastJobFile(); }
 
   // The failure code of the first failure, 0 when there was none.
   int FailureCode() const { return failure_; }

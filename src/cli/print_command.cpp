@@ -8,6 +8,7 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/class_set.h"
+#include "print/modern_job.h"
 #include "print/print_worksheets.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -83,6 +84,10 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
   m.jobSettings = printer->jobSettings;
   if (options.style) m.jobSettings.style = *options.style;
+  if (ModernFallsBackToClassic(m)) {
+    err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
+        << " prints the classic pages\n";
+  }
   int ended = 0;
   // A version code, and only a code, prints as a class set: a numeric seed
   // prints exactly the job it always printed.

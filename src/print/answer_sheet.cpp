@@ -142,19 +142,21 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
 
 }  // namespace
 
+bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice choice) {
+  if (choice != AnswerSheetChoice::kAsk) return choice == AnswerSheetChoice::kPrint;
+  m.screen.SetColors(0, 7);
+  ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
+  for (;;) {
+    const std::string k = m.keyboard.ReadKey();
+    if (k == key::kEsc) return false;
+    if (k == key::kEnter) return true;
+  }
+}
+
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                       const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
                       AnswerSheetChoice choice, const std::string& versionCode) {
-  if (choice == AnswerSheetChoice::kSkip) return;
-  if (choice == AnswerSheetChoice::kAsk) {
-    m.screen.SetColors(0, 7);
-    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
-    for (;;) {
-      const std::string k = m.keyboard.ReadKey();
-      if (k == key::kEsc) return;
-      if (k == key::kEnter) break;
-    }
-  }
+  if (!AnswerSheetWanted(m, origin, choice)) return;
   ShowPrintStatus(m);
 
   // Counts outside the format's limits (a data file changed by hand) are

@@ -27,6 +27,10 @@ enum class AnswerSheetChoice { kAsk, kPrint, kSkip };
 void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                             int boxColor);
 
+// Whether the answers are to print: the choice made beforehand, or the
+// set-paper-again prompt's Enter (Esc declines).
+bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice choice);
+
 // Offers the answer sheet (unless the choice was made beforehand) and prints
 // it through the job's stream. Returns when all pages are out, when the user
 // declined at the prompt or when a printer step was given up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "print/answer_sheet.h"
+#include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "print/version_code.h"
@@ -58,6 +59,10 @@ std::string ClassSetNote(const ClassSet& set) {
 
 void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
                  const PrintOrigin& origin, const PrintChoices& wanted, KeysPlace keys) {
+  if (PrintsModernPages(m)) {
+    RunModernJob(m, format, set.versions, origin, wanted, keys, ClassSetNote(set));
+    return;
+  }
   PrinterStream out(m, origin.dialogs);
   m.AbortFlag = 0;
   ShowPrintStatus(m);

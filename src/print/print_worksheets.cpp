@@ -4,6 +4,7 @@
 #include <string>
 
 #include "print/answer_sheet.h"
+#include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "problems/fraction.h"
@@ -356,6 +357,11 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                  const PrintOrigin& origin, const PrintChoices& wanted) {
+  if (PrintsModernPages(m)) {
+    RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
+                 "seed " + std::to_string(problems.seed));
+    return;
+  }
   // Nothing prints in a layout that the screens would not have offered.
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);

@@ -89,6 +89,26 @@ class Disk {
   virtual void Rename(const std::string& from, const std::string& to) = 0;
 };
 
+// A sheet of paper to typeset on, in points (1/72 inch) from its top left
+// corner: text in the program's proportional face, rules and boxes. Drawing
+// never fails; what is drawn goes to the printer when its job ends.
+class PageCanvas {
+ public:
+  virtual ~PageCanvas() = default;
+  virtual double PageWidth() = 0;
+  virtual double PageHeight() = 0;
+  // Starts the next sheet; everything drawn until the next call is on it.
+  virtual void NewPage() = 0;
+  // How far the text advances at that size (points) in the regular or bold face.
+  virtual double TextWidth(std::string_view utf8, double size, bool bold) = 0;
+  // Sets the text with the left end of its baseline at (x, baseline).
+  virtual void Text(double x, double baseline, std::string_view utf8, double size, bool bold) = 0;
+  // A filled bar: fraction bars and rules.
+  virtual void Rule(double x, double top, double width, double thickness) = 0;
+  // An outlined rectangle: the box a pupil writes a missing number in.
+  virtual void Box(double x, double top, double width, double height, double line) = 0;
+};
+
 // The printer. A job is the bytes of one printing operation; bytes sent
 // outside a job are control codes on their own. Every call throws
 // Failure{code} when the printer fails.
@@ -105,6 +125,13 @@ class PrinterPort {
   // Drops the job in progress without finishing it: a virtual printer then
   // leaves no file of it. What already reached a paper printer stays there.
   virtual void CancelJob() {}
+  // The sheets of the job in progress, for a job typeset rather than sent as
+  // bytes; none for a printer that takes only its own bytes (a device, a raw
+  // queue). A job draws on the canvas or sends bytes, never both.
+  virtual PageCanvas* Canvas() { return nullptr; }
+  // Where the last job went when it became a file (the PDF printer); empty
+  // for paper.
+  virtual std::string LastJobFile() const { return {}; }
 };
 
 struct Machine {

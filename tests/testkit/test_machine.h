@@ -140,6 +140,10 @@ class CapturePrinter : public PrinterPort {
   void CancelJob() override;
   // The next `times` calls of op, after `skip` successful ones, fail with code.
   void FailOn(PrinterOp op, int code, int times = 1, int skip = 0);
+  // A test that wants typeset jobs hands in a canvas; without one the
+  // printer takes only bytes, as a device does.
+  PageCanvas* Canvas() override { return canvas; }
+  PageCanvas* canvas = nullptr;
 
   std::string bytes;              // everything sent, jobs and control codes
   std::vector<std::string> jobs;  // the bytes of each finished job
