@@ -10,6 +10,7 @@
 #include "print/class_set.h"
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
+#include "print/version_code.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
 #include "screen/text_screen.h"
@@ -22,9 +23,76 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) + "\""; }
-
 }  // namespace
+
+CommandUsage PrintUsage(PrintOptions& into) {
+  return {
+      "print",
+      "NAME",
+      "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
+      "then the answer sheet, as the screens print it",
+      {
+          NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
+                       [&into](std::uint64_t n) { into.pages = static_cast<std::int16_t>(n); }),
+          ChoiceOption(
+              "--form", {"plain", "missing"},
+              "plain (default) or missing (the missing-number form)",
+              [&into](const std::string& form) { into.missingNumber = form == "missing"; }, "F"),
+          ChoiceOption(
+              "--mixed", {"none", "left", "right", "both"},
+              "improper fractions as mixed fractions on the left, the\n"
+              "right or both sides (default none)",
+              [&into](const std::string& mixed) {
+                into.mixedLeft = mixed == "left" || mixed == "both";
+                into.mixedRight = mixed == "right" || mixed == "both";
+              },
+              "M"),
+          Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
+          ValueOption("--seed", "S",
+                      "draw the problems of an earlier job again: its seed, or\n"
+                      "the code printed on a version of a class set",
+                      [&into](const std::string& value) {
+                        if (const std::optional<std::string> code = ParseVersionCode(value)) {
+                          into.seed = SeedOfCode(*code);
+                          into.seedIsCode = true;
+                        } else {
+                          into.seed = NumberValue("--seed", value, 0, UINT64_MAX,
+                                                  "a whole number or a version code");
+                          into.seedIsCode = false;
+                        }
+                      }),
+          NumberOption("--versions", "N", 1, kMostVersions,
+                       "a number from 1 to " + std::to_string(kMostVersions),
+                       "a class set: N versions (1 to 99), each with its own\n"
+                       "problems and its code on every page, in one document",
+                       [&into](std::uint64_t n) { into.versions = static_cast<int>(n); }),
+          ChoiceOption(
+              "--keys", {"after", "end"},
+              "after (default): each version's answers behind it, the\n"
+              "next version on a new sheet; end: all answers at the end",
+              [&into](const std::string& keys) {
+                into.keys = keys == "after" ? KeysPlace::kAfter : KeysPlace::kEnd;
+              },
+              "K"),
+          ChoiceOption(
+              "--style", {"classic", "modern"},
+              "classic (80-column pages) or modern (typeset pages);\n"
+              "default: style in KALVOR2.INI, else classic",
+              [&into](const std::string& style) {
+                into.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
+              },
+              "S"),
+      }};
+}
+
+void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into) {
+  if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
+  if (operands.size() > 1) {
+    throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
+                     " is one too many (quote a name with blanks)"};
+  }
+  into.name = operands[0];
+}
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {

@@ -6,8 +6,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "cli/options.h"
 #include "print/class_set.h"
 #include "records/job_settings.h"
 
@@ -26,6 +28,11 @@ struct PrintOptions {
   KeysPlace keys = KeysPlace::kAfter;
   std::optional<PageStyle> style;  // none: as KALVOR2.INI says
 };
+
+// The usage and option table of print, applied to into.
+CommandUsage PrintUsage(PrintOptions& into);
+// Takes NAME from the operands; UsageError when there is none or more.
+void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err);

@@ -64,7 +64,7 @@ void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
     return;
   }
   PrinterStream out(m, origin.dialogs);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   if (printJob.Begun()) m.printer.NoteJob(ClassSetNote(set));
@@ -79,7 +79,7 @@ void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
                      wanted.answers == AnswerSheetChoice::kSkip ? AnswerSheetChoice::kSkip
                                                                 : AnswerSheetChoice::kPrint,
                      v.code);
-    return m.AbortFlag != 1;
+    return m.AbortFlag != AbortState::kAbandoned;
   };
 
   bool going = printJob.Begun();

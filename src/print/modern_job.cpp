@@ -17,7 +17,7 @@ bool ModernFallsBackToClassic(Machine& m) {
 void RunModernJob(Machine& m, const WorksheetFormat& format,
                   const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
                   const PrintChoices& wanted, KeysPlace keys, const std::string& note) {
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   if (!printJob.Begun()) {
