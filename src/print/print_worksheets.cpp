@@ -4,6 +4,7 @@
 #include <string>
 
 #include "print/answer_sheet.h"
+#include "print/job_notice.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
@@ -360,6 +361,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   if (PrintsModernPages(m)) {
     RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
                  "seed " + std::to_string(problems.seed));
+    NoticeJobEnd(m, false);
     return;
   }
   // Nothing prints in a layout that the screens would not have offered.
@@ -377,6 +379,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   }
   printJob.Finish();
   ClosePrintArea(m, origin);
+  NoticeJobEnd(m, ModernFallsBackToClassic(m));
 }
 
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,

@@ -32,6 +32,11 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Present() = 0;
+  // A line of news for row 25 (code page 437, at most 80 characters) shown
+  // over the screen's own row from the next time the screen is shown, for
+  // `seconds` or until the next key, whichever comes first; the key then
+  // acts as always. The screen's grid keeps its own row throughout.
+  virtual void ShowNotice(std::string_view /*text*/, double /*seconds*/) {}
 };
 
 class Clock {
