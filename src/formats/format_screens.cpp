@@ -22,6 +22,11 @@ std::string AskYesNoLine(Machine& m, int row, int column, std::string_view quest
   }
 }
 
+void ShowNamePrompt(Machine& m) {
+  WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+          "  Input Name (max of" + NumberItem(20) + "characters)");
+}
+
 std::string InputFormatName(Machine& m) {
   static constexpr std::string_view kNameCharacterSet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
