@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -508,41 +509,60 @@ void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
   if (!subject.empty()) api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_t* cr = api->create(surface);
   api->setSourceRgb(cr, 0.0, 0.0, 0.0);
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
+  // Each page goes out in a few operations: its rules as one path, its
+  // boxes as another, and its text as one run of glyphs per face and size
+  // (glyphs stand where they are placed, whatever their order), since every
+  // operation costs cairo a pass of its own.
+  struct TextRun {
+    const SansFont* font;
+    double size;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  std::vector<TextRun> runs;
   for (const std::vector<CanvasStep>& page : canvas.Pages()) {
+    runs.clear();
+    bool anyRule = false;
     for (const CanvasStep& step : page) {
-      switch (step.kind) {
-        case CanvasStep::Kind::kText: {
-          SansFont& font = step.bold ? *bold : *regular;
-          glyphs.clear();
-          clusters.clear();
-          double x = step.x;
-          for (const auto& [character, bytes] : Characters(step.text)) {
-            const auto [index, advance] = GlyphOf(*api, font, character);
-            glyphs.push_back({index, x, step.y});
-            clusters.push_back({bytes, 1});
-            x += advance * step.size;
-          }
-          if (glyphs.empty()) break;
-          api->setFontFace(cr, font.face);
-          api->setFontSize(cr, step.size);
-          api->showTextGlyphs(cr, step.text.data(), static_cast<int>(step.text.size()),
-                              glyphs.data(), static_cast<int>(glyphs.size()), clusters.data(),
-                              static_cast<int>(clusters.size()),
-                              static_cast<cairo_text_cluster_flags_t>(0));
-          break;
-        }
-        case CanvasStep::Kind::kRule:
-          api->rectangle(cr, step.x, step.y, step.width, step.height);
-          api->fill(cr);
-          break;
-        case CanvasStep::Kind::kBox:
-          api->setLineWidth(cr, step.size);
-          api->rectangle(cr, step.x, step.y, step.width, step.height);
-          api->stroke(cr);
-          break;
+      if (step.kind == CanvasStep::Kind::kRule) {
+        api->rectangle(cr, step.x, step.y, step.width, step.height);
+        anyRule = true;
       }
+    }
+    if (anyRule) api->fill(cr);
+    double boxLine = -1.0;
+    for (const CanvasStep& step : page) {
+      if (step.kind != CanvasStep::Kind::kBox) continue;
+      if (step.size != boxLine && boxLine >= 0) api->stroke(cr);
+      boxLine = step.size;
+      api->setLineWidth(cr, step.size);
+      api->rectangle(cr, step.x, step.y, step.width, step.height);
+    }
+    if (boxLine >= 0) api->stroke(cr);
+    for (const CanvasStep& step : page) {
+      if (step.kind != CanvasStep::Kind::kText || step.text.empty()) continue;
+      SansFont& font = step.bold ? *bold : *regular;
+      auto run = std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) {
+        return r.font == &font && r.size == step.size;
+      });
+      if (run == runs.end()) run = runs.insert(runs.end(), TextRun{&font, step.size, {}, {}, {}});
+      double x = step.x;
+      for (const auto& [character, bytes] : Characters(step.text)) {
+        const auto [index, advance] = GlyphOf(*api, font, character);
+        run->glyphs.push_back({index, x, step.y});
+        run->clusters.push_back({bytes, 1});
+        x += advance * step.size;
+      }
+      run->utf8 += step.text;
+    }
+    for (const TextRun& run : runs) {
+      api->setFontFace(cr, run.font->face);
+      api->setFontSize(cr, run.size);
+      api->showTextGlyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
+                          static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                          static_cast<int>(run.clusters.size()),
+                          static_cast<cairo_text_cluster_flags_t>(0));
     }
     api->showPage(cr);
   }
