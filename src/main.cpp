@@ -1,8 +1,11 @@
 // KALVORINE 2: wires the real devices of this machine to the program.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +22,7 @@
 #include "platform/terminal/terminal.h"
 #include "records/failure.h"
 #include "records/machine.h"
+#include "screen/shown_text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -47,7 +51,7 @@ Settings ReadSettings() {
     return ParseSettings(text);
   } catch (const SettingsError& e) {
     throw std::runtime_error(std::string(kSettingsFile) + " line " + std::to_string(e.lineNumber) +
-                             ": " + Printable(e.what()));
+                             ": " + ForPerson(e.what()));
   }
 }
 
@@ -70,8 +74,14 @@ int RunCommand(int argc, char** argv) {
   SystemRandom random;
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
+  std::error_code cwdFault;
+  const std::filesystem::path here = std::filesystem::current_path(cwdFault);
   CommandLineDevices devices{
-      clock, random, disk, [&]() -> CommandLinePrinter {
+      clock,
+      random,
+      disk,
+      cwdFault ? std::string("the current folder") : here.string(),
+      [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
           printer = MakePrinterPort(settings, ".", clock);
@@ -84,20 +94,13 @@ int RunCommand(int argc, char** argv) {
             settings.printerKind == PrinterKind::kCupsRaw) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
-        JobSettings jobSettings;
-        jobSettings.style = settings.style;
-        return {*printer, name, [&] { return printer->FilesMade(); }, jobSettings};
-      }};
-  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices,
-                                    std::cout, std::cerr);
-  // Why the printer failed, in its system's words (the spooler's reason, the
-  // device's error), after the command's own line.
-  if (printer) {
-    for (const std::string& trouble : printer->Troubles()) {
-      std::cerr << "kalvor2: " << Printable(trouble) << "\n";
-    }
-  }
-  return status;
+        return {*printer, name, [&] { return printer->FilesMade(); },
+                [&] { return printer->Troubles(); }};
+      },
+      isatty(STDOUT_FILENO) == 1,
+      [] { return ReadSettings().job; }};
+  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
+                        std::cerr);
 }
 }  // namespace
 
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
   try {
     printer = MakePrinterPort(settings, ".", clock);
   } catch (const std::exception& e) {
-    std::cerr << "kalvor2: cannot set up the printer: " << Printable(e.what()) << "\n";
+    std::cerr << "kalvor2: cannot set up the printer: " << ForPerson(e.what()) << "\n";
     return 1;
   }
 
@@ -121,12 +124,12 @@ int main(int argc, char** argv) {
   try {
     terminal = std::make_unique<Terminal>(screen);
   } catch (const TerminalError& e) {
-    std::cerr << "kalvor2: " << Printable(e.what()) << "\n";
+    std::cerr << "kalvor2: " << ForPerson(e.what()) << "\n";
     return 1;
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
-  m.jobSettings.style = settings.style;
+  m.jobSettings = settings.job;
   int status = 0;
   std::string message;
   try {
@@ -147,12 +150,16 @@ int main(int argc, char** argv) {
   // then what the user should know.
   const int endSignal = terminal->Close();
   printer->EndCutShort();
-  if (!message.empty()) std::cerr << Printable(message) << "\n";
+  if (!message.empty()) std::cerr << ForPerson(message) << "\n";
   for (const std::string& trouble : printer->Troubles()) {
-    std::cerr << "kalvor2: " << Printable(trouble) << "\n";
+    std::cerr << "kalvor2: " << ForPerson(trouble) << "\n";
   }
   std::cerr.flush();
-  for (const std::string& path : printer->FilesMade()) std::cout << Printable(path) << "\n";
+  // A person at a terminal sees the paths made safe; a pipe gets them exact.
+  const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+  for (const std::string& path : printer->FilesMade()) {
+    std::cout << ForOutput(path, toTerminal) << "\n";
+  }
   std::cout.flush();
   Terminal::EndProcess(endSignal);
   return status;

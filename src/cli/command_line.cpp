@@ -1,11 +1,14 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <ostream>
 
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
+#include "screen/shown_text.h"
 
 #ifndef KV_VERSION
 #define KV_VERSION "1.1"
@@ -33,7 +36,7 @@ struct Commands {
                      if (!parsed.operands.empty()) {
                        throw UsageError{"list takes no " + Quoted(parsed.operands[0])};
                      }
-                     return ListFormats(devices.disk, list, out, err);
+                     return ListFormats(devices, list, out, err);
                    }});
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);
@@ -67,8 +70,24 @@ std::string UsageText() {
   return text;
 }
 
-int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
-                   std::ostream& out, std::ostream& err) {
+bool WroteOutput(std::ostream& out, std::ostream& err) {
+  // The stream says only that a write failed. When the last flush is what
+  // failed, the system's reason is the one it has just set; of an earlier
+  // write it is no longer known.
+  const bool goodBefore = out.good();
+  errno = 0;
+  out.flush();
+  if (out.good()) return true;
+  const int error = goodBefore ? errno : 0;
+  err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
+      << (error != 0 ? std::strerror(error) : "") << "\n";
+  return false;
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, std::ostream& out,
+        std::ostream& err) {
   try {
     if (arguments.empty()) throw UsageError{"no command"};
     Commands commands(devices, out, err);
@@ -103,7 +122,17 @@ int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices
     err << "kalvor2: " << e.fault << "\n" << UsageText();
     return exit_status::kUsage;
   } catch (const std::exception& e) {
-    err << "kalvor2: internal error: " << e.what() << "\n";
+    err << "kalvor2: internal error: " << ForPerson(e.what()) << "\n";
     return exit_status::kFailed;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
+                   std::ostream& out, std::ostream& err) {
+  const int status = Run(arguments, devices, out, err);
+  // print has said so already, with what it printed.
+  if (out.bad() && status != exit_status::kDone) return status;
+  return WroteOutput(out, err) ? status : exit_status::kFailed;
 }

@@ -1,5 +1,6 @@
 #include "cli/print_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
@@ -11,19 +12,21 @@
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
 #include "print/version_code.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
-#include "screen/text_screen.h"
+#include "screen/shown_text.h"
+#include "screen/text.h"
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
+  JobSettings job = defaults;
+  if (options.denominators) job.choices.denominators = *options.denominators;
+  if (options.properOnly) job.choices.properOnly = *options.properOnly;
+  if (options.noWhole) job.choices.noWhole = *options.noWhole;
+  if (options.answerStyle) job.answers = *options.answerStyle;
+  if (options.style) job.style = *options.style;
+  return job;
 }
-
-}  // namespace
 
 CommandUsage PrintUsage(PrintOptions& into) {
   return {
@@ -82,6 +85,37 @@ CommandUsage PrintUsage(PrintOptions& into) {
                 into.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
               },
               "S"),
+          Flag("--escaped",
+               "NAME as list --tsv writes names: \\\\ for a backslash,\n"
+               "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
+               "the byte HH",
+               [&into] { into.escaped = true; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "the two denominators of every problem equal, never\n"
+              "equal, or as drawn (default: KALVOR2.INI, else any)",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "every fraction of a problem below 1",
+               [&into] { into.properOnly = true; }),
+          Flag("--improper", "fractions of 1 and above allowed too",
+               [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
+               [&into] { into.noWhole = true; }),
+          Flag("--whole", "fractions equal to whole numbers allowed",
+               [&into] { into.noWhole = false; }),
+          ChoiceOption(
+              "--answers", {"worked", "plain"},
+              "the working of every problem, or the plain answer\n"
+              "sheet (default: KALVOR2.INI, else plain)",
+              [&into](const std::string& word) {
+                into.answerStyle = word == "worked" ? AnswerStyle::kWorked : AnswerStyle::kPlain;
+              },
+              "A"),
       }};
 }
 
@@ -91,42 +125,62 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
     throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
                      " is one too many (quote a name with blanks)"};
   }
-  into.name = operands[0];
+  into.given = operands[0];
+  const std::string text = into.escaped ? FromTsvField(into.given) : into.given;
+  // NAME is read as list shows names; a NAME that is not UTF-8 (or holds a
+  // character code page 437 lacks) is looked for byte for byte.
+  into.name = TrimBlanks(Cp437FromText(text).value_or(text));
+  if (into.name.empty()) throw UsageError{"print needs a NAME that is not blank"};
 }
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(devices.disk);
+  NoPrinter noPrinter;
+  JobMachine reading(devices.clock, devices.random, devices.disk, noPrinter);
+  const FormatFileContents contents = ReadFormatFileContents(reading.m);
   if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
+    err << DataFileTrouble(contents, devices.folder);
     return exit_status::kFailed;
   }
-  // The program's own name search: the first record whose name, without its
-  // outer blanks, is the name exactly.
-  const WorksheetFormat* found = nullptr;
-  for (const FormatRecord& record : contents.records) {
-    if (Trimmed(record.format.name) == options.name) {
-      found = &record.format;
-      break;
+  const std::string& name = options.name;
+  const std::string& given = options.given;
+  const auto found =
+      std::find_if(contents.records.begin(), contents.records.end(),
+                   [&](const FormatRecord& r) { return AnswersToName(r.format.name, name); });
+  if (found == contents.records.end()) {
+    err << "kalvor2: no saved format named " << Quoted(given);
+    if (contents.exists) {
+      err << " in " << kFormatFileName
+          << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
+    } else {
+      err << ": " << DataFileTrouble(contents, devices.folder).substr(9);
     }
-  }
-  if (found == nullptr) {
-    err << "kalvor2: no saved format named " << Quoted(options.name) << " in " << kFormatFileName
-        << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
     return exit_status::kNoRecord;
   }
-  const WorksheetFormat& format = *found;
+  const WorksheetFormat& format = found->format;
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name)
+    err << "kalvor2: the format " << Quoted(given)
         << " holds invalid ranges or layout and cannot be printed\n";
     return exit_status::kCannotDraw;
   }
   if (options.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(options.name)
+    err << "kalvor2: --form missing is not offered for " << Quoted(given)
         << " (a Comparison, or 5 across with a two-digit number)\n";
     return exit_status::kUsage;
+  }
+
+  JobSettings job;
+  try {
+    job = JobSettingsFor(options, devices.jobSettings ? devices.jobSettings() : JobSettings{});
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " cannot be printed with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
   }
 
   std::optional<CommandLinePrinter> printer;
@@ -143,59 +197,70 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       .mixedLeft = options.mixedLeft,
       .mixedRight = options.mixedRight,
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+      .answerStyle = job.answers,
   };
 
-  TextScreen screen;
-  EscKeyboard keyboard;
-  NoDisplay display;
-  FailureRecordingPrinter port(printer->port);
-  Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
-  m.jobSettings = printer->jobSettings;
-  if (options.style) m.jobSettings.style = *options.style;
-  if (ModernFallsBackToClassic(m)) {
+  const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
+  JobPrinter port(printer->port);
+  JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.m.jobSettings = job;
+  if (ModernFallsBackToClassic(printing.m)) {
     err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
         << " prints the classic pages\n";
   }
-  int ended = 0;
-  // A version code, and only a code, prints as a class set: a numeric seed
-  // prints exactly the job it always printed.
-  if (!options.versions && !options.seedIsCode) {
-    const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
-    err << "seed " << seed << "\n";
-    err.flush();
-    try {
-      // Printed as from the format view, which is where the screens print a
-      // saved format; its dialogs are answered with Esc.
-      RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
-    } catch (const ProgramEnd& end) {
-      ended = end.code;
+  int code = 0;
+  try {
+    // Printed as from the format view, which is where the screens print a
+    // saved format. A version code, and only a code, prints as a class set:
+    // a numeric seed prints exactly the job it always printed.
+    if (!options.versions && !options.seedIsCode) {
+      const ProblemSet problems =
+          DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
+      err << "seed " << seed << "\n";
+      err.flush();
+      RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+    } else {
+      const int count = options.versions.value_or(1);
+      const ClassSet set = DrawClassSet(seed, count, [&](std::uint64_t versionSeed) {
+        return DrawJobProblems(format, options.pages, versionSeed, devices.random, job.choices);
+      });
+      for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
+      if (set.distinct < count) {
+        err << "kalvor2: the ranges of " << Quoted(options.name) << " allow too few problems for "
+            << count << " different versions: " << set.distinct
+            << " differ, the others repeat them\n";
+      }
+      err.flush();
+      RunClassSet(printing.m, format, set, kFormatViewPrinting, choices, options.keys);
     }
-  } else {
-    const int count = options.versions.value_or(1);
-    const ClassSet set = DrawClassSet(seed, count, [&](std::uint64_t versionSeed) {
-      return DrawJobProblems(format, options.pages, versionSeed, devices.random);
-    });
-    for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
-    if (set.distinct < count) {
-      err << "kalvor2: the ranges of " << Quoted(options.name) << " allow too few problems for "
-          << count << " different versions: " << set.distinct
-          << " differ, the others repeat them\n";
-    }
-    err.flush();
-    try {
-      RunClassSet(m, format, set, kFormatViewPrinting, choices, options.keys);
-    } catch (const ProgramEnd& end) {
-      ended = end.code;
-    }
+    port.Complete();
+  } catch (const Failure& failure) {
+    code = failure.code;
   }
-  const int code = port.FailureCode() != 0 ? port.FailureCode() : ended;
+  if (port.FailureCode() != 0) code = port.FailureCode();
   if (code != 0) {
     port.CancelJob();
-    err << "kalvor2: " << FailureWords(code) << " (code " << code << "): " << printer->name << "\n";
+    // The port's own words say why, as the screens say it at their end;
+    // without them the printer is named.
+    std::string why;
+    const std::vector<std::string> troubles =
+        printer->troubles ? printer->troubles() : std::vector<std::string>();
+    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
+      why += (why.empty() ? "" : "; ") + troubles[i];
+    }
+    err << "kalvor2: " << FailureWords(code) << " (code " << code
+        << "): " << ForPerson(why.empty() ? printer->name : why) << "\n";
     return exit_status::kFailed;
   }
   if (printer->filesMade) {
-    for (const std::string& path : printer->filesMade()) out << path << "\n";
+    const std::vector<std::string> paths = printer->filesMade();
+    for (const std::string& path : paths) out << ForOutput(path, devices.outputIsTerminal) << "\n";
+    if (!WroteOutput(out, err)) {
+      // The job itself is done: its file is named where a person reads.
+      for (const std::string& path : paths)
+        err << "kalvor2: printed to " << ForPerson(path) << "\n";
+      return exit_status::kFailed;
+    }
   }
   return exit_status::kDone;
 }

@@ -14,7 +14,9 @@
 #include "records/job_settings.h"
 
 struct PrintOptions {
-  std::string name;
+  std::string given;     // NAME as given, for the messages
+  std::string name;      // the name to find: code page 437, without outer blanks
+  bool escaped = false;  // NAME is written as list --tsv writes names
   std::int16_t pages = 1;
   bool missingNumber = false;
   bool mixedLeft = false;
@@ -27,7 +29,16 @@ struct PrintOptions {
   std::optional<int> versions;  // a class set of this many versions
   KeysPlace keys = KeysPlace::kAfter;
   std::optional<PageStyle> style;  // none: as KALVOR2.INI says
+  // Choices for this job; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
+  std::optional<AnswerStyle> answerStyle;
 };
+
+// The job's settings: those of KALVOR2.INI, with what the options set
+// instead.
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
 
 // The usage and option table of print, applied to into.
 CommandUsage PrintUsage(PrintOptions& into);

@@ -20,9 +20,8 @@ struct Settings {
   std::string printerTarget = "printout";
   Paper paper = Paper::kLetter;
   BarStyle bars = BarStyle::kRules;
-  // The look of the pages of every job: the screens', the printed list's and
-  // the command line's (which may choose otherwise for one job).
-  PageStyle style = PageStyle::kClassic;
+  // The defaults of every print job: the problem choices and the answers.
+  JobSettings job;
   // C is the current directory unless set otherwise.
   DrivePlaces drives = {std::nullopt, std::nullopt, std::string(".")};
 };

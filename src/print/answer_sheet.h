@@ -27,8 +27,8 @@ enum class AnswerSheetChoice { kAsk, kPrint, kSkip };
 void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                             int boxColor);
 
-// Whether the answers are to print: the choice made beforehand, or the
-// set-paper-again prompt's Enter (Esc declines).
+// Whether the answer sheet is to print: asked at the set-paper-again prompt
+// (Enter yes, Esc no) unless the choice was made beforehand.
 bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice choice);
 
 // Offers the answer sheet (unless the choice was made beforehand) and prints

@@ -74,11 +74,9 @@ void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
     return PrintWorksheetPages(m, out, format, v.problems, choices, origin, v.code);
   };
   auto answers = [&](const ClassVersion& v) {
-    const PrintChoices choices = OfferedChoices(format, v.problems, wanted);
-    PrintAnswerSheet(m, out, format, v.problems, origin, AnswerLayoutFor(format, choices),
-                     wanted.answers == AnswerSheetChoice::kSkip ? AnswerSheetChoice::kSkip
-                                                                : AnswerSheetChoice::kPrint,
-                     v.code);
+    PrintChoices choices = OfferedChoices(format, v.problems, wanted);
+    if (choices.answers == AnswerSheetChoice::kAsk) choices.answers = AnswerSheetChoice::kPrint;
+    PrintAnswerPages(m, out, format, v.problems, origin, choices, v.code);
     return m.AbortFlag != AbortState::kAbandoned;
   };
 

@@ -9,6 +9,7 @@
 #include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "print/worked_answers.h"
 #include "problems/fraction.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
@@ -294,6 +295,22 @@ bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& 
                     versionCode);
 }
 
+void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                      const ProblemSet& problems, const PrintOrigin& origin,
+                      const PrintChoices& choices, const std::string& versionCode) {
+  if (choices.answerStyle != AnswerStyle::kWorked) {
+    PrintAnswerSheet(m, out, format, problems, origin, AnswerLayoutFor(format, choices),
+                     choices.answers, versionCode);
+    return;
+  }
+  if (!AnswerSheetWanted(m, origin, choices.answers)) return;
+  ShowPrintStatus(m);
+  const PrintedForm form{.missingNumber = choices.missingNumber,
+                         .mixedLeft = choices.mixedLeft,
+                         .mixedRight = choices.mixedRight};
+  PrintWorkedAnswerPages(m, out, format, problems, origin, form, versionCode);
+}
+
 AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices) {
   if (TypeOf(format) == ProblemType::kComparison) return AnswerLayout::kComparison;
   return choices.missingNumber ? AnswerLayout::kMissingNumber : AnswerLayout::kPlain;
@@ -345,6 +362,7 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
 PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                              const PrintOrigin& origin) {
   PrintChoices choices;
+  choices.answerStyle = m.jobSettings.answers;
   if (MissingNumberFormOffered(format)) {
     AskPrintAsShown(m, origin.boxColumn);
     choices.missingNumber = AskedYes(m);
@@ -381,8 +399,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
   if (printJob.Begun() && PrintWorksheetPages(m, out, format, problems, choices, origin)) {
     ClearPrintStatus(m);
-    PrintAnswerSheet(m, out, format, problems, origin, AnswerLayoutFor(format, choices),
-                     choices.answers);
+    PrintAnswerPages(m, out, format, problems, origin, choices);
   }
   printJob.Finish();
   ClosePrintArea(m, origin);

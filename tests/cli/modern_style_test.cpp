@@ -42,7 +42,7 @@ TEST(ModernStyle, TheSettingsStyleAndTheOptionChooseThePages) {
     CliFixture cli;
     MemoryCanvas canvas;
     cli.t.printer.canvas = &canvas;
-    cli.jobSettings.style = c.settings;
+    cli.iniSettings.style = c.settings;
     cli.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
     std::vector<std::string> arguments = {"print", "Weekly", "--seed", "3"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
