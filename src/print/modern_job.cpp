@@ -30,7 +30,8 @@ void RunModernJob(Machine& m, const WorksheetFormat& format,
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };
   auto look = [&](const ClassVersion& v) {
     const PrintChoices c = OfferedChoices(format, v.problems, wanted);
-    return ProblemLook{c.missingNumber, c.mixedLeft, c.mixedRight};
+    return ProblemLook{c.missingNumber, c.mixedLeft, c.mixedRight,
+                       c.answerStyle == AnswerStyle::kWorked};
   };
   auto worksheets = [&](const ClassVersion& v) {
     TypesetWorksheets(canvas, format, v.problems, look(v), v.code, started);

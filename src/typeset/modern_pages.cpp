@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "problems/worked_solution.h"
 #include "records/problem_type.h"
 #include "screen/cp437.h"
 #include "typeset/answer_text.h"
@@ -305,6 +306,148 @@ KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLo
 
 }  // namespace
 
+namespace {
+
+constexpr double kStepSize = 13.0;
+
+// The working of one problem set out as stacked fractions, term by term,
+// the steps joined by "=", wrapped onto further lines at the right margin.
+class StepSetter {
+ public:
+  StepSetter(PageCanvas& c, double left, double right, double top)
+      : c_(c), left_(left), right_(right), x_(left), top_(top) {}
+
+  static double LineHeight() { return 2 * kDigitHeight * kStepSize + 0.5 * kStepSize + 12.0; }
+  double Bottom() const { return top_ + LineHeight(); }
+
+  void Steps(const std::vector<Step>& steps, const std::string& joint) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (i > 0) Word(joint);
+      for (const Term& t : steps[i]) Piece(t);
+    }
+  }
+  void Word(const std::string& text) {
+    const double w = c_.TextWidth(text, kStepSize, false) + 8.0;
+    Fit(w);
+    c_.Text(x_ + 4.0, Axis() + kSignCentre * kStepSize, text, kStepSize, false);
+    x_ += w;
+  }
+
+ private:
+  double Axis() const { return top_ + kDigitHeight * kStepSize + 0.2 * kStepSize; }
+  void Fit(double width) {
+    if (x_ + width <= right_ || x_ == left_) return;
+    x_ = left_ + 24.0;
+    top_ += LineHeight();
+  }
+  void Stack(const std::string& top, const std::string& bottom) {
+    const double w =
+        std::max(c_.TextWidth(top, kStepSize, false), c_.TextWidth(bottom, kStepSize, false)) + 4.0;
+    Fit(w);
+    const double bar = Axis();
+    c_.Text(x_ + (w - c_.TextWidth(top, kStepSize, false)) / 2, bar - 0.2 * kStepSize, top,
+            kStepSize, false);
+    c_.Rule(x_, bar, w, 0.7);
+    c_.Text(x_ + (w - c_.TextWidth(bottom, kStepSize, false)) / 2,
+            bar + 0.7 + 0.2 * kStepSize + kDigitHeight * kStepSize, bottom, kStepSize, false);
+    x_ += w + 2.0;
+  }
+  void Piece(const Term& t) {
+    switch (t.kind) {
+      case TermKind::kWhole: Word(std::to_string(t.whole)); break;
+      case TermKind::kFraction:
+        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        break;
+      case TermKind::kMixed:
+        // The whole part never parts from its fraction at a line's end.
+        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - 6.0 +
+            std::max(c_.TextWidth(std::to_string(t.numerator), kStepSize, false),
+                     c_.TextWidth(std::to_string(t.denominator), kStepSize, false)) +
+            4.0);
+        Word(std::to_string(t.whole));
+        x_ -= 6.0;
+        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        break;
+      case TermKind::kProduct:
+        Stack(std::to_string(t.factors[0]) + " \u00D7 " + std::to_string(t.factors[1]),
+              std::to_string(t.factors[2]) + " \u00D7 " + std::to_string(t.factors[3]));
+        break;
+      case TermKind::kSign: Word(SignText(t.sign)); break;
+    }
+  }
+  static std::string SignText(SignKind sign) {
+    switch (sign) {
+      case SignKind::kPlus: return "+";
+      case SignKind::kMinus: return "\u2212";
+      case SignKind::kTimes: return "\u00D7";
+      case SignKind::kDivide: return "\u00F7";
+      case SignKind::kUnknown: return "?";
+      case SignKind::kLess: return "<";
+      case SignKind::kGreater: return ">";
+      case SignKind::kEqual: return "=";
+    }
+    return "?";
+  }
+
+  PageCanvas& c_;
+  double left_;
+  double right_;
+  double x_;
+  double top_;
+};
+
+// The key with the working: one problem to a row, its number and answer as
+// text, then its steps.
+int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
+                     const std::vector<Problem>& problems, const ProblemLook& look,
+                     const std::vector<KeyEntry>& entries, const std::string& versionCode,
+                     const SheetStarted& started) {
+  const ProblemType type = TypeOf(format);
+  const PrintedForm form{look.missingNumber, look.mixedLeft, look.mixedRight};
+  const double stepsLeft = kMargin + 150.0;
+  const double right = c.PageWidth() - kMargin;
+  int sheets = 0;
+  double top = 0.0;
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    const Problem& p = problems[i];
+    const WorkedSolution solution =
+        SolveProblem(type,
+                     DrawnProblem{static_cast<std::int16_t>(p.n1), static_cast<std::int16_t>(p.n2),
+                                  static_cast<std::int16_t>(p.d1), static_cast<std::int16_t>(p.d2)},
+                     form);
+    // A problem whose working may take three lines starts a new sheet
+    // when they would not fit.
+    if (sheets == 0 || top + 3 * StepSetter::LineHeight() > c.PageHeight() - kMargin) {
+      ++sheets;
+      if (started) started(sheets);
+      c.NewPage();
+      SheetHeader(c, "Answer key: " + ModernTitle(format),
+                  "Key " + LabelLetter(format) + "-" + std::to_string(sheets), versionCode, 0);
+      top = kBodyTop;
+    }
+    const KeyEntry& e = entries[i];
+    const double baseline =
+        top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
+    c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+           true);
+    c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
+    StepSetter steps(c, stepsLeft, right, top);
+    switch (solution.form) {
+      case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
+      case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
+      case SolutionForm::kMissingNumber:
+        steps.Steps(solution.finding, "=");
+        steps.Word("\u2192");
+        steps.Steps(solution.steps, "=");
+        break;
+    }
+    top = steps.Bottom() + 4.0;
+  }
+  return sheets;
+}
+
+}  // namespace
+
 int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
                      const ProblemLook& look, const std::string& versionCode,
                      const SheetStarted& started) {
@@ -322,6 +465,9 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
     if (!e.decimal.empty()) {
       decimalWidth = std::max(decimalWidth, c.TextWidth(e.decimal, kDecimalSize, false));
     }
+  }
+  if (look.worked) {
+    return TypesetWorkedKey(c, format, problems, look, entries, versionCode, started);
   }
   const double gap = 10.0;
   const double entryWidth =

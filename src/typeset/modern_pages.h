@@ -17,6 +17,7 @@ struct ProblemLook {
   bool missingNumber = false;  // a box in place of the second numerator, the answer shown
   bool mixedLeft = false;      // improper first fractions as a whole part and a fraction
   bool mixedRight = false;     // the same for the second fractions
+  bool worked = false;         // the key shows the working of every problem
 };
 
 // Where a version's problems stand: the columns of the format as far as

@@ -278,3 +278,41 @@ TEST(ModernFormatList, OneRowPerFormatUnderTheHeadings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModernAnswerKey, WorkedStepsStackTheirFractionsAndEachAnswerStillReadsAsText) {
+  const WorksheetFormat format = MakeFormat({.type = "Addition", .across = 3, .down = 4});
+  const ProblemSet set = Draw(format, 2, 5);
+  MemoryCanvas plain;
+  TypesetAnswerKey(plain, format, set, {}, "K7M2PX");
+  MemoryCanvas worked;
+  TypesetAnswerKey(worked, format, set, {.worked = true}, "K7M2PX");
+  // The same answer after each number in both keys.
+  auto answers = [](const MemoryCanvas& canvas) {
+    std::map<int, std::string> found;
+    for (const DrawnSheet& sheet : canvas.sheets) {
+      for (std::size_t i = 0; i + 1 < sheet.texts.size(); ++i) {
+        if (IsNumberLabel(sheet.texts[i]))
+          found[std::stoi(sheet.texts[i].text)] = sheet.texts[i + 1].text;
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(answers(worked), answers(plain));
+  EXPECT_EQ(answers(worked).size(), 24u);
+  // Every problem's working: at least the two fractions of the problem and
+  // the answer's, each over a bar.
+  std::size_t bars = 0;
+  for (const DrawnSheet& sheet : worked.sheets) {
+    EXPECT_NE(Find(sheet, std::regex("Key A-[0-9]+ +K7M2PX")), nullptr);
+    bars += sheet.rules.size() - 1;  // less the rule under the header
+    for (const DrawnText& t : sheet.texts) {
+      EXPECT_LE(t.x + worked.TextWidth(t.text, t.size, t.bold), worked.PageWidth()) << t.text;
+      EXPECT_LE(t.baseline, worked.PageHeight()) << t.text;
+    }
+  }
+  EXPECT_GE(bars, 24u * 3u);
+}
+
+}  // namespace
