@@ -72,6 +72,8 @@ class JobPrinter : public PrinterPort {
   void EndJob() override { ended_ = true; }
   void NoteJob(std::string_view note) override { port_.NoteJob(note); }
   void CancelJob() override { port_.CancelJob(); }
+  PageCanvas* Canvas() override { return port_.Canvas(); }
+  std::string LastJobFile() const override { return port_.LastJobFile(); }
 
   // Ends the job on the port when the print job ended it; throws the port's
   // Failure.

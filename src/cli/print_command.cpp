@@ -8,7 +8,10 @@
 #include "cli/list_command.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
+#include "print/class_set.h"
+#include "print/modern_job.h"
 #include "print/print_worksheets.h"
+#include "print/version_code.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -21,6 +24,7 @@ JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
   if (options.properOnly) job.choices.properOnly = *options.properOnly;
   if (options.noWhole) job.choices.noWhole = *options.noWhole;
   if (options.answerStyle) job.answers = *options.answerStyle;
+  if (options.style) job.style = *options.style;
   return job;
 }
 
@@ -47,9 +51,40 @@ CommandUsage PrintUsage(PrintOptions& into) {
               },
               "M"),
           Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
-          NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
-                       "draw the problems of an earlier job again",
-                       [&into](std::uint64_t seed) { into.seed = seed; }),
+          ValueOption("--seed", "S",
+                      "draw the problems of an earlier job again: its seed, or\n"
+                      "the code printed on a version of a class set",
+                      [&into](const std::string& value) {
+                        if (const std::optional<std::string> code = ParseVersionCode(value)) {
+                          into.seed = SeedOfCode(*code);
+                          into.seedIsCode = true;
+                        } else {
+                          into.seed = NumberValue("--seed", value, 0, UINT64_MAX,
+                                                  "a whole number or a version code");
+                          into.seedIsCode = false;
+                        }
+                      }),
+          NumberOption("--versions", "N", 1, kMostVersions,
+                       "a number from 1 to " + std::to_string(kMostVersions),
+                       "a class set: N versions (1 to 99), each with its own\n"
+                       "problems and its code on every page, in one document",
+                       [&into](std::uint64_t n) { into.versions = static_cast<int>(n); }),
+          ChoiceOption(
+              "--keys", {"after", "end"},
+              "after (default): each version's answers behind it, the\n"
+              "next version on a new sheet; end: all answers at the end",
+              [&into](const std::string& keys) {
+                into.keys = keys == "after" ? KeysPlace::kAfter : KeysPlace::kEnd;
+              },
+              "K"),
+          ChoiceOption(
+              "--style", {"classic", "modern"},
+              "classic (80-column pages) or modern (typeset pages);\n"
+              "default: style in KALVOR2.INI, else classic",
+              [&into](const std::string& style) {
+                into.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
+              },
+              "S"),
           Flag("--escaped",
                "NAME as list --tsv writes names: \\\\ for a backslash,\n"
                "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
@@ -158,8 +193,6 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const ProblemSet problems =
-      DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
   const PrintChoices choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
@@ -172,13 +205,35 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
   printing.m.jobSettings = job;
-  err << "seed " << seed << "\n";
-  err.flush();
+  if (ModernFallsBackToClassic(printing.m)) {
+    err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
+        << " prints the classic pages\n";
+  }
   int code = 0;
   try {
     // Printed as from the format view, which is where the screens print a
-    // saved format.
-    RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+    // saved format. A version code, and only a code, prints as a class set:
+    // a numeric seed prints exactly the job it always printed.
+    if (!options.versions && !options.seedIsCode) {
+      const ProblemSet problems =
+          DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
+      err << "seed " << seed << "\n";
+      err.flush();
+      RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+    } else {
+      const int count = options.versions.value_or(1);
+      const ClassSet set = DrawClassSet(seed, count, [&](std::uint64_t versionSeed) {
+        return DrawJobProblems(format, options.pages, versionSeed, devices.random, job.choices);
+      });
+      for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
+      if (set.distinct < count) {
+        err << "kalvor2: the ranges of " << Quoted(options.name) << " allow too few problems for "
+            << count << " different versions: " << set.distinct
+            << " differ, the others repeat them\n";
+      }
+      err.flush();
+      RunClassSet(printing.m, format, set, kFormatViewPrinting, choices, options.keys);
+    }
     port.Complete();
   } catch (const Failure& failure) {
     code = failure.code;

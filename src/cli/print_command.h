@@ -10,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "cli/options.h"
+#include "print/class_set.h"
 #include "records/job_settings.h"
 
 struct PrintOptions {
@@ -22,6 +23,12 @@ struct PrintOptions {
   bool mixedRight = false;
   bool answers = true;
   std::optional<std::uint64_t> seed;  // none: drawn from the clock as the screens do
+  // The seed was given as a version code: the job prints that version, its
+  // code on its pages, as a class set of one.
+  bool seedIsCode = false;
+  std::optional<int> versions;  // a class set of this many versions
+  KeysPlace keys = KeysPlace::kAfter;
+  std::optional<PageStyle> style;  // none: as KALVOR2.INI says
   // Choices for this job; none: those of KALVOR2.INI.
   std::optional<DenominatorChoice> denominators;
   std::optional<bool> properOnly;

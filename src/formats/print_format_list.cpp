@@ -4,12 +4,15 @@
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
+#include "print/job_notice.h"
+#include "print/modern_job.h"
 #include "print/printer_stream.h"
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
+#include "typeset/modern_pages.h"
 
 namespace {
 
@@ -22,6 +25,26 @@ std::string PrintableText(std::string text) {
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   }
   return text;
+}
+
+// The list typeset as a table: the records are read first, as a whole, so
+// that a read given up prints nothing.
+void TypesetList(Machine& m) {
+  std::vector<WorksheetFormat> formats;
+  {
+    FormatReader reader(m, DialogSet::kListPrinting);
+    if (!reader.Open()) return;
+    FormatRecord record;
+    while (reader.Next(record)) formats.push_back(record.format);
+    if (reader.Abandoned() || !reader.Close()) return;
+  }
+  std::optional<PrintJob> job;
+  if (!GuardedStep(m, DialogSet::kListPrinting,
+                   [&] { job.emplace(m, DialogSet::kListPrinting); })) {
+    return;
+  }
+  TypesetFormatList(*m.printer.Canvas(), formats, m.clock.DateText());
+  GuardedStep(m, DialogSet::kListPrinting, [&] { job->Finish(); });
 }
 
 // The heading and the records. Within one printed line a step abandoned at
@@ -122,7 +145,12 @@ void PrintFormatList(Machine& m) {
         }
       } else {
         DrawPrinterWaitLine(m.screen);
-        PrintList(m);
+        if (PrintsModernPages(m)) {
+          TypesetList(m);
+        } else {
+          PrintList(m);
+        }
+        NoticeJobEnd(m, ModernFallsBackToClassic(m));
       }
     }
   }

@@ -129,6 +129,18 @@ Settings ParseSettings(std::string_view text) {
         throw SettingsError(line,
                             "unknown answers " + QuotedForPerson(value) + " (worked or plain)");
       }
+    } else if (name == "style") {
+      std::string style = Lower(value);
+      if (style == "classic") {
+        settings.job.style = PageStyle::kClassic;
+      } else if (style == "modern") {
+        settings.job.style = PageStyle::kModern;
+      } else if (value.empty()) {
+        throw SettingsError(line, "style needs a value (classic or modern)");
+      } else {
+        throw SettingsError(line,
+                            "unknown style " + QuotedForPerson(value) + " (classic or modern)");
+      }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
       char letter = name[0];

@@ -152,7 +152,7 @@ bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice 
 
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                       const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
-                      AnswerSheetChoice choice) {
+                      AnswerSheetChoice choice, const std::string& versionCode) {
   if (!AnswerSheetWanted(m, origin, choice)) return;
   ShowPrintStatus(m);
 
@@ -163,7 +163,8 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
   const int pages = std::clamp<int>(problems.pageCount, 0, 5);
   const Spacing spacing = PageSpacing(down);
   for (int page = 1; page <= pages; ++page) {
-    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin) == 1) {
+    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin,
+                         versionCode) == 1) {
       return;
     }
     for (int row = 1; row <= down; ++row) {

@@ -34,9 +34,11 @@ bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice 
 // Offers the answer sheet (unless the choice was made beforehand) and prints
 // it through the job's stream. Returns when all pages are out, when the user
 // declined at the prompt or when a printer step was given up.
+// versionCode: a class set's version code for every page header, or empty.
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                       const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
-                      AnswerSheetChoice choice = AnswerSheetChoice::kAsk);
+                      AnswerSheetChoice choice = AnswerSheetChoice::kAsk,
+                      const std::string& versionCode = {});
 
 // numerator / denominator as a single-precision quotient with 7 significant
 // digits: "2", ".5", "2.916667", "8.333334E-02".

@@ -67,8 +67,7 @@ std::string PageLabel(const std::string& problemType, int page) {
 
 }  // namespace
 
-int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, const PrintOrigin& origin) {
+void ShowPageProgress(Machine& m, const PrintOrigin& origin, int page) {
   const int left = origin.boxColumn;
   m.screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   for (int row = 17; row <= 21; ++row) {
@@ -76,6 +75,16 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     m.screen.WriteText(Blanks(23));
   }
   WriteProgressTexts(m, left, page);
+}
+
+int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
+                     PageKind kind, const PrintOrigin& origin, const std::string& versionCode) {
+  const int left = origin.boxColumn;
+  ShowPageProgress(m, origin, page);
+  // The name line and the answer header end at column 76; a version's code
+  // takes the end of that line, one blank after what stands before it.
+  constexpr int kLineEnd = 76;
+  const int codeColumn = kLineEnd + 1 - static_cast<int>(versionCode.size());
 
   const std::string label = PageLabel(problemType, page);
   m.AbortFlag = AbortState::kNone;
@@ -93,7 +102,13 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     }
     if (m.AbortFlag == AbortState::kAbandoned) return 0;
     out.MoveToColumn(50);
-    out.PrintText("___________________________");
+    if (versionCode.empty()) {
+      out.PrintText("___________________________");
+    } else {
+      out.PrintText(Repeat('_', codeColumn - 1 - 50));
+      out.PrintBlanks(1);
+      out.PrintText(versionCode);
+    }
     out.EndLine();
     if (m.AbortFlag == AbortState::kAbandoned) return 0;
     out.EndLine();
@@ -103,6 +118,10 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     out.PrintText("ANSWER SHEET");
     out.PrintBlanks(2);
     out.PrintText(label);
+    if (!versionCode.empty()) {
+      out.MoveToColumn(codeColumn);
+      out.PrintText(versionCode);
+    }
     out.EndLine();
     out.EndLine();
   }

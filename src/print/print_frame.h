@@ -36,8 +36,15 @@ enum class PageKind { kWorksheet = 1, kAnswer = 2 };
 
 // Refreshes the progress box and prints the page header. Returns 1 when the
 // user gave up the header's first line (the job is to stop), else 0.
+// versionCode: the code of a class set's version, printed at the right end of
+// the line that holds the page label (ending at column 76, where the name's
+// underscores end without one); empty for an ordinary job.
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
-                     PageKind kind, const PrintOrigin& origin);
+                     PageKind kind, const PrintOrigin& origin, const std::string& versionCode = {});
+
+// The progress box's "Downloading to printer Page n" alone, for pages that do
+// not go through the printer stream.
+void ShowPageProgress(Machine& m, const PrintOrigin& origin, int page);
 
 // Empty lines behind each row of problems and at the ends of pages.
 struct Spacing {

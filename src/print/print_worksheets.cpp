@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "print/answer_sheet.h"
+#include "print/job_notice.h"
+#include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "print/worked_answers.h"
@@ -227,11 +229,12 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
 
 // Prints every worksheet page. Returns false when the job was given up.
 bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
-                const PrintOrigin& origin) {
+                const PrintOrigin& origin, const std::string& versionCode) {
   const Spacing spacing = PageSpacing(job.down);
   const int step = 72 / job.across;
   for (int page = 1; page <= job.pages; ++page) {
-    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin) == 1) {
+    if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin,
+                         versionCode) == 1) {
       return false;
     }
     for (int row = 1; row <= job.down; ++row) {
@@ -260,7 +263,58 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   return true;
 }
 
+Job MakeJob(const WorksheetFormat& format, const ProblemSet& problems,
+            const PrintChoices& choices) {
+  const auto& d = format.digits;
+  // Counts outside the format's limits (a data file changed by hand) are
+  // held to them, so that no table is read beyond its end.
+  return Job{
+      .format = format,
+      .problems = problems,
+      .across = std::clamp<int>(format.acrossCount, 3, 5),
+      .down = std::clamp<int>(format.downCount, 3, 10),
+      .pages = std::clamp<int>(problems.pageCount, 0, 5),
+      .comparison = TypeOf(format) == ProblemType::kComparison,
+      .mixedFirst = choices.mixedLeft,
+      .mixedSecond = choices.mixedRight,
+      .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
+      .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
+      .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
+      .r3 = (d[2] == 2 && d[4] == 1) ? 2 : 1,
+      .lb = (d[1] == 2 || d[3] == 2) ? 2 : 1,
+      .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
+  };
+}
+
 }  // namespace
+
+bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                         const ProblemSet& problems, const PrintChoices& choices,
+                         const PrintOrigin& origin, const std::string& versionCode) {
+  return PrintPages(m, out, MakeJob(format, problems, choices), choices.missingNumber, origin,
+                    versionCode);
+}
+
+void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                      const ProblemSet& problems, const PrintOrigin& origin,
+                      const PrintChoices& choices, const std::string& versionCode) {
+  if (choices.answerStyle != AnswerStyle::kWorked) {
+    PrintAnswerSheet(m, out, format, problems, origin, AnswerLayoutFor(format, choices),
+                     choices.answers, versionCode);
+    return;
+  }
+  if (!AnswerSheetWanted(m, origin, choices.answers)) return;
+  ShowPrintStatus(m);
+  const PrintedForm form{.missingNumber = choices.missingNumber,
+                         .mixedLeft = choices.mixedLeft,
+                         .mixedRight = choices.mixedRight};
+  PrintWorkedAnswerPages(m, out, format, problems, origin, form, versionCode);
+}
+
+AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices) {
+  if (TypeOf(format) == ProblemType::kComparison) return AnswerLayout::kComparison;
+  return choices.missingNumber ? AnswerLayout::kMissingNumber : AnswerLayout::kPlain;
+}
 
 bool MissingNumberFormOffered(const WorksheetFormat& format) {
   if (TypeOf(format) == ProblemType::kComparison) return false;
@@ -329,53 +383,27 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                  const PrintOrigin& origin, const PrintChoices& wanted) {
+  if (PrintsModernPages(m)) {
+    RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
+                 "seed " + std::to_string(problems.seed));
+    NoticeJobEnd(m, false);
+    return;
+  }
   // Nothing prints in a layout that the screens would not have offered.
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);
   m.AbortFlag = AbortState::kNone;
-  const auto& d = format.digits;
-  // Counts outside the format's limits (a data file changed by hand) are
-  // held to them, so that no table is read beyond its end.
-  const Job job{
-      .format = format,
-      .problems = problems,
-      .across = std::clamp<int>(format.acrossCount, 3, 5),
-      .down = std::clamp<int>(format.downCount, 3, 10),
-      .pages = std::clamp<int>(problems.pageCount, 0, 5),
-      .comparison = TypeOf(format) == ProblemType::kComparison,
-      .mixedFirst = choices.mixedLeft,
-      .mixedSecond = choices.mixedRight,
-      .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
-      .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
-      .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
-      .r3 = (d[2] == 2 && d[4] == 1) ? 2 : 1,
-      .lb = (d[1] == 2 || d[3] == 2) ? 2 : 1,
-      .rb = (d[2] == 2 || d[4] == 2) ? 2 : 1,
-  };
-
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   // The seed goes with the job, so that a lost sheet can be drawn again.
   if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
-  if (printJob.Begun() && PrintPages(m, out, job, choices.missingNumber, origin)) {
+  if (printJob.Begun() && PrintWorksheetPages(m, out, format, problems, choices, origin)) {
     ClearPrintStatus(m);
-    const AnswerLayout layout = job.comparison          ? AnswerLayout::kComparison
-                                : choices.missingNumber ? AnswerLayout::kMissingNumber
-                                                        : AnswerLayout::kPlain;
-    if (choices.answerStyle == AnswerStyle::kWorked) {
-      if (AnswerSheetWanted(m, origin, choices.answers)) {
-        ShowPrintStatus(m);
-        const PrintedForm form{.missingNumber = choices.missingNumber,
-                               .mixedLeft = choices.mixedLeft,
-                               .mixedRight = choices.mixedRight};
-        PrintWorkedAnswerPages(m, out, format, problems, origin, form);
-      }
-    } else {
-      PrintAnswerSheet(m, out, format, problems, origin, layout, choices.answers);
-    }
+    PrintAnswerPages(m, out, format, problems, origin, choices);
   }
   printJob.Finish();
   ClosePrintArea(m, origin);
+  NoticeJobEnd(m, ModernFallsBackToClassic(m));
 }
 
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,

@@ -10,6 +10,7 @@
 
 struct Machine;
 struct PrintOrigin;
+class PrinterStream;
 
 // How a job prints: what the screens ask before its pages go out.
 struct PrintChoices {
@@ -52,6 +53,23 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 // the printer as a note on the job.
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                  const PrintOrigin& origin, const PrintChoices& choices);
+
+// The worksheet pages of one set of problems through the job's stream, the
+// choices as offered (see OfferedChoices). Returns false when the job was
+// given up. versionCode: a class set's version code on every page, or empty.
+bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                         const ProblemSet& problems, const PrintChoices& choices,
+                         const PrintOrigin& origin, const std::string& versionCode = {});
+
+// The answer pages of one set of problems: the plain answer sheet or the
+// worked answers, as the choices say (asked at the set-paper-again prompt
+// when they say so). versionCode as for the worksheet pages.
+void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
+                      const ProblemSet& problems, const PrintOrigin& origin,
+                      const PrintChoices& choices, const std::string& versionCode = {});
+
+// The answer layout that goes with the format and the chosen form.
+AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices);
 
 // The screens' print job: asks the choices, then runs the job.
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,

@@ -9,6 +9,7 @@
 void PrinterStream::Step(std::string bytes, int columnAfter) {
   // Nothing to send cannot fail; the port never sees an empty step.
   if (!bytes.empty()) Guarded(m_, set_, [&] { m_.printer.Send(bytes); });
+  if (bytes.find('\n') != std::string::npos) ++lines_;
   column_ = columnAfter;
 }
 

@@ -25,6 +25,9 @@ class PrinterStream {
   // blanks up to column c.
   void MoveToColumn(int column);
   void EndLine();
+  // Line ends sent so far: a class set pads each version to the top of the
+  // next 66-line sheet by it.
+  int LinesEnded() const { return lines_; }
 
  private:
   void Step(std::string bytes, int columnAfter);
@@ -32,6 +35,7 @@ class PrinterStream {
   Machine& m_;
   DialogSet set_;
   int column_ = 1;
+  int lines_ = 0;
 };
 
 // One print job on the port. Begun on construction as a guarded step: a

@@ -154,10 +154,11 @@ std::vector<std::vector<std::string>> WorkedAnswerPage(const WorksheetFormat& fo
 
 bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                             const ProblemSet& problems, const PrintOrigin& origin,
-                            const PrintedForm& form) {
+                            const PrintedForm& form, const std::string& versionCode) {
   const int pages = std::clamp<int>(problems.pageCount, 0, 5);
   for (int page = 1; page <= pages; ++page) {
-    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin) == 1) {
+    if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin,
+                         versionCode) == 1) {
       return false;
     }
     int used = kHeaderLines;
@@ -165,7 +166,8 @@ bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetForma
       if (used + static_cast<int>(answer.size()) > kPageLines) {
         // The problem goes whole onto a fresh sheet under the same header.
         for (; used < kPageLines; ++used) out.EndLine();
-        if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin) == 1) {
+        if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin,
+                             versionCode) == 1) {
           return false;
         }
         used = kHeaderLines;

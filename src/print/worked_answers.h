@@ -45,4 +45,4 @@ std::vector<std::vector<std::string>> WorkedAnswerPage(const WorksheetFormat& fo
 // up a printer step.
 bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                             const ProblemSet& problems, const PrintOrigin& origin,
-                            const PrintedForm& form);
+                            const PrintedForm& form, const std::string& versionCode = {});

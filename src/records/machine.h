@@ -36,6 +36,11 @@ class Display {
   // display that has no screen to show it on (the command line writes it to
   // standard error); the screens put theirs on row 25 themselves.
   virtual void Notice(std::string_view /*line*/) {}
+  // A line of news for row 25 (code page 437, at most 80 characters) shown
+  // over the screen's own row from the next time the screen is shown, for
+  // `seconds` or until the next key, whichever comes first; the key then
+  // acts as always. The screen's grid keeps its own row throughout.
+  virtual void ShowNotice(std::string_view /*text*/, double /*seconds*/) {}
 };
 
 class Clock {
@@ -127,6 +132,26 @@ class Disk {
   virtual ReplacePlace PlaceForReplacing(const std::string& name, const std::string& scratch) = 0;
 };
 
+// A sheet of paper to typeset on, in points (1/72 inch) from its top left
+// corner: text in the program's proportional face, rules and boxes. Drawing
+// never fails; what is drawn goes to the printer when its job ends.
+class PageCanvas {
+ public:
+  virtual ~PageCanvas() = default;
+  virtual double PageWidth() = 0;
+  virtual double PageHeight() = 0;
+  // Starts the next sheet; everything drawn until the next call is on it.
+  virtual void NewPage() = 0;
+  // How far the text advances at that size (points) in the regular or bold face.
+  virtual double TextWidth(std::string_view utf8, double size, bool bold) = 0;
+  // Sets the text with the left end of its baseline at (x, baseline).
+  virtual void Text(double x, double baseline, std::string_view utf8, double size, bool bold) = 0;
+  // A filled bar: fraction bars and rules.
+  virtual void Rule(double x, double top, double width, double thickness) = 0;
+  // An outlined rectangle: the box a pupil writes a missing number in.
+  virtual void Box(double x, double top, double width, double height, double line) = 0;
+};
+
 // The printer. A job is the bytes of one printing operation; bytes sent
 // outside a job are control codes on their own. Every call throws
 // Failure{code} when the printer fails.
@@ -143,6 +168,13 @@ class PrinterPort {
   // Drops the job in progress without finishing it: a virtual printer then
   // leaves no file of it. What already reached a paper printer stays there.
   virtual void CancelJob() {}
+  // The sheets of the job in progress, for a job typeset rather than sent as
+  // bytes; none for a printer that takes only its own bytes (a device, a raw
+  // queue). A job draws on the canvas or sends bytes, never both.
+  virtual PageCanvas* Canvas() { return nullptr; }
+  // Where the last job went when it became a file (the PDF printer); empty
+  // for paper.
+  virtual std::string LastJobFile() const { return {}; }
 };
 
 // What the abort flag can say. The last two come only from the utility set's

@@ -138,7 +138,9 @@ TEST(CommandLine, HelpAsAnOptionsValueIsAUsageError) {
     std::string firstErrorLine;
   };
   const Case cases[] = {
-      {{"print", "Fine", "--seed", "-h"}, 2, "kalvor2: --seed wants a whole number, not \"-h\""},
+      {{"print", "Fine", "--seed", "-h"},
+       2,
+       "kalvor2: --seed wants a whole number or a version code, not \"-h\""},
       {{"print", "Fine", "--pages=--help"},
        2,
        "kalvor2: --pages wants a number from 1 to 5, not \"--help\""},

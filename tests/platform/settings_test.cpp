@@ -10,6 +10,7 @@ TEST(ParseSettings, EmptyTextGivesTheDefaults) {
   EXPECT_EQ(s.printerKind, PrinterKind::kPdf);
   EXPECT_EQ(s.printerTarget, "printout");
   EXPECT_EQ(s.paper, Paper::kLetter);
+  EXPECT_EQ(s.job.style, PageStyle::kClassic);
   for (std::size_t i = 0; i < 8; ++i) {
     if (i == 2) {
       EXPECT_EQ(s.drives[i], std::optional<std::string>("."));
@@ -65,6 +66,12 @@ TEST(ParseSettings, WholeFileWithCommentsPaperAndDrives) {
   EXPECT_EQ(ParseSettings("paper = letter").paper, Paper::kLetter);
 }
 
+TEST(ParseSettings, ThePageStyleOfEveryJob) {
+  EXPECT_EQ(ParseSettings("style = modern").job.style, PageStyle::kModern);
+  EXPECT_EQ(ParseSettings("Style = Modern\r\n").job.style, PageStyle::kModern);
+  EXPECT_EQ(ParseSettings("style = modern\nstyle = classic").job.style, PageStyle::kClassic);
+}
+
 struct ErrorCase {
   std::string text;
   int line;
@@ -79,6 +86,8 @@ TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
       {"z: = /mnt", 1, "outside A to H"},
       {"paper = legal", 1, "unknown paper \"legal\""},
       {"paper =", 1, "paper needs a value"},
+      {"style = fancy", 1, "unknown style \"fancy\" (classic or modern)"},
+      {"style =", 1, "style needs a value (classic or modern)"},
       {"printer =", 1, "printer needs a value"},
       {"printer = device", 1, "needs a path"},
       {"printer = cups-raw  ", 1, "needs a queue name"},

@@ -43,7 +43,13 @@ class ScriptedKeyboard : public Keyboard {
 class NullDisplay : public Display {
  public:
   void Present() override { ++presents; }
+  void ShowNotice(std::string_view text, double seconds) override {
+    notices.emplace_back(text);
+    noticeSeconds = seconds;
+  }
   int presents = 0;
+  std::vector<std::string> notices;  // every row-25 notice, in order
+  double noticeSeconds = 0.0;
 };
 
 class FixedClock : public Clock {
@@ -158,6 +164,13 @@ class CapturePrinter : public PrinterPort {
   void CancelJob() override;
   // The next `times` calls of op, after `skip` successful ones, fail with code.
   void FailOn(PrinterOp op, int code, int times = 1, int skip = 0);
+  // A test that wants typeset jobs hands in a canvas; without one the
+  // printer takes only bytes, as a device does.
+  PageCanvas* Canvas() override { return canvas; }
+  PageCanvas* canvas = nullptr;
+  // The file the last job became, as a virtual printer says it.
+  std::string LastJobFile() const override { return lastJobFile; }
+  std::string lastJobFile;
 
   std::string bytes;              // everything sent, jobs and control codes
   std::vector<std::string> jobs;  // the bytes of each finished job

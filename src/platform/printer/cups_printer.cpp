@@ -56,7 +56,12 @@ const CupsApi* Cups(std::string& problem) {
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue, bool raw, Paper paper, Clock& clock, BarStyle bars)
-    : queue_(std::move(queue)), raw_(raw), paper_(paper), bars_(bars), clock_(clock) {}
+    : queue_(std::move(queue)),
+      raw_(raw),
+      paper_(paper),
+      bars_(bars),
+      clock_(clock),
+      canvas_(paper) {}
 
 void CupsPrinter::BeginJob() {
   inJob_ = true;
@@ -64,6 +69,7 @@ void CupsPrinter::BeginJob() {
   stamp_ = JobStamp(clock_);
   rawJob_.clear();
   pages_.clear();
+  canvas_.Clear();
   interpreter_.BeginJob();
 }
 
@@ -92,13 +98,18 @@ void CupsPrinter::EndJob() {
   const std::string title = "kalvor2-" + stamp_;
   if (raw_ && !rawJob_.empty()) {
     Submit(rawJob_, title);
-  } else if (!raw_ && !pages_.empty()) {
+  } else if (!raw_ && (!pages_.empty() || !canvas_.Empty())) {
     std::string pdf;
+    const PdfSink toMemory = [&pdf](const unsigned char* data, unsigned int length) {
+      pdf.append(reinterpret_cast<const char*>(data), length);
+      return true;
+    };
     try {
-      WritePdf(pages_, paper_, bars_, [&pdf](const unsigned char* data, unsigned int length) {
-        pdf.append(reinterpret_cast<const char*>(data), length);
-        return true;
-      });
+      if (!canvas_.Empty()) {
+        WriteTypesetPdf(canvas_, toMemory);
+      } else {
+        WritePdf(pages_, paper_, bars_, toMemory);
+      }
     } catch (const Failure&) {
       Remember(PdfLibraryProblem());
       throw;
@@ -108,6 +119,7 @@ void CupsPrinter::EndJob() {
   jobWaiting_ = false;
   rawJob_.clear();
   pages_.clear();
+  canvas_.Clear();
 }
 
 void CupsPrinter::Remember(const std::string& problem) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_ports.h"
 
@@ -20,6 +21,8 @@ class CupsPrinter : public OutputPrinter {
   // Submits the job; throws Failure{25} when the spooler refuses it, keeping
   // the job so that a repeated EndJob submits it again.
   void EndJob() override;
+  // A typeset job draws here; a raw queue takes only the printer's bytes.
+  PageCanvas* Canvas() override { return raw_ ? nullptr : &canvas_; }
 
  private:
   void Submit(const std::string& document, const std::string& title);
@@ -40,4 +43,5 @@ class CupsPrinter : public OutputPrinter {
   // than as spooler jobs of a byte or two each.
   std::string heldCodes_;
   std::vector<PrintedPage> pages_;
+  RecordedCanvas canvas_;
 };

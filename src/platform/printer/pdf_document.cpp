@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -40,6 +41,8 @@ struct PdfApi {
   decltype(&cairo_show_text_glyphs) showTextGlyphs;
   decltype(&cairo_rectangle) rectangle;
   decltype(&cairo_fill) fill;
+  decltype(&cairo_set_line_width) setLineWidth;
+  decltype(&cairo_stroke) stroke;
   decltype(&cairo_show_page) showPage;
   decltype(&cairo_destroy) destroy;
   decltype(&cairo_surface_finish) surfaceFinish;
@@ -82,7 +85,9 @@ const PdfApi* Api() {
       cairo.Find("cairo_set_font_size", api.setFontSize) &&
       cairo.Find("cairo_show_text_glyphs", api.showTextGlyphs) &&
       cairo.Find("cairo_rectangle", api.rectangle) && cairo.Find("cairo_fill", api.fill) &&
-      cairo.Find("cairo_show_page", api.showPage) && cairo.Find("cairo_destroy", api.destroy) &&
+      cairo.Find("cairo_set_line_width", api.setLineWidth) &&
+      cairo.Find("cairo_stroke", api.stroke) && cairo.Find("cairo_show_page", api.showPage) &&
+      cairo.Find("cairo_destroy", api.destroy) &&
       cairo.Find("cairo_surface_finish", api.surfaceFinish) &&
       cairo.Find("cairo_surface_status", api.surfaceStatus) &&
       cairo.Find("cairo_surface_destroy", api.surfaceDestroy);
@@ -128,29 +133,46 @@ FT_Library FreeType(const PdfApi& api) {
   return library;
 }
 
-std::string FontFile(const PdfApi& api, bool bold) {
-  const char* debianPath = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
-                                : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-  if (access(debianPath, R_OK) == 0) return debianPath;
-  // Elsewhere the font may live in another folder; fontconfig knows where.
+// The file of a DejaVu face: where Debian keeps it, else where fontconfig
+// finds it.
+std::string FaceFile(const PdfApi& api, const std::string& family, const char* debianFile,
+                     bool bold) {
+  const std::string debianPath = std::string("/usr/share/fonts/truetype/dejavu/") + debianFile;
+  if (access(debianPath.c_str(), R_OK) == 0) return debianPath;
   std::string found;
-  FcPattern* pattern = api.fcNameParse(reinterpret_cast<const FcChar8*>(
-      bold ? "DejaVu Sans Mono:weight=bold" : "DejaVu Sans Mono:weight=regular"));
+  const std::string wanted = family + (bold ? ":weight=bold" : ":weight=regular");
+  FcPattern* pattern = api.fcNameParse(reinterpret_cast<const FcChar8*>(wanted.c_str()));
   if (pattern == nullptr) return found;
   api.fcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   api.fcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = api.fcFontMatch(nullptr, pattern, &result);
-  FcChar8* family = nullptr;
+  FcChar8* matchedFamily = nullptr;
   FcChar8* file = nullptr;
-  if (match != nullptr && api.fcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-      std::string(reinterpret_cast<char*>(family)) == "DejaVu Sans Mono" &&
+  if (match != nullptr &&
+      api.fcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+      std::string(reinterpret_cast<char*>(matchedFamily)) == family &&
       api.fcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     found = reinterpret_cast<char*>(file);
   }
   if (match != nullptr) api.fcPatternDestroy(match);
   api.fcPatternDestroy(pattern);
   return found;
+}
+
+std::string FontFile(const PdfApi& api, bool bold) {
+  return FaceFile(api, "DejaVu Sans Mono", bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf",
+                  bold);
+}
+
+// A face made for cairo from a FreeType face, which it frees with it.
+cairo_font_face_t* CairoFace(const PdfApi& api, FT_Face ftFace) {
+  cairo_font_face_t* face = api.ftFontFaceCreate(ftFace, 0);
+  static const cairo_user_data_key_t kFaceKey{};
+  static decltype(&FT_Done_Face) doneFace = api.ftDoneFace;
+  api.fontFaceSetUserData(face, &kFaceKey, ftFace,
+                          [](void* done) { doneFace(static_cast<FT_Face>(done)); });
+  return face;
 }
 
 MonoFont* LoadFont(const PdfApi& api, bool bold) {
@@ -161,11 +183,7 @@ MonoFont* LoadFont(const PdfApi& api, bool bold) {
   if (api.ftNewFace(library, file.c_str(), 0, &ftFace) != 0) return nullptr;
 
   auto* font = new MonoFont;
-  font->face = api.ftFontFaceCreate(ftFace, 0);
-  static const cairo_user_data_key_t kFaceKey{};
-  static decltype(&FT_Done_Face) doneFace = api.ftDoneFace;
-  api.fontFaceSetUserData(font->face, &kFaceKey, ftFace,
-                          [](void* face) { doneFace(static_cast<FT_Face>(face)); });
+  font->face = CairoFace(api, ftFace);
 
   const FT_UInt question = api.ftCharIndex(ftFace, '?');
   for (int code = 0; code < 256; ++code) {
@@ -363,4 +381,194 @@ std::string JobStamp(Clock& clock) {
   if (date.size() != 8) date = "00000000";
   if (time.size() != 6) time = "000000";
   return date.substr(4, 4) + date.substr(0, 4) + "-" + time;
+}
+
+namespace {
+
+// DejaVu Sans, the face of typeset pages, with the advances of the
+// characters it has set so far.
+struct SansFont {
+  FT_Face ftFace = nullptr;
+  cairo_font_face_t* face = nullptr;
+  double unitsPerEm = 2048.0;
+  std::vector<std::pair<char32_t, std::pair<unsigned long, double>>> known;
+};
+
+SansFont* LoadSans(const PdfApi& api, bool bold) {
+  FT_Library library = FreeType(api);
+  const std::string file =
+      FaceFile(api, "DejaVu Sans", bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", bold);
+  if (library == nullptr || file.empty()) return nullptr;
+  FT_Face ftFace = nullptr;
+  if (api.ftNewFace(library, file.c_str(), 0, &ftFace) != 0) return nullptr;
+  auto* font = new SansFont;
+  font->ftFace = ftFace;
+  font->face = CairoFace(api, ftFace);
+  font->unitsPerEm = ftFace->units_per_EM;
+  return font;
+}
+
+// Loaded once and kept, as the printer's face is; null without the
+// libraries or the font.
+SansFont* Sans(bool bold) {
+  const PdfApi* api = Api();
+  if (api == nullptr) return nullptr;
+  static SansFont* regular = nullptr;
+  static SansFont* boldFont = nullptr;
+  SansFont*& slot = bold ? boldFont : regular;
+  if (slot == nullptr) slot = LoadSans(*api, bold);
+  return slot;
+}
+
+// The glyph of a character and its advance in units of the em.
+std::pair<unsigned long, double> GlyphOf(const PdfApi& api, SansFont& font, char32_t character) {
+  for (const auto& [known, glyph] : font.known) {
+    if (known == character) return glyph;
+  }
+  FT_UInt index = api.ftCharIndex(font.ftFace, character);
+  if (index == 0) index = api.ftCharIndex(font.ftFace, '?');
+  FT_Fixed advance = 0;
+  api.ftAdvance(font.ftFace, index, FT_LOAD_NO_SCALE, &advance);
+  const std::pair<unsigned long, double> glyph{index,
+                                               static_cast<double>(advance) / font.unitsPerEm};
+  font.known.emplace_back(character, glyph);
+  return glyph;
+}
+
+// The characters of a UTF-8 text with the bytes each one takes; a byte
+// that starts no character stands for itself.
+std::vector<std::pair<char32_t, int>> Characters(std::string_view text) {
+  std::vector<std::pair<char32_t, int>> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (i + static_cast<std::size_t>(length) > text.size()) length = 1;
+    char32_t value = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (int k = 1; k < length; ++k) {
+      value = (value << 6) |
+              (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+    }
+    out.emplace_back(value, length);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace
+
+RecordedCanvas::RecordedCanvas(Paper paper) : geometry_(GeometryFor(paper)) {}
+
+std::vector<CanvasStep>& RecordedCanvas::Current() {
+  if (pages_.empty()) pages_.emplace_back();
+  return pages_.back();
+}
+
+double RecordedCanvas::TextWidth(std::string_view utf8, double size, bool bold) {
+  const PdfApi* api = Api();
+  SansFont* font = Sans(bold);
+  double ems = 0.0;
+  for (const auto& [character, bytes] : Characters(utf8)) {
+    // Without the font the job cannot be written anyway; an average width
+    // keeps the layout going until its end says so.
+    ems += api != nullptr && font != nullptr ? GlyphOf(*api, *font, character).second : 0.6;
+  }
+  return ems * size;
+}
+
+void RecordedCanvas::Text(double x, double baseline, std::string_view utf8, double size,
+                          bool bold) {
+  Current().push_back(
+      {CanvasStep::Kind::kText, x, baseline, 0.0, 0.0, size, bold, std::string(utf8)});
+}
+
+void RecordedCanvas::Rule(double x, double top, double width, double thickness) {
+  Current().push_back({CanvasStep::Kind::kRule, x, top, width, thickness, 0.0, false, {}});
+}
+
+void RecordedCanvas::Box(double x, double top, double width, double height, double line) {
+  Current().push_back({CanvasStep::Kind::kBox, x, top, width, height, line, false, {}});
+}
+
+void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
+                     const std::string& subject) {
+  LibraryProblem().clear();
+  const PdfApi* api = Api();
+  if (api == nullptr) throw Failure{failure_code::kDeviceFault};
+  SansFont* regular = Sans(false);
+  if (regular == nullptr) {
+    LibraryProblem() = "the font DejaVu Sans was not found";
+    throw Failure{failure_code::kDeviceFault};
+  }
+  SansFont* bold = Sans(true);
+  if (bold == nullptr) bold = regular;
+  const SheetGeometry& geometry = canvas.Geometry();
+
+  SinkState state{sink};
+  cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
+  api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
+  if (!subject.empty()) api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+  cairo_t* cr = api->create(surface);
+  api->setSourceRgb(cr, 0.0, 0.0, 0.0);
+  // Each page goes out in a few operations: its rules as one path, its
+  // boxes as another, and its text as one run of glyphs per face and size
+  // (glyphs stand where they are placed, whatever their order), since every
+  // operation costs cairo a pass of its own.
+  struct TextRun {
+    const SansFont* font;
+    double size;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  };
+  std::vector<TextRun> runs;
+  for (const std::vector<CanvasStep>& page : canvas.Pages()) {
+    runs.clear();
+    bool anyRule = false;
+    for (const CanvasStep& step : page) {
+      if (step.kind == CanvasStep::Kind::kRule) {
+        api->rectangle(cr, step.x, step.y, step.width, step.height);
+        anyRule = true;
+      }
+    }
+    if (anyRule) api->fill(cr);
+    double boxLine = -1.0;
+    for (const CanvasStep& step : page) {
+      if (step.kind != CanvasStep::Kind::kBox) continue;
+      if (step.size != boxLine && boxLine >= 0) api->stroke(cr);
+      boxLine = step.size;
+      api->setLineWidth(cr, step.size);
+      api->rectangle(cr, step.x, step.y, step.width, step.height);
+    }
+    if (boxLine >= 0) api->stroke(cr);
+    for (const CanvasStep& step : page) {
+      if (step.kind != CanvasStep::Kind::kText || step.text.empty()) continue;
+      SansFont& font = step.bold ? *bold : *regular;
+      auto run = std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) {
+        return r.font == &font && r.size == step.size;
+      });
+      if (run == runs.end()) run = runs.insert(runs.end(), TextRun{&font, step.size, {}, {}, {}});
+      double x = step.x;
+      for (const auto& [character, bytes] : Characters(step.text)) {
+        const auto [index, advance] = GlyphOf(*api, font, character);
+        run->glyphs.push_back({index, x, step.y});
+        run->clusters.push_back({bytes, 1});
+        x += advance * step.size;
+      }
+      run->utf8 += step.text;
+    }
+    for (const TextRun& run : runs) {
+      api->setFontFace(cr, run.font->face);
+      api->setFontSize(cr, run.size);
+      api->showTextGlyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
+                          static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                          static_cast<int>(run.clusters.size()),
+                          static_cast<cairo_text_cluster_flags_t>(0));
+    }
+    api->showPage(cr);
+  }
+  api->destroy(cr);
+  api->surfaceFinish(surface);
+  const cairo_status_t status = api->surfaceStatus(surface);
+  api->surfaceDestroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS || state.failed) throw Failure{failure_code::kDeviceFault};
 }

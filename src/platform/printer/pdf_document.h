@@ -59,6 +59,50 @@ inline void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, const P
   WritePdf(pages, paper, BarStyle::kRules, sink);
 }
 
+// One drawing step of a typeset page, in points from the sheet's top left.
+struct CanvasStep {
+  enum class Kind { kText, kRule, kBox };
+  Kind kind = Kind::kText;
+  double x = 0.0;
+  double y = 0.0;  // the baseline of a text, the top of a rule or box
+  double width = 0.0;
+  double height = 0.0;  // the thickness of a rule, the line of a box
+  double size = 0.0;
+  bool bold = false;
+  std::string text;
+};
+
+// The sheets of a typeset job as they are drawn, kept until the job's
+// document is written. Text is measured in DejaVu Sans, the face the
+// document sets it in.
+class RecordedCanvas : public PageCanvas {
+ public:
+  explicit RecordedCanvas(Paper paper);
+  double PageWidth() override { return geometry_.width; }
+  double PageHeight() override { return geometry_.height; }
+  void NewPage() override { pages_.emplace_back(); }
+  double TextWidth(std::string_view utf8, double size, bool bold) override;
+  void Text(double x, double baseline, std::string_view utf8, double size, bool bold) override;
+  void Rule(double x, double top, double width, double thickness) override;
+  void Box(double x, double top, double width, double height, double line) override;
+
+  void Clear() { pages_.clear(); }
+  bool Empty() const { return pages_.empty(); }
+  const std::vector<std::vector<CanvasStep>>& Pages() const { return pages_; }
+  const SheetGeometry& Geometry() const { return geometry_; }
+
+ private:
+  std::vector<CanvasStep>& Current();
+
+  SheetGeometry geometry_;
+  std::vector<std::vector<CanvasStep>> pages_;
+};
+
+// The typeset sheets as a PDF in DejaVu Sans, embedded as a subset. Throws
+// Failure{25} as WritePdf does.
+void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
+                     const std::string& subject = {});
+
 // Why the last document could not be made, when a library or the font was
 // missing ("libcairo.so.2: cannot open shared object file: ..."); else empty.
 std::string PdfLibraryProblem();

@@ -120,7 +120,7 @@ void RemovePartFileOnSignals() {
 }
 
 PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars)
-    : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock) {}
+    : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock), canvas_(paper) {}
 
 PdfPrinter::~PdfPrinter() { DropTemporary(); }
 
@@ -183,6 +183,8 @@ void PdfPrinter::BeginJob() {
   // A job whose file could not be written and was then given up is dropped.
   jobWaiting_ = false;
   pages_.clear();
+  canvas_.Clear();
+  lastFile_.clear();
   stamp_ = JobStamp(clock_);
   OpenTemporary();
   note_.clear();
@@ -195,6 +197,7 @@ void PdfPrinter::CancelJob() {
   if (interpreter_.InJob()) interpreter_.EndJob();
   jobWaiting_ = false;
   pages_.clear();
+  canvas_.Clear();
   DropTemporary();
 }
 
@@ -209,10 +212,14 @@ void PdfPrinter::EndJob() {
     DropTemporary();
     return;
   }
-  if (!pages_.empty()) filesMade_.push_back(WriteJobFile());
+  if (!pages_.empty() || !canvas_.Empty()) {
+    lastFile_ = WriteJobFile();
+    filesMade_.push_back(lastFile_);
+  }
   DropTemporary();
   jobWaiting_ = false;
   pages_.clear();
+  canvas_.Clear();
 }
 
 void PdfPrinter::EndCutShort() {
@@ -234,15 +241,17 @@ std::string PdfPrinter::WriteJobFile() {
     NotReady(what, folder_, error);
   };
   int writeError = 0;
+  const PdfSink toFile = [this, &writeError](const unsigned char* data, unsigned int length) {
+    const bool written = WriteAll(fd_, data, length);
+    if (!written) writeError = errno;
+    return written;
+  };
   try {
-    WritePdf(
-        pages_, paper_, bars_,
-        [this, &writeError](const unsigned char* data, unsigned int length) {
-          const bool written = WriteAll(fd_, data, length);
-          if (!written) writeError = errno;
-          return written;
-        },
-        nullptr, note_);
+    if (!canvas_.Empty()) {
+      WriteTypesetPdf(canvas_, toFile, note_);
+    } else {
+      WritePdf(pages_, paper_, bars_, toFile, nullptr, note_);
+    }
   } catch (const Failure&) {
     if (writeError != 0) giveUp("write a file in", writeError);
     DropTemporary();

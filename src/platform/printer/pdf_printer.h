@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_ports.h"
 
@@ -35,6 +36,9 @@ class PdfPrinter : public OutputPrinter {
   // Drops the job: nothing of it is written.
   void CancelJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
+  // A typeset job draws here instead of sending bytes.
+  PageCanvas* Canvas() override { return &canvas_; }
+  std::string LastJobFile() const override { return lastFile_; }
 
  private:
   void OpenTemporary();
@@ -49,6 +53,8 @@ class PdfPrinter : public OutputPrinter {
   PrinterInterpreter interpreter_;
   bool jobWaiting_ = false;  // ended but its file not yet written
   std::vector<PrintedPage> pages_;
+  RecordedCanvas canvas_;
+  std::string lastFile_;
   std::string stamp_;
   std::string temporary_;  // the job's file under its hidden name, while it is there
   int fd_ = -1;

@@ -54,6 +54,7 @@ class Terminal : public Keyboard, public Display {
   std::string ReadKey() override;
   std::string WaitKey() override;
   void Present() override;
+  void ShowNotice(std::string_view text, double seconds) override;
 
  private:
   struct Glyph {
@@ -79,6 +80,11 @@ class Terminal : public Keyboard, public Display {
   // was shown.
   bool TakeRow(int r);
   void PaintRow(int r);
+  // Takes the notice away once its time is over or a key has come, and
+  // shows the screen's own row again.
+  void EndNotice(bool keyCame);
+  // How long a wait may last before the notice's time is over.
+  double NoticeWait(double wait) const;
   // Places curses' cursor as the screen has it, and sets changed when that
   // is news; returns bytes for the shape, sent after curses' own.
   std::string PlaceCursor(bool& changed);
@@ -112,5 +118,9 @@ class Terminal : public Keyboard, public Display {
   bool shaped_ = false;  // the block shape was asked for
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
-  std::string halfKey_;  // the scan code of an extended key half taken by WaitKey
+  std::string halfKey_;       // the scan code of an extended key half taken by WaitKey
+  std::vector<Cell> notice_;  // over row 25 while not empty
+  double noticeSeconds_ = 0.0;
+  double noticeUntil_ = -1.0;    // set when the notice is first shown
+  bool noticeOnScreen_ = false;  // row 25 as last painted is the notice
 };

@@ -20,13 +20,13 @@ namespace {
 constexpr double kPastTheMinute = 0.002;
 // Keys beyond this many waiting are dropped (a runaway paste).
 constexpr std::size_t kMaxQueuedKeys = 256;
+}  // namespace
 
-double Now() {
+double terminal_internal::Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-}  // namespace
 
 std::string Terminal::ReadKey() {
   if (!active_) return "";
@@ -35,12 +35,14 @@ std::string Terminal::ReadKey() {
   Present();
   double end = Now() + SecondsToEmptyKey();
   while (keys_.empty()) {
+    EndNotice(false);
     double now = Now();
     if (now >= end) return "";
-    double wait = end - now;
+    double wait = NoticeWait(end - now);
     if (auto deadline = decoder_.Deadline()) wait = std::clamp(*deadline - now, 0.0, wait);
     Wait(wait);
   }
+  EndNotice(true);
   std::string k = keys_.front();
   keys_.pop_front();
   return k;
@@ -55,10 +57,15 @@ std::string Terminal::WaitKey() {
   if (!active_) throw TerminalError("the terminal is no longer there");
   Present();
   while (keys_.empty()) {
-    double wait = -1.0;
-    if (auto deadline = decoder_.Deadline()) wait = std::max(*deadline - Now(), 0.0);
+    EndNotice(false);
+    double wait = NoticeWait(-1.0);
+    if (auto deadline = decoder_.Deadline()) {
+      const double keyWait = std::max(*deadline - Now(), 0.0);
+      wait = wait < 0 ? keyWait : std::min(wait, keyWait);
+    }
     Wait(wait);
   }
+  EndNotice(true);
   std::string k = keys_.front();
   keys_.pop_front();
   if (k.size() == 2 && k[0] == '\0') {

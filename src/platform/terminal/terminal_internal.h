@@ -34,5 +34,7 @@ std::string Capability(const char* name);
 // Keeps what endwin would send ready for the emergency path; its cursor
 // move depends on the terminal's size.
 void PrepareRestoreBytes();
+// Seconds on the monotonic clock, for the waits of the key loop.
+double Now();
 
 }  // namespace terminal_internal

@@ -119,6 +119,30 @@ void Terminal::ShowTooSmall() {
   refresh();
 }
 
+void Terminal::ShowNotice(std::string_view text, double seconds) {
+  // Yellow on blue, in the place of the hint line.
+  notice_.assign(static_cast<std::size_t>(kNeededColumns), Cell{' ', 14, 1});
+  for (std::size_t i = 0; i < text.size() && i < notice_.size(); ++i) {
+    notice_[i].character = static_cast<std::uint8_t>(text[i]);
+  }
+  noticeSeconds_ = seconds;
+  noticeUntil_ = -1.0;
+}
+
+void Terminal::EndNotice(bool keyCame) {
+  if (notice_.empty()) return;
+  if (!keyCame && (noticeUntil_ < 0 || Now() < noticeUntil_)) return;
+  notice_.clear();
+  noticeUntil_ = -1.0;
+  if (active_ && !tooSmall_) Paint(false);
+}
+
+double Terminal::NoticeWait(double wait) const {
+  if (notice_.empty() || noticeUntil_ < 0) return wait;
+  const double left = std::max(noticeUntil_ - Now(), 0.0);
+  return wait < 0 ? left : std::min(wait, left);
+}
+
 void Terminal::Present() {
   if (!active_) return;
   HandleSignals();
@@ -127,7 +151,9 @@ void Terminal::Present() {
 
 void Terminal::Paint(bool everything) {
   std::uint64_t version = screen_.Version();
-  if (!everything && shownAny_ && version == shownVersion_) return;
+  const bool noticeChanged = notice_.empty() == noticeOnScreen_;
+  if (!notice_.empty() && noticeUntil_ < 0) noticeUntil_ = Now() + noticeSeconds_;
+  if (!everything && !noticeChanged && shownAny_ && version == shownVersion_) return;
   shownVersion_ = version;
   if (everything || !shownAny_) {
     erase();
@@ -136,11 +162,12 @@ void Terminal::Paint(bool everything) {
   }
   bool changed = everything || !shownAny_;
   for (int r = 1; r <= kNeededRows; ++r) {
-    if (TakeRow(r) || everything || !shownAny_) {
+    if (TakeRow(r) || everything || !shownAny_ || (r == kNeededRows && noticeChanged)) {
       PaintRow(r);
       changed = true;
     }
   }
+  noticeOnScreen_ = !notice_.empty();
   shownAny_ = true;
   const std::string shapeBytes = PlaceCursor(changed);
   if (changed) refresh();
@@ -162,8 +189,9 @@ bool Terminal::TakeRow(int r) {
 
 void Terminal::PaintRow(int r) {
   cchar_t row[kNeededColumns];
+  const bool notice = r == kNeededRows && !notice_.empty();
   for (int c = 1; c <= kNeededColumns; ++c) {
-    const Cell& cell = screen_.At(r, c);
+    const Cell& cell = notice ? notice_[static_cast<std::size_t>(c - 1)] : screen_.At(r, c);
     const Glyph& glyph = glyphs_[cell.character];
     CellColors colors = ColorsOf(cell.foreground, cell.background, depth_, colorPairs_);
     attr_t attributes = glyph.attributes;

@@ -1,0 +1,19 @@
+// What the screens say on row 25 once a print job is over and the screen is
+// back: where the PDF went, or that a modern job printed classic pages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Machine;
+
+// How long the notice stands unless a key comes first.
+inline constexpr double kNoticeSeconds = 5.0;
+
+// The notice for a PDF at path, 80 columns at most: control bytes as \xNN,
+// a long path cut at its front ("...") so that its file name stays.
+std::string PdfNotice(std::string_view path);
+
+// After a job: shows where its PDF went, when it went to one, or that the
+// job printed classic pages because the printer takes only its own bytes.
+void NoticeJobEnd(Machine& m, bool printedClassicForModern);

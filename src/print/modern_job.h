@@ -1,0 +1,26 @@
+// A print job in the modern page style: the same problems as the classic
+// pages, typeset on the printer's canvas instead of sent as printer bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "print/class_set.h"
+
+struct Machine;
+struct PrintOrigin;
+
+// The modern style was asked for and the printer can take typeset pages.
+bool PrintsModernPages(Machine& m);
+// The modern style was asked for but the printer takes only its own bytes
+// (a device, a raw queue): the job prints classic pages instead.
+bool ModernFallsBackToClassic(Machine& m);
+
+// Typesets the versions (one without a code for an ordinary job) as one job
+// on the printer's canvas: each version's worksheets, then its answer key
+// (or all keys at the end), showing each sheet in the progress box; the
+// answer choice is asked, when it is to be, once the worksheets are done.
+// note: the job's note (its seeds). Closes the print area.
+void RunModernJob(Machine& m, const WorksheetFormat& format,
+                  const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
+                  const PrintChoices& wanted, KeysPlace keys, const std::string& note);

@@ -1,0 +1,157 @@
+// The page style on the command line: KALVOR2.INI's style for every job,
+// --style for one; modern pages on a printer that takes typeset pages, the
+// classic ones (said on standard error) on one that takes only bytes; and a
+// version's code draws the same problems in both styles.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "cli_test_support.h"
+#include "formats/format_codec.h"
+#include "testkit/format_builder.h"
+#include "testkit/memory_canvas.h"
+
+namespace {
+
+const std::string kFallback =
+    "kalvor2: modern pages need the pdf or cups printer: capture prints the classic pages\n";
+
+WorksheetFormat Weekly() {
+  return MakeFormat({.name = "Weekly", .type = "Subtraction", .across = 3, .down = 3});
+}
+
+std::vector<std::string> Titles(const MemoryCanvas& canvas) {
+  std::vector<std::string> titles;
+  for (const DrawnSheet& sheet : canvas.sheets) titles.push_back(sheet.texts.at(0).text);
+  return titles;
+}
+
+TEST(ModernStyle, TheSettingsStyleAndTheOptionChooseThePages) {
+  struct Case {
+    PageStyle settings;
+    std::vector<std::string> options;
+    bool modern;
+  };
+  const Case cases[] = {
+      {PageStyle::kClassic, {}, false},
+      {PageStyle::kModern, {}, true},
+      {PageStyle::kClassic, {"--style", "modern"}, true},
+      {PageStyle::kModern, {"--style", "classic"}, false},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    MemoryCanvas canvas;
+    cli.t.printer.canvas = &canvas;
+    cli.iniSettings.style = c.settings;
+    cli.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+    std::vector<std::string> arguments = {"print", "Weekly", "--seed", "3"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CliRun run = cli.Run(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "seed 3\n");
+    ASSERT_EQ(cli.t.printer.jobs.size(), 1u);
+    EXPECT_EQ(cli.t.printer.jobs[0].empty(), c.modern);
+    EXPECT_EQ(canvas.sheets.empty(), !c.modern);
+    EXPECT_EQ(cli.t.printer.notes, std::vector<std::string>{"seed 3"});
+  }
+}
+
+TEST(ModernStyle, APrinterOfBytesPrintsClassicAndSaysSo) {
+  CliFixture classic;
+  classic.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  ASSERT_EQ(classic.Run({"print", "Weekly", "--seed", "3"}).status, 0);
+
+  CliFixture modern;
+  modern.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  const CliRun run = modern.Run({"print", "Weekly", "--seed", "3", "--style", "modern"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, kFallback + "seed 3\n");
+  EXPECT_EQ(modern.t.printer.jobs, classic.t.printer.jobs);
+}
+
+TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
+  CliFixture cli;
+  MemoryCanvas canvas;
+  cli.t.printer.canvas = &canvas;
+  cli.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  const CliRun run =
+      cli.Run({"print", "Weekly", "--versions", "3", "--style", "modern", "--keys", "end"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> titles = Titles(canvas);
+  const std::vector<std::string> expected = {"Subtracting fractions",
+                                             "Subtracting fractions",
+                                             "Subtracting fractions",
+                                             "Answer key: Subtracting fractions",
+                                             "Answer key: Subtracting fractions",
+                                             "Answer key: Subtracting fractions"};
+  EXPECT_EQ(titles, expected);
+  // Each sheet carries its version's code, in the same order in both parts.
+  std::vector<std::string> codes;
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    std::smatch code;
+    for (const DrawnText& t : sheet.texts) {
+      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6})")))
+        codes.push_back(code[1]);
+    }
+  }
+  ASSERT_EQ(codes.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
+            std::vector<std::string>(codes.begin() + 3, codes.end()));
+  EXPECT_NE(codes[0], codes[1]);
+
+  // With the keys after each version: worksheet, key, worksheet, key, ...
+  CliFixture after;
+  MemoryCanvas afterCanvas;
+  after.t.printer.canvas = &afterCanvas;
+  after.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  ASSERT_EQ(after.Run({"print", "Weekly", "--versions", "2", "--style", "modern"}).status, 0);
+  EXPECT_EQ(
+      Titles(afterCanvas),
+      (std::vector<std::string>{"Subtracting fractions", "Answer key: Subtracting fractions",
+                                "Subtracting fractions", "Answer key: Subtracting fractions"}));
+}
+
+TEST(ModernStyle, ACodeDrawsTheSameProblemsInBothStyles) {
+  // The classic answer sheet's first line gives each answer as a fraction;
+  // the modern key gives the same answer as text.
+  CliFixture classic;
+  classic.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  ASSERT_EQ(classic.Run({"print", "Weekly", "--seed", "AB2345"}).status, 0);
+  const std::vector<std::string> lines = SplitPrintedLines(classic.t.printer.jobs.at(0));
+  std::vector<std::pair<long, long>> fractions;
+  for (std::size_t row = 0; row < 3; ++row) {
+    std::istringstream line(lines.at(66 + 4 + 4 * row));
+    for (std::string item; line >> item;) {
+      const std::size_t slash = item.find('/');
+      fractions.emplace_back(std::stol(item.substr(0, slash)),
+                             slash == std::string::npos ? 1 : std::stol(item.substr(slash + 1)));
+    }
+  }
+  ASSERT_EQ(fractions.size(), 9u);
+
+  CliFixture modern;
+  MemoryCanvas canvas;
+  modern.t.printer.canvas = &canvas;
+  modern.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  ASSERT_EQ(modern.Run({"print", "Weekly", "--seed", "ab2345", "--style", "modern"}).status, 0);
+  ASSERT_EQ(canvas.sheets.size(), 2u);
+  std::vector<std::string> answers;
+  const auto& texts = canvas.sheets[1].texts;
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+    if (texts[i].bold && std::regex_match(texts[i].text, std::regex("[0-9]+\\."))) {
+      answers.push_back(texts[i + 1].text);
+    }
+  }
+  ASSERT_EQ(answers.size(), 9u);
+  for (std::size_t k = 0; k < 9; ++k) {
+    const auto [a, b] = fractions[k];
+    const std::string whole = std::to_string(a / b);
+    const std::string expected =
+        a % b == 0 ? whole
+        : a < b    ? std::to_string(a) + "/" + std::to_string(b)
+                   : whole + " " + std::to_string(a % b) + "/" + std::to_string(b);
+    EXPECT_EQ(answers[k], expected) << "problem " << k + 1;
+  }
+}
+
+}  // namespace

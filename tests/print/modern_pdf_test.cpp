@@ -1,0 +1,154 @@
+// A class set in the modern style on the virtual PDF printer, read back with
+// poppler: the title, the Name, Date and Score line, the numbering, the code
+// on every sheet, and a key whose answers agree with exact arithmetic.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+#include <regex>
+#include <sstream>
+
+#include "platform/printer/printer_ports.h"
+#include "print/class_set.h"
+#include "problems/problem_core.h"
+#include "testkit/format_builder.h"
+#include "testkit/print_origins.h"
+#include "testkit/test_helpers.h"
+#include "testkit/test_machine.h"
+
+namespace {
+
+std::vector<std::string> Sheets(const std::string& text) {
+  std::vector<std::string> sheets;
+  std::size_t at = 0;
+  for (std::size_t ff; (ff = text.find('\f', at)) != std::string::npos; at = ff + 1) {
+    sheets.push_back(text.substr(at, ff - at));
+  }
+  return sheets;
+}
+
+// value = n/d in lowest terms as the key writes it, and to four places.
+struct Expected {
+  std::string answer;
+  std::string decimal;  // "= 1.5" or "≈ 0.6667"; empty for a whole answer
+};
+
+Expected ByHand(long n, long d) {
+  const long g = std::gcd(n, d);
+  n /= g;
+  d /= g;
+  Expected e;
+  if (n % d == 0) {
+    e.answer = std::to_string(n / d);
+    return e;
+  }
+  e.answer = n < d ? std::to_string(n) + "/" + std::to_string(d)
+                   : std::to_string(n / d) + " " + std::to_string(n % d) + "/" + std::to_string(d);
+  const long scaled = n * 10000;
+  long units = scaled / d;
+  if (2 * (scaled % d) >= d) ++units;
+  std::string places = std::to_string(units % 10000);
+  places.insert(0, 4 - places.size(), '0');
+  const bool exact = scaled % d == 0;
+  while (exact && places.back() == '0') places.pop_back();
+  e.decimal = std::string(exact ? "= " : "\u2248 ") + std::to_string(units / 10000) + "." + places;
+  return e;
+}
+
+TEST(ModernPdf, AClassSetReadsBackWithItsTitlesScoresNumbersCodesAndAnswers) {
+  if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0) {
+    GTEST_SKIP() << "poppler-utils not installed";
+  }
+  const WorksheetFormat format = MakeFormat(
+      {.name = "Sums", .type = "Addition", .across = 4, .down = 5, .digits = {1, 2, 1, 2}});
+  TestMachine t;
+  Settings settings;
+  settings.printerTarget = "printout";
+  auto port = MakePrinterPort(settings, t.disk.Dir().string(), t.clock);
+  Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *port};
+  m.jobSettings.style = PageStyle::kModern;
+  const ClassSet set = DrawClassSet(47100000000, 2, [&](std::uint64_t seed) {
+    ProblemSet problems;
+    t.random.Seed(seed);
+    DrawProblems(format, 2, t.random, problems);
+    problems.seed = seed;
+    return problems;
+  });
+  RunClassSet(m, format, set, TestPrintOrigin(2),
+              {.mixedLeft = false, .mixedRight = false, .answers = AnswerSheetChoice::kPrint},
+              KeysPlace::kAfter);
+  const auto files = port->FilesMade();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(port->LastJobFile(), files[0]);
+  const std::string info = CommandOutput("pdfinfo '" + files[0] + "'");
+  for (const ClassVersion& v : set.versions) {
+    EXPECT_NE(info.find("seed " + std::to_string(v.problems.seed) + " (code " + v.code + ")"),
+              std::string::npos)
+        << info;
+  }
+  const std::vector<std::string> sheets =
+      Sheets(CommandOutput("pdftotext -layout '" + files[0] + "' -"));
+
+  const std::regex scoreLine("Name _+ +Date _+ +Score _+ / ([0-9]+)");
+  const std::regex number("(^|\\s)([0-9]+)\\.(\\s|$)");
+  const std::regex keyEntry(
+      "([0-9]+)\\. +([0-9]+ [0-9]+/[0-9]+|[0-9]+/[0-9]+|[0-9]+)( +(= |\u2248 )[0-9]+\\.[0-9]+)?");
+  std::size_t sheet = 0;
+  for (const ClassVersion& v : set.versions) {
+    SCOPED_TRACE(v.code);
+    // Its worksheets: 40 problems numbered 1 to 40 in reading order.
+    int next = 1;
+    while (sheet < sheets.size() && sheets[sheet].find("Answer key") == std::string::npos) {
+      const std::string& text = sheets[sheet];
+      EXPECT_EQ(text.find("Adding fractions"), text.find_first_not_of(" \n")) << text;
+      EXPECT_NE(text.find(v.code), std::string::npos);
+      std::smatch score;
+      ASSERT_TRUE(std::regex_search(text, score, scoreLine)) << text;
+      const int first = next;
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find("Name") != std::string::npos) continue;
+        for (std::sregex_iterator i(line.begin(), line.end(), number), end; i != end; ++i) {
+          EXPECT_EQ(std::stoi((*i)[2]), next) << line;
+          ++next;
+        }
+      }
+      EXPECT_EQ(std::stoi(score[1]), next - first);
+      ++sheet;
+    }
+    EXPECT_EQ(next, 41);
+    // Its key: every problem's answer, checked against the problem itself.
+    std::map<int, std::pair<std::string, std::string>> answers;
+    while (sheet < sheets.size() && sheets[sheet].find("Answer key") != std::string::npos) {
+      const std::string& text = sheets[sheet];
+      EXPECT_NE(text.find("Answer key: Adding fractions"), std::string::npos);
+      EXPECT_NE(text.find(v.code), std::string::npos);
+      for (std::sregex_iterator i(text.begin(), text.end(), keyEntry), end; i != end; ++i) {
+        std::string decimal = (*i)[3];
+        decimal.erase(0, decimal.find_first_not_of(' '));
+        answers[std::stoi((*i)[1])] = {(*i)[2], decimal};
+      }
+      ++sheet;
+    }
+    ASSERT_EQ(answers.size(), 40u);
+    int k = 0;
+    for (int page = 1; page <= 2; ++page) {
+      for (int row = 1; row <= 5; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+          auto at = [&](int table) {
+            return static_cast<long>(
+                v.problems.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
+                                 [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+          };
+          const Expected e = ByHand(at(1) * at(4) + at(2) * at(3), at(3) * at(4));
+          ++k;
+          EXPECT_EQ(answers[k].first, e.answer) << "problem " << k;
+          EXPECT_EQ(answers[k].second, e.decimal) << "problem " << k;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(sheet, sheets.size());
+}
+
+}  // namespace

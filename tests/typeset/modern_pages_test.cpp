@@ -1,0 +1,318 @@
+// Modern pages on an in-memory canvas: the title, the labelled Name, Date
+// and Score line, the numbering through a version, the size of the type,
+// fewer columns where the problems do not fit, the box and the blank, and a
+// key that answers every problem.
+#include "typeset/modern_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <regex>
+
+#include "problems/problem_core.h"
+#include "testkit/format_builder.h"
+#include "testkit/memory_canvas.h"
+#include "testkit/test_machine.h"
+
+namespace {
+
+// The printer's characters of the classic pages: ten to the inch in DejaVu
+// Sans Mono, 11.96 points.
+constexpr double kClassicSize = 7.2 * 2048.0 / 1233.0;
+
+ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed = 7) {
+  TestRandom random;
+  random.Seed(seed);
+  ProblemSet set;
+  DrawProblems(format, static_cast<std::int16_t>(pages), random, set);
+  set.seed = seed;
+  return set;
+}
+
+bool IsNumberLabel(const DrawnText& t) {
+  return t.bold && std::regex_match(t.text, std::regex("[0-9]+\\."));
+}
+
+// The problem numbers of a sheet in reading order: by line, then left to right.
+std::vector<int> NumbersInReadingOrder(const DrawnSheet& sheet) {
+  std::vector<DrawnText> labels;
+  for (const DrawnText& t : sheet.texts) {
+    if (IsNumberLabel(t)) labels.push_back(t);
+  }
+  std::stable_sort(labels.begin(), labels.end(), [](const DrawnText& a, const DrawnText& b) {
+    return a.baseline < b.baseline - 1.0 || (std::abs(a.baseline - b.baseline) <= 1.0 && a.x < b.x);
+  });
+  std::vector<int> numbers;
+  for (const DrawnText& t : labels) numbers.push_back(std::stoi(t.text));
+  return numbers;
+}
+
+const DrawnText* Find(const DrawnSheet& sheet, const std::regex& pattern) {
+  for (const DrawnText& t : sheet.texts) {
+    if (std::regex_match(t.text, pattern)) return &t;
+  }
+  return nullptr;
+}
+
+TEST(ModernWorksheets, TheTitleNamesTheOperation) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Addition", "Adding fractions"},
+      {"Subtraction", "Subtracting fractions"},
+      {"Multiplication", "Multiplying fractions"},
+      {"Division", "Dividing fractions"},
+      {"Comparison", "Comparing fractions"},
+  };
+  for (const auto& [type, title] : cases) {
+    SCOPED_TRACE(type);
+    const WorksheetFormat format = MakeFormat({.type = type, .across = 3, .down = 3});
+    MemoryCanvas canvas;
+    TypesetWorksheets(canvas, format, Draw(format, 2), {}, "");
+    ASSERT_FALSE(canvas.sheets.empty());
+    for (const DrawnSheet& sheet : canvas.sheets) {
+      ASSERT_FALSE(sheet.texts.empty());
+      EXPECT_EQ(sheet.texts[0].text, title);
+      EXPECT_TRUE(sheet.texts[0].bold);
+    }
+  }
+}
+
+TEST(ModernWorksheets, EverySheetHasItsLabelCodeAndScoreLineAndTheNumbersRunThrough) {
+  const WorksheetFormat format = MakeFormat({.type = "Division", .across = 3, .down = 10});
+  MemoryCanvas canvas;
+  const int sheets = TypesetWorksheets(canvas, format, Draw(format, 3), {}, "K7M2PX");
+  ASSERT_EQ(sheets, static_cast<int>(canvas.sheets.size()));
+  ASSERT_GE(sheets, 3);
+  int next = 1;
+  for (int s = 0; s < sheets; ++s) {
+    SCOPED_TRACE("sheet " + std::to_string(s + 1));
+    const DrawnSheet& sheet = canvas.sheets[static_cast<std::size_t>(s)];
+    const std::vector<int> numbers = NumbersInReadingOrder(sheet);
+    ASSERT_FALSE(numbers.empty());
+    for (int n : numbers) EXPECT_EQ(n, next++);
+    const DrawnText* score = Find(sheet, std::regex("Name _+  Date _+  Score _+ / ([0-9]+)"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->text.substr(score->text.rfind(' ') + 1), std::to_string(numbers.size()));
+    EXPECT_NE(Find(sheet, std::regex("D-" + std::to_string(s + 1) + " +K7M2PX")), nullptr);
+  }
+  EXPECT_EQ(next - 1, 3 * 3 * 10);
+  // Without a code, the label alone.
+  MemoryCanvas plain;
+  TypesetWorksheets(plain, format, Draw(format, 1), {}, "");
+  EXPECT_NE(Find(plain.sheets[0], std::regex("D-1")), nullptr);
+}
+
+TEST(ModernWorksheets, TheProblemsStandHalfAgainAsLargeAsTheClassicCharacters) {
+  const WorksheetFormat format = MakeFormat({.across = 5, .down = 10});
+  MemoryCanvas canvas;
+  TypesetWorksheets(canvas, format, Draw(format, 1), {.mixedLeft = true}, "");
+  int digits = 0;
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    for (const DrawnText& t : sheet.texts) {
+      if (!t.bold && std::regex_match(t.text, std::regex("[0-9]+"))) {
+        EXPECT_GE(t.size, 1.5 * kClassicSize) << t.text;
+        ++digits;
+      }
+    }
+  }
+  EXPECT_GE(digits, 5 * 10 * 4);
+}
+
+TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
+  // Two-digit numbers written as mixed numbers, 5 across, 10 down.
+  const WorksheetFormat wide =
+      MakeFormat({.across = 5,
+                  .down = 10,
+                  .digits = {2, 2, 2, 2},
+                  .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
+  const ProblemSet set = Draw(wide, 2);
+  const ProblemLook mixed{.mixedLeft = true, .mixedRight = true};
+  MemoryCanvas canvas;
+  const ModernGrid grid = WorksheetGrid(canvas, wide, set, mixed);
+  EXPECT_LT(grid.columns, 5);
+  EXPECT_GT(grid.sheets, 2);
+  EXPECT_EQ(grid.problems, 100);
+  EXPECT_EQ(TypesetWorksheets(canvas, wide, set, mixed, "AB2345"), grid.sheets);
+  int numbered = 0;
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    EXPECT_NE(Find(sheet, std::regex("Name .* Score _+ / [0-9]+")), nullptr);
+    for (const DrawnText& t : sheet.texts) {
+      numbered += IsNumberLabel(t) ? 1 : 0;
+      EXPECT_LE(t.x + canvas.TextWidth(t.text, t.size, t.bold), canvas.PageWidth()) << t.text;
+      EXPECT_LE(t.baseline, canvas.PageHeight()) << t.text;
+    }
+    for (const DrawnShape& r : sheet.rules) EXPECT_LE(r.x + r.width, canvas.PageWidth());
+  }
+  EXPECT_EQ(numbered, 100);
+
+  // One-digit numbers keep three across on one sheet per page.
+  const WorksheetFormat narrow = MakeFormat({.across = 3, .down = 5});
+  MemoryCanvas fits;
+  const ModernGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
+  EXPECT_EQ(small.columns, 3);
+  EXPECT_EQ(small.sheets, 2);
+}
+
+TEST(ModernWorksheets, TheMissingNumberIsABoxAndAComparisonHasABlank) {
+  const WorksheetFormat add = MakeFormat({.across = 3, .down = 4});
+  MemoryCanvas missing;
+  TypesetWorksheets(missing, add, Draw(add, 1), {.missingNumber = true}, "");
+  ASSERT_EQ(missing.sheets.size(), 1u);
+  EXPECT_EQ(missing.sheets[0].boxes.size(), 12u);
+
+  const WorksheetFormat compare = MakeFormat({.type = "Comparison", .across = 3, .down = 4});
+  MemoryCanvas blank;
+  TypesetWorksheets(blank, compare, Draw(compare, 1), {}, "");
+  ASSERT_EQ(blank.sheets.size(), 1u);
+  for (const DrawnText& t : blank.sheets[0].texts) {
+    EXPECT_NE(t.text, "=");
+    EXPECT_NE(t.text, "<");
+    EXPECT_NE(t.text, ">");
+  }
+  // Per problem: two fraction bars and the blank's line; one rule under the header.
+  EXPECT_EQ(blank.sheets[0].rules.size(), 12u * 3u + 1u);
+  EXPECT_TRUE(blank.sheets[0].boxes.empty());
+}
+
+// The answer of a problem by exact arithmetic, written as the key writes it.
+std::string ExpectedAnswer(const std::string& type, long n1, long d1, long n2, long d2) {
+  long n = 0;
+  long d = 1;
+  if (type == "Addition") {
+    n = n1 * d2 + n2 * d1;
+    d = d1 * d2;
+  } else if (type == "Subtraction") {
+    n = n1 * d2 - n2 * d1;
+    d = d1 * d2;
+  } else if (type == "Multiplication") {
+    n = n1 * n2;
+    d = d1 * d2;
+  } else if (type == "Division") {
+    n = n1 * d2;
+    d = d1 * n2;
+  } else {
+    const long left = n1 * d2;
+    const long right = n2 * d1;
+    return left < right ? "<" : left > right ? ">" : "=";
+  }
+  const long g = std::gcd(n, d);
+  n /= g;
+  d /= g;
+  if (n % d == 0) return std::to_string(n / d);
+  if (n < d) return std::to_string(n) + "/" + std::to_string(d);
+  return std::to_string(n / d) + " " + std::to_string(n % d) + "/" + std::to_string(d);
+}
+
+TEST(ModernAnswerKey, EveryProblemByItsNumberWithItsAnswer) {
+  for (const std::string type :
+       {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"}) {
+    SCOPED_TRACE(type);
+    const WorksheetFormat format = MakeFormat({.type = type, .across = 4, .down = 10});
+    const ProblemSet set = Draw(format, 3, 99);
+    MemoryCanvas canvas;
+    const int sheets = TypesetAnswerKey(canvas, format, set, {}, "K7M2PX");
+    ASSERT_GE(sheets, 1);
+    std::map<int, std::string> answers;
+    for (const DrawnSheet& sheet : canvas.sheets) {
+      EXPECT_NE(Find(sheet, std::regex("Key [A-Z]-[0-9]+ +K7M2PX")), nullptr);
+      for (std::size_t i = 0; i + 1 < sheet.texts.size(); ++i) {
+        if (IsNumberLabel(sheet.texts[i])) {
+          answers[std::stoi(sheet.texts[i].text)] = sheet.texts[i + 1].text;
+        }
+      }
+    }
+    int number = 0;
+    for (int page = 1; page <= 3; ++page) {
+      for (int row = 1; row <= 10; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+          auto at = [&](int table) {
+            return static_cast<long>(
+                set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
+                          [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+          };
+          ++number;
+          EXPECT_EQ(answers[number], ExpectedAnswer(type, at(1), at(3), at(2), at(4)))
+              << "problem " << number;
+        }
+      }
+    }
+    EXPECT_EQ(answers.size(), 120u);
+  }
+}
+
+TEST(ModernAnswerKey, TheMissingNumberFormAnswersWithTheMissingNumerator) {
+  const WorksheetFormat format = MakeFormat({.across = 3, .down = 3});
+  const ProblemSet set = Draw(format, 1);
+  MemoryCanvas canvas;
+  TypesetAnswerKey(canvas, format, set, {.missingNumber = true}, "");
+  std::vector<std::string> answers;
+  for (std::size_t i = 0; i + 1 < canvas.sheets.at(0).texts.size(); ++i) {
+    if (IsNumberLabel(canvas.sheets[0].texts[i]))
+      answers.push_back(canvas.sheets[0].texts[i + 1].text);
+  }
+  ASSERT_EQ(answers.size(), 9u);
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(answers[k], std::to_string(set.tables[2][1][k / 3 + 1][k % 3 + 1]));
+  }
+}
+
+TEST(ModernFormatList, OneRowPerFormatUnderTheHeadings) {
+  std::vector<WorksheetFormat> formats;
+  for (int i = 0; i < 60; ++i) {
+    formats.push_back(MakeFormat({.name = "Week " + std::to_string(i), .type = "Comparison"}));
+  }
+  formats[3].name =
+      "Bell\x07"
+      "\x82t\xE9";  // a control byte and two CP437 letters
+  MemoryCanvas canvas;
+  TypesetFormatList(canvas, formats, "03-07-1991");
+  ASSERT_GE(canvas.sheets.size(), 2u);
+  int names = 0;
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    EXPECT_EQ(sheet.texts[0].text, "Saved formats");
+    EXPECT_NE(Find(sheet, std::regex("Bottom right")), nullptr);
+    for (const DrawnText& t : sheet.texts) names += t.text.rfind("Week ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(names, 59);
+  EXPECT_NE(Find(canvas.sheets[0], std::regex("03-07-1991")), nullptr);
+  EXPECT_NE(Find(canvas.sheets[0], std::regex("Bell \u00E9t\u0398")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModernAnswerKey, WorkedStepsStackTheirFractionsAndEachAnswerStillReadsAsText) {
+  const WorksheetFormat format = MakeFormat({.type = "Addition", .across = 3, .down = 4});
+  const ProblemSet set = Draw(format, 2, 5);
+  MemoryCanvas plain;
+  TypesetAnswerKey(plain, format, set, {}, "K7M2PX");
+  MemoryCanvas worked;
+  TypesetAnswerKey(worked, format, set, {.worked = true}, "K7M2PX");
+  // The same answer after each number in both keys.
+  auto answers = [](const MemoryCanvas& canvas) {
+    std::map<int, std::string> found;
+    for (const DrawnSheet& sheet : canvas.sheets) {
+      for (std::size_t i = 0; i + 1 < sheet.texts.size(); ++i) {
+        if (IsNumberLabel(sheet.texts[i]))
+          found[std::stoi(sheet.texts[i].text)] = sheet.texts[i + 1].text;
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(answers(worked), answers(plain));
+  EXPECT_EQ(answers(worked).size(), 24u);
+  // Every problem's working: at least the two fractions of the problem and
+  // the answer's, each over a bar.
+  std::size_t bars = 0;
+  for (const DrawnSheet& sheet : worked.sheets) {
+    EXPECT_NE(Find(sheet, std::regex("Key A-[0-9]+ +K7M2PX")), nullptr);
+    bars += sheet.rules.size() - 1;  // less the rule under the header
+    for (const DrawnText& t : sheet.texts) {
+      EXPECT_LE(t.x + worked.TextWidth(t.text, t.size, t.bold), worked.PageWidth()) << t.text;
+      EXPECT_LE(t.baseline, worked.PageHeight()) << t.text;
+    }
+  }
+  EXPECT_GE(bars, 24u * 3u);
+}
+
+}  // namespace
