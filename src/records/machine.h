@@ -119,7 +119,7 @@ struct Machine {
   // found (utility set), 3 file to be written onto itself (utility set).
   std::int16_t AbortFlag = 0;
   // The defaults of every print job, from KALVOR2.INI.
-  JobSettings jobSettings;
+  JobSettings jobSettings{};
 
   // Shows the screen, then waits.
   void Pause(double seconds) {
