@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2:
       case 3: {
         SortFormatFile(m, operation == 2 ? SortKey::kName : SortKey::kType);
-        Require(m.AbortFlag == 0);
+        Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
         if (after != before) Require(Complete(after));
         Require(Sorted(LinesOf(after)) == Sorted(lines));
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rule.recordIndex = count == 0 ? 0 : pick % count;
         rule.newName = "FUZZ";
         RewriteFormatFile(m, rule);
-        Require(m.AbortFlag == 0);
+        Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
         Require(Complete(after));
         const std::vector<std::string> now = LinesOf(after);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         format.name = "APPENDED";
         format.problemType = "Addition";
         AppendFormat(m, format);
-        Require(m.AbortFlag == 0);
+        Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
         Require(Complete(after));
         Require(after.compare(0, before.size(), before) == 0);

@@ -39,7 +39,7 @@ void RunPanel(std::string_view file, std::int16_t fileNumber) {
     // Only a panel that kept waiting after Esc runs out of keys.
     FUZZ_FAIL("the panel did not close on Esc");
   }
-  FUZZ_CHECK(tm.m.AbortFlag == 0);
+  FUZZ_CHECK(tm.m.AbortFlag == AbortState::kNone);
 }
 }  // namespace
 

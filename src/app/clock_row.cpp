@@ -4,6 +4,7 @@
 
 #include "records/machine.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -29,11 +30,11 @@ void WriteTitleText(TextScreen& screen, int column, const std::string& text) {
   bool same = true;
   for (std::size_t i = 0; i < text.size() && same; ++i) {
     const Cell& cell = screen.At(1, column + static_cast<int>(i));
-    same = cell.character == static_cast<std::uint8_t>(text[i]) && cell.foreground == 3 &&
-           cell.background == 1;
+    same = cell.character == static_cast<std::uint8_t>(text[i]) &&
+           cell.foreground == pc_color::kCyan && cell.background == pc_color::kBlue;
   }
   if (same) return;
-  screen.SetColors(3, 1);
+  screen.SetColors(pc_color::kCyan, pc_color::kBlue);
   screen.MoveCursor(1, column);
   screen.WriteText(text);
 }

@@ -115,6 +115,20 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
   return text;
 }
 
+CommandUsage ListUsage(ListOptions& into) {
+  return {"list",
+          "",
+          "the saved formats of KALVOR2.DAT in the current directory: name, type,\n"
+          "across, down, the four digit counts and the four ranges",
+          {ChoiceOption("--by", {"name", "type"},
+                        "in the order of the sort screen (the file is not changed)",
+                        [&into](const std::string& by) {
+                          into.order = by == "name" ? SortKey::kName : SortKey::kType;
+                        }),
+           Flag("--tsv", "tab-separated fields without a header, for scripts",
+                [&into] { into.tsv = true; })}};
+}
+
 int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err) {
   const FormatFileContents contents = ReadFormatFileContents(disk);
   if (contents.failureCode != 0) {

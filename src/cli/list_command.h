@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/options.h"
 #include "formats/format_file.h"
 
 class Disk;
@@ -25,5 +26,8 @@ FormatFileContents ReadFormatFileContents(Disk& disk);
 
 // The lines of the listing, each ended by a line end.
 std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options);
+
+// The usage and option table of list, applied to into.
+CommandUsage ListUsage(ListOptions& into);
 
 int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err);

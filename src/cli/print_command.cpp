@@ -20,9 +20,45 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string Quoted(const std::string& name) { return "\"" + TerminalText(name) + "\""; }
-
 }  // namespace
+
+CommandUsage PrintUsage(PrintOptions& into) {
+  return {
+      "print",
+      "NAME",
+      "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
+      "then the answer sheet, as the screens print it",
+      {
+          NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
+                       [&into](std::uint64_t n) { into.pages = static_cast<std::int16_t>(n); }),
+          ChoiceOption(
+              "--form", {"plain", "missing"},
+              "plain (default) or missing (the missing-number form)",
+              [&into](const std::string& form) { into.missingNumber = form == "missing"; }, "F"),
+          ChoiceOption(
+              "--mixed", {"none", "left", "right", "both"},
+              "improper fractions as mixed fractions on the left, the\n"
+              "right or both sides (default none)",
+              [&into](const std::string& mixed) {
+                into.mixedLeft = mixed == "left" || mixed == "both";
+                into.mixedRight = mixed == "right" || mixed == "both";
+              },
+              "M"),
+          Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
+          NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
+                       "draw the problems of an earlier job again",
+                       [&into](std::uint64_t seed) { into.seed = seed; }),
+      }};
+}
+
+void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into) {
+  if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
+  if (operands.size() > 1) {
+    throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
+                     " is one too many (quote a name with blanks)"};
+  }
+  into.name = operands[0];
+}
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {

@@ -7,6 +7,7 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -230,8 +231,9 @@ Layout LayoutOf(Dialog dialog) {
 
 void Draw(TextScreen& screen, const Layout& layout) {
   screen.MoveCursor(screen.CursorRow(), screen.CursorColumn(), false);
-  DrawBox(screen, layout.top, layout.left, layout.width, layout.height, 7, 4);
-  screen.SetColors(7, 4);
+  DrawBox(screen, layout.top, layout.left, layout.width, layout.height, pc_color::kLightGrey,
+          pc_color::kRed);
+  screen.SetColors(pc_color::kLightGrey, pc_color::kRed);
   for (const Line& line : layout.lines) {
     screen.MoveCursor(line.row, line.column);
     screen.WriteText(line.text);
@@ -249,7 +251,7 @@ enum class DialogOutcome { kRepeat, kGoOn, kEndProgram };
 DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
   const Dialog dialog = DialogFor(set, code);
   if (dialog == Dialog::kNone) {
-    m.AbortFlag = 2;
+    m.AbortFlag = AbortState::kFileNotFound;
     return DialogOutcome::kGoOn;
   }
   const Layout layout = LayoutOf(dialog);
@@ -262,30 +264,30 @@ DialogOutcome ShowErrorDialog(Machine& m, DialogSet set, int code) {
       case Dialog::kPrinterViewPrinting:
         if (esc) {
           // The dialog stays until printing closes its area.
-          m.AbortFlag = 1;
+          m.AbortFlag = AbortState::kAbandoned;
           return DialogOutcome::kGoOn;
         }
-        DrawBox(m.screen, 16, layout.left, 25, 6, 1, 3);
+        DrawBox(m.screen, 16, layout.left, 25, 6, pc_color::kBlue, pc_color::kCyan);
         return DialogOutcome::kRepeat;
       case Dialog::kPrinterUtility:
       case Dialog::kDeviceUnavailable:
-        m.AbortFlag = 1;
+        m.AbortFlag = AbortState::kAbandoned;
         GiveBack(m.screen, layout);
         return DialogOutcome::kGoOn;
       case Dialog::kSameFile:
         if (!esc) continue;
-        m.AbortFlag = 3;
+        m.AbortFlag = AbortState::kOntoItself;
         GiveBack(m.screen, layout);
         return DialogOutcome::kGoOn;
       case Dialog::kFallback:
         if (!esc) continue;
-        m.screen.SetColors(7, 0);
+        m.screen.SetColors(pc_color::kLightGrey, pc_color::kBlack);
         m.screen.ClearScreen();
         return DialogOutcome::kEndProgram;
       default:
         GiveBack(m.screen, layout);
         if (esc) {
-          m.AbortFlag = 1;
+          m.AbortFlag = AbortState::kAbandoned;
           return DialogOutcome::kGoOn;
         }
         return DialogOutcome::kRepeat;
@@ -311,7 +313,7 @@ void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
 }
 
 bool GuardedStep(Machine& m, DialogSet set, const std::function<void()>& step) {
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   Guarded(m, set, step);
-  return m.AbortFlag == 0;
+  return m.AbortFlag == AbortState::kNone;
 }

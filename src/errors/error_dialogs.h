@@ -24,5 +24,5 @@ enum class DialogSet {
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step);
 
 // The usual form of a step: clears AbortFlag, runs the step guarded, and
-// tells whether it went through (AbortFlag still 0).
+// tells whether it went through (AbortFlag still kNone).
 bool GuardedStep(Machine& m, DialogSet set, const std::function<void()>& step);

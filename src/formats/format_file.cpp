@@ -78,7 +78,7 @@ bool FormatReader::Step(const std::function<void(DiskFile&)>& step) {
   return GuardedStep(m_, set_, [&] { step(*file_); });
 }
 
-bool FormatReader::Abandoned() const { return m_.AbortFlag != 0; }
+bool FormatReader::Abandoned() const { return m_.AbortFlag != AbortState::kNone; }
 
 // ---- FileReplacement ----
 
@@ -185,7 +185,7 @@ bool ReadLastLineEnd(Machine& m, DialogSet set, bool& lineOpen, bool& lineEndCut
 void AppendFormat(Machine& m, const WorksheetFormat& format, DialogSet set) {
   bool lineOpen = false;
   bool lineEndCut = false;  // the file stops after the CR of a CR LF
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   if (m.disk.Exists(kFormatFileName) && !ReadLastLineEnd(m, set, lineOpen, lineEndCut)) return;
 
   std::unique_ptr<DiskFile> file;

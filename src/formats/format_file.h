@@ -93,7 +93,7 @@ class FileReplacement {
 // ---- Operations on KALVOR2.DAT ----
 
 // Opens the data file for appending and closes it: an absent file is created
-// empty. AbortFlag is nonzero afterwards when a step was abandoned.
+// empty. AbortFlag is set afterwards when a step was abandoned.
 void EnsureFormatFile(Machine& m, DialogSet set = DialogSet::kFormats);
 // Counts the records of the data file by their lines (a count needs no item
 // of them). False when a step was abandoned.

@@ -11,7 +11,7 @@
 
 std::string AskYesNoLine(Machine& m, int row, int column, std::string_view question) {
   for (;;) {
-    WriteAt(m.screen, row, column, 0, 7, question);
+    WriteAt(m.screen, row, column, pc_color::kBlack, pc_color::kLightGrey, question);
     m.screen.WriteText("? ");
     // A refused answer would otherwise still stand behind the new prompt.
     const int entryColumn = m.screen.CursorColumn();
@@ -26,9 +26,9 @@ std::string InputFormatName(Machine& m) {
   static constexpr std::string_view kNameCharacterSet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
   for (;;) {
-    WriteAt(m.screen, 23, 30, 1, 3, "<");
-    WriteAt(m.screen, 23, 31, 0, 1, Blanks(20));
-    WriteAt(m.screen, 23, 51, 1, 3, ">");
+    WriteAt(m.screen, 23, 30, pc_color::kBlue, pc_color::kCyan, "<");
+    WriteAt(m.screen, 23, 31, pc_color::kBlack, pc_color::kBlue, Blanks(20));
+    WriteAt(m.screen, 23, 51, pc_color::kBlue, pc_color::kCyan, ">");
     std::string name;
     bool restart = false;
     for (int g = 1; g <= 20; ++g) {
@@ -38,7 +38,7 @@ std::string InputFormatName(Machine& m) {
       if (upper.size() == 1 && upper[0] != '\0' &&
           kNameCharacterSet.find(upper[0]) != std::string_view::npos) {
         name += k;
-        WriteAt(m.screen, 23, 31, 7, 4, name);
+        WriteAt(m.screen, 23, 31, pc_color::kLightGrey, pc_color::kRed, name);
       } else if (k == key::kEnter) {
         break;
       } else {
@@ -55,10 +55,10 @@ std::string InputFormatName(Machine& m) {
 
 void DrawRecallHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
           std::string("   Arrow key <") + glyph::kArrowDown + "> to move   " + Blanks(5) +
               " <Enter> to select" + Blanks(9) + "    <Esc> to exit   ");
-  WriteAt(m.screen, 25, 80, 3, 1, " ");
+  WriteAt(m.screen, 25, 80, pc_color::kCyan, pc_color::kBlue, " ");
 }
 
 std::string DisplayedName(const WorksheetFormat& format) {

@@ -33,21 +33,21 @@ void PrintList(Machine& m) {
   }
   PrinterStream out(m, DialogSet::kListPrinting);
   auto at = [&](int column, std::string_view text) {
-    if (m.AbortFlag != 0) return;
+    if (m.AbortFlag != AbortState::kNone) return;
     out.MoveToColumn(column);
-    if (m.AbortFlag == 0) out.PrintText(text);
+    if (m.AbortFlag == AbortState::kNone) out.PrintText(text);
   };
   auto number = [&](int column, long value) {
-    if (m.AbortFlag != 0) return;
+    if (m.AbortFlag != AbortState::kNone) return;
     out.MoveToColumn(column);
-    if (m.AbortFlag == 0) out.PrintNumber(value);
+    if (m.AbortFlag == AbortState::kNone) out.PrintNumber(value);
   };
   auto endLine = [&] {
-    if (m.AbortFlag == 0) out.EndLine();
-    return m.AbortFlag == 0;
+    if (m.AbortFlag == AbortState::kNone) out.EndLine();
+    return m.AbortFlag == AbortState::kNone;
   };
 
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   if (!endLine() || !endLine()) return;
   at(5, m.clock.DateText());
   at(33, "SAVED FORMATS");
@@ -95,22 +95,24 @@ void PrintList(Machine& m) {
 
 void PrintFormatList(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
           Blanks(15) + "Turn on printer               Set to top of form" + Blanks(15));
   std::string k;
   do {
-    WriteAt(m.screen, 22, 22, 0, 7, "List of formats will be printed Y/N ?");
+    WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+            "List of formats will be printed Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
 
   std::int32_t count = 0;
   if (k == "Y") {
     EnsureFormatFile(m, DialogSet::kListPrinting);
-    if (m.AbortFlag == 0 && CountFormatRecords(m, DialogSet::kListPrinting, count)) {
+    if (m.AbortFlag == AbortState::kNone &&
+        CountFormatRecords(m, DialogSet::kListPrinting, count)) {
       if (count == 0) {
-        DrawBox(m.screen, 10, 15, 20, 2, 1, 3);
-        WriteAt(m.screen, 11, 17, 7, 4, "No Saved Formats");
+        DrawBox(m.screen, 10, 15, 20, 2, pc_color::kBlue, pc_color::kCyan);
+        WriteAt(m.screen, 11, 17, pc_color::kLightGrey, pc_color::kRed, "No Saved Formats");
         DrawEscHint(m.screen);
         while (m.keyboard.ReadKey() != key::kEsc) {
         }
@@ -122,5 +124,5 @@ void PrintFormatList(Machine& m) {
   }
   ClearArea(m.screen, 10, 15, 4, 22);
   DrawFooterHint(m.screen);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -50,8 +50,10 @@ PageRead ReadPage(Machine& m, FormatReader& reader, ListPage& page) {
     page.start = 0;
   }
   for (;;) {
-    WriteAt(m.screen, 15, 55, 1, 3, NumberItem(page.number) + "of" + NumberItem(page.total));
-    for (int n = 1; n <= 10; ++n) WriteAt(m.screen, 4 + n, 39, 0, 3, Blanks(24));
+    WriteAt(m.screen, 15, 55, pc_color::kBlue, pc_color::kCyan,
+            NumberItem(page.number) + "of" + NumberItem(page.total));
+    for (int n = 1; n <= 10; ++n)
+      WriteAt(m.screen, 4 + n, 39, pc_color::kBlack, pc_color::kCyan, Blanks(24));
     if (!reader.Seek(page.start)) return PageRead::kAbandoned;
     int got = 0;
     while (got < page.lineCount && reader.Next(page.lines[static_cast<std::size_t>(got)])) ++got;
@@ -70,8 +72,9 @@ void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
     const WorksheetFormat& format = page.lines[static_cast<std::size_t>(n)].format;
     std::string shown = DisplayedName(format);
     shown.resize(20, ' ');
-    WriteAt(m.screen, 5 + n, 39, 0, 3, shown);
-    WriteAt(m.screen, 5 + n, 61, 0, 3, format.problemType.substr(0, 1));
+    WriteAt(m.screen, 5 + n, 39, pc_color::kBlack, pc_color::kCyan, shown);
+    WriteAt(m.screen, 5 + n, 61, pc_color::kBlack, pc_color::kCyan,
+            format.problemType.substr(0, 1));
   }
   const FormatRecord& chosen = page.lines[static_cast<std::size_t>(page.selected)];
   selection.name = DisplayedName(chosen.format);
@@ -81,7 +84,7 @@ void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
   selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
   std::string bar = selection.name;
   bar.resize(20, ' ');
-  WriteAt(m.screen, 5 + page.selected, 39, 7, 4, bar);
+  WriteAt(m.screen, 5 + page.selected, 39, pc_color::kLightGrey, pc_color::kRed, bar);
 }
 
 // The list's keys, page by page, until Esc or Enter.
@@ -118,7 +121,8 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
         ClearArea(m.screen, 4, 37, 15, 30);
         return ListEnd::kDone;
       }
-      WriteAt(m.screen, 15, 40, 1, 3, Repeat(glyph::kBoxHorizontal, 23));
+      WriteAt(m.screen, 15, 40, pc_color::kBlue, pc_color::kCyan,
+              Repeat(glyph::kBoxHorizontal, 23));
       return ListEnd::kAction;
     }
   }
@@ -128,11 +132,11 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
 ListEnd ShowList(Machine& m, SelectedFormat& selection) {
   std::int32_t count = 0;
   EnsureFormatFile(m);
-  if (m.AbortFlag != 0 || !CountFormatRecords(m, DialogSet::kFormats, count)) {
+  if (m.AbortFlag != AbortState::kNone || !CountFormatRecords(m, DialogSet::kFormats, count)) {
     return ListEnd::kAbandoned;
   }
   if (count == 0) {
-    WriteAt(m.screen, 5, 39, 7, 4, "No saved formats");
+    WriteAt(m.screen, 5, 39, pc_color::kLightGrey, pc_color::kRed, "No saved formats");
     ShowEscHint(m);
     WaitForEsc(m);
     ClearArea(m.screen, 4, 37, 15, 30);
@@ -150,10 +154,10 @@ ListEnd ShowList(Machine& m, SelectedFormat& selection) {
 void RecallList(Machine& m) {
   for (;;) {
     DrawRecallHint(m);
-    DrawBox(m.screen, 4, 37, 27, 11, 1, 3);
-    WriteAt(m.screen, 15, 40, 1, 3, "<PgDn>");
-    WriteAt(m.screen, 4, 39, 1, 3, "(Name)");
-    WriteAt(m.screen, 4, 57, 1, 3, "(Type)");
+    DrawBox(m.screen, 4, 37, 27, 11, pc_color::kBlue, pc_color::kCyan);
+    WriteAt(m.screen, 15, 40, pc_color::kBlue, pc_color::kCyan, "<PgDn>");
+    WriteAt(m.screen, 4, 39, pc_color::kBlue, pc_color::kCyan, "(Name)");
+    WriteAt(m.screen, 4, 57, pc_color::kBlue, pc_color::kCyan, "(Type)");
     SelectedFormat selection;
     const ListEnd end = ShowList(m, selection);
     if (end == ListEnd::kAction) {
@@ -162,12 +166,12 @@ void RecallList(Machine& m) {
     }
     if (end == ListEnd::kAbandoned) {
       ClearArea(m.screen, 4, 37, 13, 29);
-      m.AbortFlag = 0;
+      m.AbortFlag = AbortState::kNone;
       DrawFooterHint(m.screen);
       return;
     }
     DrawFooterHint(m.screen);
-    WriteAt(m.screen, 25, 80, 3, 1, " ");
+    WriteAt(m.screen, 25, 80, pc_color::kCyan, pc_color::kBlue, " ");
     return;
   }
 }
@@ -176,23 +180,24 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   static constexpr std::array<const char*, 4> kItems = {"View", "Rename", "Delete", "Sort"};
   static constexpr std::array<int, 4> kRows = {6, 7, 8, 11};
   static constexpr std::array<int, 4> kColumns = {69, 69, 69, 70};
-  DrawBox(m.screen, 5, 67, 10, 7, 1, 3);
-  WriteAt(m.screen, 5, 69, 1, 3, "Format");
+  DrawBox(m.screen, 5, 67, 10, 7, pc_color::kBlue, pc_color::kCyan);
+  WriteAt(m.screen, 5, 69, pc_color::kBlue, pc_color::kCyan, "Format");
   PullDownMenu menu;
   menu.itemCount = static_cast<int>(kItems.size());
   menu.blankFooterOnChoice = true;
   menu.draw = [&](int lit) {
     DrawRecallHint(m);
     for (std::size_t i = 0; i < kItems.size(); ++i)
-      WriteAt(m.screen, kRows[i], kColumns[i], 0, 3, kItems[i]);
+      WriteAt(m.screen, kRows[i], kColumns[i], pc_color::kBlack, pc_color::kCyan, kItems[i]);
     const std::string divider = glyph::kBoxVerticalRight + Repeat(glyph::kBoxHorizontal, 2) +
                                 "List" + Repeat(glyph::kBoxHorizontal, 2) + glyph::kBoxVerticalLeft;
-    WriteAt(m.screen, 10, 67, 1, 3, divider);
+    WriteAt(m.screen, 10, 67, pc_color::kBlue, pc_color::kCyan, divider);
     const auto current = static_cast<std::size_t>(lit - 1);
-    WriteAt(m.screen, kRows[current], kColumns[current], 7, 4, kItems[current]);
+    WriteAt(m.screen, kRows[current], kColumns[current], pc_color::kLightGrey, pc_color::kRed,
+            kItems[current]);
   };
   RunPullDownLoop(m, menu, [&](int item) {
-    m.screen.SetColors(0, 7);
+    m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
     switch (item) {
       case 1: ViewFormat(m, selected); return true;
       case 2: RenameFormat(m, selected); return false;
@@ -209,8 +214,8 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
 }
 
 void RecallMenu(Machine& m, const MenuItems& menuItems, std::int16_t& moveRightFlag) {
-  DrawBox(m.screen, 4, 21, 14, 3, 1, 3);
-  WriteAt(m.screen, 4, 24, 1, 3, "Formats");
+  DrawBox(m.screen, 4, 21, 14, 3, pc_color::kBlue, pc_color::kCyan);
+  WriteAt(m.screen, 4, 24, pc_color::kBlue, pc_color::kCyan, "Formats");
   auto item = [&](int number) -> const std::string& {
     return menuItems[1][static_cast<std::size_t>(7 + number)];
   };

@@ -9,15 +9,16 @@
 
 void RenameFormat(Machine& m, const SelectedFormat& selected) {
   for (;;) {
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-    FooterLine(m.screen, 0, 1);
-    WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
-    WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    WriteAt(m.screen, 23, 30, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
+    WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+            "  Input Name (max of" + NumberItem(20) + "characters)");
     const std::string newName = InputFormatName(m);
     m.screen.MoveCursor(22, 1, false);
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
 
     const int lengths = static_cast<int>(selected.name.size() + newName.size());
     const std::string answer =
@@ -25,11 +26,11 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
                      "<" + selected.name + "> will be changed to <" + newName + "> Y/N ");
     if (answer == "N") break;
 
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
     FormatReader check(m, DialogSet::kFormats);
     if (!check.Open() || !check.Close()) break;
     const bool found = FindFormat(m, newName);
-    if (m.AbortFlag != 0) break;
+    if (m.AbortFlag != AbortState::kNone) break;
 
     if (!found) {
       RewriteRule rule;
@@ -40,11 +41,11 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
       break;
     }
-    FooterLine(m.screen, 0, 1);
-    WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, 0, 7,
-            "Name <" + newName + "> already exists");
+    FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, pc_color::kBlack,
+            pc_color::kLightGrey, "Name <" + newName + "> already exists");
     m.screen.MoveCursor(25, 1, false);
-    WriteAt(m.screen, 25, 1, 3, 1,
+    WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
             Blanks(32) + " <Enter> to reselect" + Blanks(7) + "    <Esc> to exit   ");
     std::string k;
     do {
@@ -52,25 +53,26 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     } while (k != key::kEnter && k != key::kEsc);
     if (k == key::kEsc) break;
   }
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  FooterLine(m.screen, 0, 1);
-  m.AbortFlag = 0;
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+  m.AbortFlag = AbortState::kNone;
 }
 
 void DeleteFormat(Machine& m, const SelectedFormat& selected) {
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
   std::string k;
   do {
-    WriteAt(m.screen, 22, column, 0, 7, "<" + selected.name + "> will be deleted Y/N ?");
+    WriteAt(m.screen, 22, column, pc_color::kBlack, pc_color::kLightGrey,
+            "<" + selected.name + "> will be deleted Y/N ?");
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "Y" && k != "N");
 
   if (k == "Y") {
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kDelete;
@@ -79,7 +81,7 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
     }
   }
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(78));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(78));
-  m.AbortFlag = 0;
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  m.AbortFlag = AbortState::kNone;
 }

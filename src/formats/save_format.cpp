@@ -5,12 +5,13 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/number_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
 
 void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat& format) {
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   const std::string answer = AskYesNoLine(m, 23, 27, "It will be overwritten Y/N ");
   if (answer == "Y") {
     RewriteRule rule;
@@ -18,44 +19,45 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
     rule.name = name;
     rule.format = format;
     RewriteFormatFile(m, rule);
-    if (m.AbortFlag == 0) FooterLine(m.screen, 0, 1);
+    if (m.AbortFlag == AbortState::kNone) FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
   }
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
-  m.AbortFlag = 0;
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
+  m.AbortFlag = AbortState::kNone;
 }
 
 }  // namespace
 
 void SaveFormat(Machine& m, const WorksheetFormat& format) {
-  FooterLine(m.screen, 0, 1);
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
-  WriteAt(m.screen, 22, 22, 0, 7, "  Input Name (max of" + NumberItem(20) + "characters)");
+  FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
+  WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+          "  Input Name (max of" + NumberItem(20) + "characters)");
   const std::string name = InputFormatName(m);
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
 
   const int nameLength = static_cast<int>(name.size());
   const std::string answer =
       AskYesNoLine(m, 23, 40 - (nameLength + 27) / 2, "Format name will be <" + name + "> Y/N ");
   if (answer == "N") {
     m.screen.MoveCursor(23, 1, false);
-    WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
     return;
   }
 
-  WriteAt(m.screen, 23, 1, 0, 7, Blanks(80));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   EnsureFormatFile(m);
-  if (m.AbortFlag == 0) {
+  if (m.AbortFlag == AbortState::kNone) {
     const bool found = FindFormat(m, name);
     // A search that was abandoned has not shown the name to be free.
-    if (m.AbortFlag == 0) {
+    if (m.AbortFlag == AbortState::kNone) {
       if (found) {
-        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, 0, 7,
+        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, pc_color::kBlack, pc_color::kLightGrey,
                 "Name <" + name + "> already exists");
         OverwriteFormat(m, name, format);
       } else {
-        FooterLine(m.screen, 0, 1);
+        FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
         WorksheetFormat named = format;
         named.name = name;
         AppendFormat(m, named);
@@ -64,7 +66,7 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
   }
 
   m.screen.MoveCursor(22, 30, false);
-  WriteAt(m.screen, 22, 30, 0, 7, Blanks(50));
-  WriteAt(m.screen, 23, 30, 0, 7, Blanks(50));
-  m.AbortFlag = 0;
+  WriteAt(m.screen, 22, 30, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
+  WriteAt(m.screen, 23, 30, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
+  m.AbortFlag = AbortState::kNone;
 }

@@ -35,14 +35,14 @@ void SortFormatFile(Machine& m, SortKey key) {
   std::vector<std::string> keys;
   if (!ReadLines(m, key, lines, keys)) return;
   if (lines.size() == 1) return;
-  WriteAt(m.screen, 22, 31, 0, 7, "Sorting in progress");
+  WriteAt(m.screen, 22, 31, pc_color::kBlack, pc_color::kLightGrey, "Sorting in progress");
 
   const std::vector<std::size_t> order = SortedOrder(keys, key);
   if (key == SortKey::kName) {
     bool swapped = false;
     for (std::size_t i = 0; i < order.size(); ++i) swapped = swapped || order[i] != i;
     if (!swapped) {
-      WriteAt(m.screen, 22, 1, 0, 7, Blanks(50));
+      WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
       return;
     }
   }
@@ -57,38 +57,39 @@ void SortFormatFile(Machine& m, SortKey key) {
     if (!output.Write(lines[index])) return;
   }
   if (!input.Close() || !output.Commit()) return;
-  WriteAt(m.screen, 22, 1, 0, 7, Blanks(50));
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
 }
 
 void SortFormats(Machine& m, std::int16_t& flag) {
   flag = 0;
-  DrawBox(m.screen, 15, 67, 9, 4, 1, 3);
-  WriteAt(m.screen, 16, 68, 0, 3, "Sort by");
-  WriteAt(m.screen, 17, 69, 4, 3, "N");
-  WriteAt(m.screen, 17, 70, 0, 3, "ame");
-  WriteAt(m.screen, 18, 69, 4, 3, "T");
-  WriteAt(m.screen, 18, 70, 0, 3, "ype");
+  DrawBox(m.screen, 15, 67, 9, 4, pc_color::kBlue, pc_color::kCyan);
+  WriteAt(m.screen, 16, 68, pc_color::kBlack, pc_color::kCyan, "Sort by");
+  WriteAt(m.screen, 17, 69, pc_color::kRed, pc_color::kCyan, "N");
+  WriteAt(m.screen, 17, 70, pc_color::kBlack, pc_color::kCyan, "ame");
+  WriteAt(m.screen, 18, 69, pc_color::kRed, pc_color::kCyan, "T");
+  WriteAt(m.screen, 18, 70, pc_color::kBlack, pc_color::kCyan, "ype");
   m.screen.MoveCursor(25, 1, false);
-  WriteAt(m.screen, 25, 1, 3, 1,
+  WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue,
           Blanks(28) + "<N> or <T> to select sort" + Blanks(12) + "<Esc> to exit");
   std::string k;
   do {
     k = key::Upper(m.keyboard.ReadKey());
   } while (k != "N" && k != "T" && k != key::kEsc);
-  FooterLine(m.screen, 0, 1);
+  FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
   if (k == key::kEsc) {
     flag = 1;
   } else {
     const std::string word = k == "N" ? "Name" : "Type";
-    WriteAt(m.screen, k == "N" ? 17 : 18, 69, 7, 4, word);
+    WriteAt(m.screen, k == "N" ? 17 : 18, 69, pc_color::kLightGrey, pc_color::kRed, word);
     std::string answer;
     do {
-      WriteAt(m.screen, 22, 22, 0, 7, "List will be sorted by <" + word + "> Y/N ?");
+      WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+              "List will be sorted by <" + word + "> Y/N ?");
       answer = key::Upper(m.keyboard.ReadKey());
     } while (answer != "Y" && answer != "N");
-    WriteAt(m.screen, 22, 1, 0, 7, Blanks(80));
+    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
     if (answer == "Y") SortFormatFile(m, k == "N" ? SortKey::kName : SortKey::kType);
   }
   ClearArea(m.screen, 15, 67, 5, 11);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

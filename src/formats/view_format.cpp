@@ -20,7 +20,7 @@ void CloseFormatViewPrintArea(Machine& m) {
   TextScreen& s = m.screen;
   ClearArea(s, 16, 3, 7, 74);
   ClearArea(s, 8, 4, 8, 27);
-  s.SetColors(0, 7);
+  s.SetColors(pc_color::kBlack, pc_color::kLightGrey);
   s.MoveCursor(8, 23);
   s.WriteText(Repeat(glyph::kFullBlock, 8));
   s.MoveCursor(16, 39);
@@ -57,11 +57,12 @@ std::string Fit(const std::string& text, std::size_t room) { return text.substr(
 void ViewFormat(Machine& m, const SelectedFormat& selected) {
   WorksheetFormat format;
   if (ReadSelected(m, selected, format)) {
-    DrawBox(m.screen, 8, 5, 23, 11, 1, 3);
+    DrawBox(m.screen, 8, 5, 23, 11, pc_color::kBlue, pc_color::kCyan);
     m.screen.MoveCursor(25, 1, false);
-    WriteAt(m.screen, 25, 1, 3, 1, Blanks(25));
-    WriteAt(m.screen, 25, 26, 7, 4, " F10 to print worksheets ");
-    WriteAt(m.screen, 25, 51, 3, 1, Blanks(13) + "<Esc> to exit" + Blanks(4));
+    WriteAt(m.screen, 25, 1, pc_color::kCyan, pc_color::kBlue, Blanks(25));
+    WriteAt(m.screen, 25, 26, pc_color::kLightGrey, pc_color::kRed, " F10 to print worksheets ");
+    WriteAt(m.screen, 25, 51, pc_color::kCyan, pc_color::kBlue,
+            Blanks(13) + "<Esc> to exit" + Blanks(4));
 
     const bool shortFirst = format.digits[1] == 1 && format.digits[3] == 1;
     const bool shortSecond = format.digits[2] == 1 && format.digits[4] == 1;
@@ -77,14 +78,17 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
     auto range = [&](std::size_t k) {
       return Fit(format.ranges[k].min, 3) + " - " + Fit(format.ranges[k].max, 3);
     };
-    WriteAt(m.screen, 9, 7, 0, 3, Fit(format.problemType, 20));
-    WriteAt(m.screen, 11, 7, 0, 3, "Problems horiz: " + NumberItem(format.acrossCount));
-    WriteAt(m.screen, 12, 7, 0, 3, "Problems vert:  " + NumberItem(format.downCount));
-    WriteAt(m.screen, 15, 6, 0, 3, Blanks(a) + range(1));
-    WriteAt(m.screen, 15, 16, 0, 3, Blanks(b + 2) + range(2));
-    WriteAt(m.screen, 16, 6, 0, 3, Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
-    WriteAt(m.screen, 17, 6, 0, 3, Blanks(a) + range(3));
-    WriteAt(m.screen, 17, 16, 0, 3, Blanks(b + 2) + range(4));
+    WriteAt(m.screen, 9, 7, pc_color::kBlack, pc_color::kCyan, Fit(format.problemType, 20));
+    WriteAt(m.screen, 11, 7, pc_color::kBlack, pc_color::kCyan,
+            "Problems horiz: " + NumberItem(format.acrossCount));
+    WriteAt(m.screen, 12, 7, pc_color::kBlack, pc_color::kCyan,
+            "Problems vert:  " + NumberItem(format.downCount));
+    WriteAt(m.screen, 15, 6, pc_color::kBlack, pc_color::kCyan, Blanks(a) + range(1));
+    WriteAt(m.screen, 15, 16, pc_color::kBlack, pc_color::kCyan, Blanks(b + 2) + range(2));
+    WriteAt(m.screen, 16, 6, pc_color::kBlack, pc_color::kCyan,
+            Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
+    WriteAt(m.screen, 17, 6, pc_color::kBlack, pc_color::kCyan, Blanks(a) + range(3));
+    WriteAt(m.screen, 17, 16, pc_color::kBlack, pc_color::kCyan, Blanks(b + 2) + range(4));
 
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
@@ -97,11 +101,13 @@ void ViewFormat(Machine& m, const SelectedFormat& selected) {
       }
       if (k == key::kEsc || k == key::kF10) {
         ClearArea(m.screen, 8, 5, 14, 25);
-        WriteAt(m.screen, 7, 10, 0, 7, Repeat(glyph::kFullBlock, 10));
-        WriteAt(m.screen, 8, 23, 0, 7, Repeat(glyph::kFullBlock, 13));
+        WriteAt(m.screen, 7, 10, pc_color::kBlack, pc_color::kLightGrey,
+                Repeat(glyph::kFullBlock, 10));
+        WriteAt(m.screen, 8, 23, pc_color::kBlack, pc_color::kLightGrey,
+                Repeat(glyph::kFullBlock, 13));
         break;
       }
     }
   }
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

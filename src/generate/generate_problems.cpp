@@ -18,11 +18,11 @@
 namespace {
 void PagesBox(Machine& m, std::int16_t pageCount) {
   TextScreen& screen = m.screen;
-  DrawBox(screen, 18, 33, 11, 3, 1, 3);
-  screen.SetColors(0, 3);
+  DrawBox(screen, 18, 33, 11, 3, pc_color::kBlue, pc_color::kCyan);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(19, 36);
   screen.WriteText("Pages");
-  screen.SetColors(1, 3);
+  screen.SetColors(pc_color::kBlue, pc_color::kCyan);
   screen.MoveCursor(20, 37);
   screen.WriteText(NumberItem(pageCount), true);
 }
@@ -30,7 +30,7 @@ void PagesBox(Machine& m, std::int16_t pageCount) {
 std::int16_t AskPageCount(Machine& m) {
   TextScreen& screen = m.screen;
   for (;;) {
-    screen.SetColors(0, 7);
+    screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
     screen.MoveCursor(23, 18);
     screen.WriteText("Input the number of pages to print (max of 5): ", true);
     const double value = NumericValue(m.keyboard.WaitKey());
@@ -85,7 +85,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
 
-  ShowPrintWorksheetsPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
+  ShowPrintWorksheetsPrompt(m, 16, origin.boxColumn, 25, 6, pc_color::kBlue, pc_color::kCyan);
   for (;;) {
     const std::string k = m.keyboard.ReadKey();
     if (k == key::kEnter) {

@@ -52,7 +52,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
                             int boxColor) {
   TextScreen& s = m.screen;
   DrawBox(s, top, left, width, height, frameColor, boxColor);
-  s.SetColors(0, 3);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(top + 1, left + 4);
   s.WriteText("To print answers");
   s.MoveCursor(top + 2, left + 4);
@@ -108,7 +108,7 @@ bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, i
   out.EndLine();
   out.PrintText("     --------------------------------------------------------------------");
   out.EndLine();
-  return m.AbortFlag != 1;
+  return m.AbortFlag != AbortState::kAbandoned;
 }
 
 bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
@@ -119,7 +119,7 @@ bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& proble
   for (int column = 1; column <= across; ++column) {
     const std::int16_t code = codes[static_cast<std::size_t>(column)];
     out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == 1) return false;
+    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
     out.PrintText(ComparisonGlyph(code));
   }
   out.EndLine();
@@ -133,7 +133,7 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
   const int step = 72 / across;
   for (int column = 1; column <= across; ++column) {
     out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == 1) return false;
+    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
     out.PrintNumber(numerators[static_cast<std::size_t>(column)]);
   }
   out.EndLine();
@@ -147,8 +147,8 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
                       AnswerSheetChoice choice) {
   if (choice == AnswerSheetChoice::kSkip) return;
   if (choice == AnswerSheetChoice::kAsk) {
-    m.screen.SetColors(0, 7);
-    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, 1, 3);
+    m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
+    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, pc_color::kBlue, pc_color::kCyan);
     for (;;) {
       const std::string k = m.keyboard.ReadKey();
       if (k == key::kEsc) return;

@@ -14,13 +14,13 @@ void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int hei
                                int boxColor) {
   TextScreen& s = m.screen;
   DrawBox(s, top, left, width, height, frameColor, boxColor);
-  s.SetColors(0, boxColor);
+  s.SetColors(pc_color::kBlack, boxColor);
   s.MoveCursor(top + 1, left + 3);
   s.WriteText("To print worksheets");
-  s.SetColors(4, boxColor);
+  s.SetColors(pc_color::kRed, boxColor);
   s.MoveCursor(top + 2, left + 4);
   s.WriteText("*TURN ON PRINTER*");
-  s.SetColors(0, boxColor);
+  s.SetColors(pc_color::kBlack, boxColor);
   s.MoveCursor(top + 3, left + 3);
   s.WriteText("Set to top of form");
   s.MoveCursor(top + 4, left + 4);
@@ -45,14 +45,14 @@ namespace {
 // header because a printer dialog may have covered them.
 void WriteProgressTexts(Machine& m, int left, int page) {
   TextScreen& s = m.screen;
-  s.SetColors(0, 3);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(18, left + 5);
   s.WriteText("Downloading to");
   s.MoveCursor(19, left + 5);
   s.WriteText("   printer    ");
   s.MoveCursor(20, left + 5);
   s.WriteText("   Page ");
-  s.SetColors(1, 3);
+  s.SetColors(pc_color::kBlue, pc_color::kCyan);
   s.WriteText(NumberItem(page));
   m.display.Present();
 }
@@ -66,7 +66,7 @@ std::string PageLabel(const std::string& problemType, int page) {
 int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemType, int page,
                      PageKind kind, const PrintOrigin& origin) {
   const int left = origin.boxColumn;
-  m.screen.SetColors(0, 3);
+  m.screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   for (int row = 17; row <= 21; ++row) {
     m.screen.MoveCursor(row, left + 1);
     m.screen.WriteText(Blanks(23));
@@ -76,32 +76,32 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
   int abandoned = 0;
   const std::string label = PageLabel(problemType, page);
   if (kind == PageKind::kWorksheet) {
-    m.AbortFlag = 0;
+    m.AbortFlag = AbortState::kNone;
     out.EndLine();
-    if (m.AbortFlag == 1) {
+    if (m.AbortFlag == AbortState::kAbandoned) {
       abandoned = 1;
       return abandoned;
     }
     WriteProgressTexts(m, left, page);
     out.EndLine();
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.PrintBlanks(6);
     out.PrintText(label);
     if (ParseProblemType(problemType) == ProblemType::kComparison) {
       out.PrintBlanks(4);
       out.PrintText("<, =, or >");
     }
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.MoveToColumn(50);
     out.PrintText("___________________________");
     out.EndLine();
-    if (m.AbortFlag == 1) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
     out.EndLine();
     out.EndLine();
   } else {
-    m.AbortFlag = 0;
+    m.AbortFlag = AbortState::kNone;
     out.EndLine();
-    if (m.AbortFlag == 1) {
+    if (m.AbortFlag == AbortState::kAbandoned) {
       abandoned = 1;
       return abandoned;
     }

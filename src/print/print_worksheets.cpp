@@ -27,8 +27,8 @@ bool AskedYes(Machine& m) {
 
 void AskPrintAsShown(Machine& m, int left) {
   TextScreen& s = m.screen;
-  DrawBox(s, 16, left, 25, 6, 1, 3);
-  s.SetColors(0, 3);
+  DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(17, left + 3);
   s.WriteText("Print as shown Y/N ?");
   s.MoveCursor(19, left + 8);
@@ -45,13 +45,13 @@ void AskPrintAsShown(Machine& m, int left) {
 void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& side) {
   TextScreen& s = m.screen;
   const int left = origin.boxColumn;
-  DrawBox(s, 16, left, 25, 6, 1, 3);
-  s.SetColors(0, 3);
+  DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.MoveCursor(17, left + 1);
   s.WriteText("Print ");
-  s.SetColors(3, 1);
+  s.SetColors(pc_color::kCyan, pc_color::kBlue);
   s.WriteText(side);
-  s.SetColors(0, 3);
+  s.SetColors(pc_color::kBlack, pc_color::kCyan);
   s.WriteText(" fraction as");
   s.MoveCursor(18, left + 1);
   s.WriteText("a mixed fraction Y/N ?");
@@ -142,7 +142,7 @@ bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const Proble
         out.PrintBlanks(job.r1);
         out.PrintNumber(p.n2);
       }
-      if (!first && !second && m.AbortFlag == 1) return false;
+      if (!first && !second && m.AbortFlag == AbortState::kAbandoned) return false;
       break;
     case 2:
       if (first) {
@@ -231,7 +231,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
         for (int column = 1; column <= job.across; ++column) {
           // The first move of lines 1 and 2 also ends the line before.
           out.MoveToColumn(step * (column - 1) + 6);
-          if (m.AbortFlag == 1) return false;
+          if (m.AbortFlag == AbortState::kAbandoned) return false;
           const Problem p = ProblemAt(job.problems, page, row, column);
           if (missingNumber) {
             PrintMissingNumberPart(out, job, p, line);
@@ -243,7 +243,7 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
       out.EndLine();
       for (int i = 0; i < spacing.afterRow; ++i) {
         out.EndLine();
-        if (m.AbortFlag == 1) return false;
+        if (m.AbortFlag == AbortState::kAbandoned) return false;
       }
     }
     // Not checked: the next page's header starts afresh.
@@ -323,7 +323,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   // Nothing prints in a layout that the screens would not have offered.
   const PrintChoices choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   const auto& d = format.digits;
   // Counts outside the format's limits (a data file changed by hand) are
   // held to them, so that no table is read beyond its end.

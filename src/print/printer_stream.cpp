@@ -59,5 +59,5 @@ void PrintJob::Finish() {
   Guarded(m_, set_, [&] { m_.printer.EndJob(); });
   // Given up or not, the port has closed the job by now.
   open_ = false;
-  if (before != 0) m_.AbortFlag = before;
+  if (before != AbortState::kNone) m_.AbortFlag = before;
 }

@@ -49,7 +49,7 @@ class PrintJob {
   PrintJob& operator=(const PrintJob&) = delete;
 
   bool Begun() const { return open_; }
-  // Leaves AbortFlag at 1 when it was 1 before or the user gave up the end.
+  // Leaves AbortFlag at kAbandoned when it was so before or the user gave up the end.
   void Finish();
 
  private:

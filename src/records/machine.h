@@ -107,6 +107,15 @@ class PrinterPort {
   virtual void CancelJob() {}
 };
 
+// What the abort flag can say. The last two come only from the utility set's
+// dialogs.
+enum class AbortState : std::int16_t {
+  kNone,          // no step was given up
+  kAbandoned,     // the user gave the step up
+  kFileNotFound,  // the file to read is not there
+  kOntoItself,    // a file was to be written onto itself
+};
+
 struct Machine {
   TextScreen& screen;
   Keyboard& keyboard;
@@ -115,9 +124,8 @@ struct Machine {
   RandomSource& random;
   Disk& disk;
   PrinterPort& printer;
-  // The abort flag: 0 no abandoned step, 1 abandoned by the user, 2 file not
-  // found (utility set), 3 file to be written onto itself (utility set).
-  std::int16_t AbortFlag = 0;
+  // Why the last step was given up, if it was.
+  AbortState AbortFlag = AbortState::kNone;
   // The defaults of every print job, from KALVOR2.INI.
   JobSettings jobSettings{};
 

@@ -83,7 +83,7 @@ struct Transfer {
 bool SourceHasRecords(Machine& m, const Transfer& t) {
   FormatReader in(m, kSet, t.source);
   if (!in.Open()) {
-    if (m.AbortFlag != 2) return false;
+    if (m.AbortFlag != AbortState::kFileNotFound) return false;
     if (t.load) {
       Report(m, 23, " File KALVOR2.DAT not found on " + t.letter + " ");
     } else {
@@ -110,7 +110,7 @@ bool SourceHasRecords(Machine& m, const Transfer& t) {
 bool MayOverwrite(Machine& m, const Transfer& t, bool& exists) {
   FormatReader existing(m, kSet, t.destination);
   exists = existing.Open();
-  if (!exists) return m.AbortFlag == 2;
+  if (!exists) return m.AbortFlag == AbortState::kFileNotFound;
   if (t.load) {
     Message(m.screen, 18, " KALVOR2.DAT already exists - Overwrite Y/N ", pc_color::kLightGrey,
             pc_color::kRed);
@@ -177,7 +177,7 @@ void CopyDataFile(Machine& m, bool load, const std::string& letter) {
 void TransferDataFile(Machine& m, std::int16_t mode) {
   TextScreen& screen = m.screen;
   const bool load = mode == 1;
-  DrawBox(screen, 12, 15, 50, 2, 1, 3);
+  DrawBox(screen, 12, 15, 50, 2, pc_color::kBlue, pc_color::kCyan);
   DrawEscHint(screen);
   Message(screen, 23,
           std::string(load ? "Load" : "Backup") + " data file " + (load ? "from" : "to") +
@@ -193,5 +193,5 @@ void TransferDataFile(Machine& m, std::int16_t mode) {
   }
   ClearArea(screen, 12, 1, 10, 76);
   DrawFooterHint(screen);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -21,7 +21,7 @@ void DrawMonth(Machine& m, std::int16_t year, std::int16_t month, double highlig
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};
   TextScreen& screen = m.screen;
-  DrawBox(screen, 10, 20, 39, 10, 1, 3);
+  DrawBox(screen, 10, 20, 39, 10, pc_color::kBlue, pc_color::kCyan);
   const MonthLayoutResult layout = MonthLayout(year, month);
   const std::string title =
       std::string(kMonthNames.at(static_cast<std::size_t>(month - 1))) + NumberText(year);
@@ -31,11 +31,11 @@ void DrawMonth(Machine& m, std::int16_t year, std::int16_t month, double highlig
   screen.MoveCursor(12, 22);
   screen.WriteText(Blanks(35));
 
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(11, (39 - static_cast<int>(title.size())) / 2 + 20);
   screen.WriteText(title);
 
-  screen.SetColors(4, 3);
+  screen.SetColors(pc_color::kRed, pc_color::kCyan);
   screen.MoveCursor(13, 23);
   screen.WriteText("Su    M   Tu    W   Th    F   Sa");
 
@@ -45,12 +45,12 @@ void DrawMonth(Machine& m, std::int16_t year, std::int16_t month, double highlig
     std::string number = std::to_string(day);
     if (number.size() < 2) number.insert(0, 1, ' ');
     if (day == highlightedDay) {
-      screen.SetColors(3, 1);
+      screen.SetColors(pc_color::kCyan, pc_color::kBlue);
     } else {
-      screen.SetColors(1, 3);
+      screen.SetColors(pc_color::kBlue, pc_color::kCyan);
     }
     screen.WriteText(number);
-    screen.SetColors(1, 3);
+    screen.SetColors(pc_color::kBlue, pc_color::kCyan);
     screen.WriteText("   ");
     if (screen.CursorColumn() > 53) screen.MoveCursor(++row, 23);
   }
@@ -80,12 +80,12 @@ std::int16_t AskNumberInRange(Machine& m, std::string_view prompt, int row, std:
                               std::int16_t highest) {
   constexpr int kEntryWidth = 8;
   TextScreen& screen = m.screen;
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(row, 22, true, 7, 7);
   screen.WriteText(prompt);
   const int entryColumn = screen.CursorColumn();
   for (;;) {
-    screen.SetColors(0, 3);
+    screen.SetColors(pc_color::kBlack, pc_color::kCyan);
     screen.MoveCursor(row, entryColumn);
     screen.WriteText(Blanks(kEntryWidth));
     screen.MoveCursor(row, entryColumn);
@@ -106,7 +106,7 @@ void CalendarScreen(Machine& m, std::int16_t year, std::int16_t month, const std
     const std::string k = key::Upper(m.keyboard.ReadKey());
     if (k == "S") {
       FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
-      DrawBox(screen, 10, 20, 39, 10, 1, 3);
+      DrawBox(screen, 10, 20, 39, 10, pc_color::kBlue, pc_color::kCyan);
       year = AskNumberInRange(m, "Year (1899 to 2099): ", 12, 1899, 2099);
       month = AskNumberInRange(m, "Month (1 to 12): ", 13, 1, 12);
       DrawMonth(m, year, month, highlightedDay);

@@ -71,11 +71,11 @@ bool WriteDefaultLines(Machine& m, const std::string& fileName, std::int16_t fil
 bool ReadPrinterLines(Machine& m, const std::string& fileName, std::int16_t fileNumber,
                       std::vector<std::string>& lines) {
   std::unique_ptr<DiskFile> file;
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
   Guarded(m, DialogSet::kUtility, [&] { file = m.disk.Open(fileName, FileMode::kRead); });
-  if (m.AbortFlag != 0 && m.AbortFlag != 2) return false;
+  if (m.AbortFlag != AbortState::kNone && m.AbortFlag != AbortState::kFileNotFound) return false;
   bool filled = false;
-  bool mustFill = m.AbortFlag == 2;
+  bool mustFill = m.AbortFlag == AbortState::kFileNotFound;
   for (;;) {
     if (mustFill) {
       // Written once at most: a file that still reads back empty is given up
@@ -122,7 +122,7 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
       longest = std::max(longest, names.back().size());
     }
     width = static_cast<int>(longest) + 4;
-    DrawBox(screen, 6, 52, width, n, 1, 3);
+    DrawBox(screen, 6, 52, width, n, pc_color::kBlue, pc_color::kCyan);
 
     for (;;) {
       screen.MoveCursor(25, 1, false);
@@ -131,7 +131,7 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
                   Blanks(6));
 
       const std::string title = lines[0].substr(0, 15);
-      screen.SetColors(1, 3);
+      screen.SetColors(pc_color::kBlue, pc_color::kCyan);
       screen.MoveCursor(6, 52 + (width - static_cast<int>(title.size())) / 2);
       screen.WriteText(title);
 
@@ -141,9 +141,9 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
       for (std::size_t k = 1; k < lines.size(); ++k) {
         if (names[k].empty()) continue;
         screen.MoveCursor(static_cast<int>(k) + 6, 54);
-        screen.SetColors(4, 3);
+        screen.SetColors(pc_color::kRed, pc_color::kCyan);
         screen.WriteText(names[k].substr(0, 1));
-        screen.SetColors(0, 3);
+        screen.SetColors(pc_color::kBlack, pc_color::kCyan);
         screen.WriteText(names[k].substr(1));
         hotkeys.emplace_back(names[k][0], k);
       }
@@ -171,9 +171,9 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
       if (auto codes = PrinterLineCodes(lines[chosen])) {
         PrinterStream stream(m, DialogSet::kUtility);
         for (char code : *codes) {
-          m.AbortFlag = 0;
+          m.AbortFlag = AbortState::kNone;
           stream.PrintText(std::string(1, code));
-          if (m.AbortFlag == 1) break;
+          if (m.AbortFlag == AbortState::kAbandoned) break;
         }
       }
     }
@@ -181,5 +181,5 @@ void PrinterControl(Machine& m, std::int16_t fileNumber) {
 
   ClearArea(screen, 6, 52, n + 1, width + 2);
   DrawFooterHint(screen);
-  m.AbortFlag = 0;
+  m.AbortFlag = AbortState::kNone;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "problems/format_rules.h"
 #include "problems/problem_signs.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
@@ -16,24 +17,20 @@
 #include "screen/text_screen.h"
 
 namespace {
-// Asks one count at row 23, column 17 until it lies within the limits. A
-// number too large for a 16-bit count is refused like any other out of range.
-std::int16_t AskCount(Machine& m, const std::string& question, std::int16_t low,
-                      std::int16_t high) {
+// Asks one count at row 23, column 17 until the layout's rules accept it.
+std::int16_t AskCount(Machine& m, const std::string& question, CountLimits limits) {
   TextScreen& screen = m.screen;
   for (;;) {
-    screen.SetColors(0, 7);
+    screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
     screen.MoveCursor(23, 17);
-    screen.WriteText(question + "(" + NumberItem(low) + "to" + NumberItem(high) + ")");
+    screen.WriteText(question + "(" + NumberItem(limits.low) + "to" + NumberItem(limits.high) +
+                     ")");
     // What an earlier, longer entry left behind goes before the entry is
     // taken again.
     const int column = screen.CursorColumn();
     screen.WriteText(Blanks(TextScreen::kColumns - column));
     screen.MoveCursor(23, column);
-    const double value = InputNumber(m, " ", false);
-    if (!FitsInt16(value)) continue;
-    const std::int16_t count = ToInt16(value);
-    if (count >= low && count <= high) return count;
+    if (const auto count = AcceptedCount(InputNumber(m, " ", false), limits)) return *count;
   }
 }
 
@@ -68,7 +65,7 @@ void LayoutPreview(Machine& m, std::int16_t acrossCount, std::int16_t downCount,
                    const std::string& sign, std::int16_t indent, std::int16_t gap,
                    std::int16_t topOffset, std::int16_t extra, std::int16_t step) {
   TextScreen& screen = m.screen;
-  screen.SetColors(1, 3);
+  screen.SetColors(pc_color::kBlue, pc_color::kCyan);
   // Eight to ten lines fill the page; fewer are spread out, with room between.
   const int limit = downCount >= 8 ? downCount : 2 * downCount + extra;
   for (int e = 1; e <= limit; e += step) {
@@ -87,18 +84,18 @@ void LayoutInput(Machine& m, WorksheetFormat& format) {
   TextScreen& screen = m.screen;
   for (;;) {
     ClearArea(screen, 21, 1, 3, 80);
-    DrawBox(screen, 4, 49, 27, 15, 1, 3);
-    screen.SetColors(1, 3);
+    DrawBox(screen, 4, 49, 27, 15, pc_color::kBlue, pc_color::kCyan);
+    screen.SetColors(pc_color::kBlue, pc_color::kCyan);
     screen.MoveCursor(5, 51);
     screen.WriteText("--                ----");
-    screen.SetColors(0, 3);
+    screen.SetColors(pc_color::kBlack, pc_color::kCyan);
     screen.MoveCursor(10, 52);
     screen.WriteText(glyph::kArrowLeft + Repeat(glyph::kMiddleDot, 19) + glyph::kArrowRight);
 
-    format.acrossCount = AskCount(m, "Input number of problems across page ", 3, 5);
+    format.acrossCount = AskCount(m, "Input number of problems across page ", kAcrossLimits);
 
     ClearArea(screen, 21, 1, 3, 80);
-    screen.SetColors(0, 3);
+    screen.SetColors(pc_color::kBlack, pc_color::kCyan);
     screen.MoveCursor(10, 52);
     screen.WriteText(Blanks(21));
     screen.MoveCursor(7, 62);
@@ -110,10 +107,10 @@ void LayoutInput(Machine& m, WorksheetFormat& format) {
     screen.MoveCursor(17, 62);
     screen.WriteText(std::string(1, glyph::kArrowDown));
 
-    format.downCount = AskCount(m, "Input number of problems down page ", 3, 10);
+    format.downCount = AskCount(m, "Input number of problems down page ", kDownLimits);
 
     ClearArea(screen, 21, 1, 3, 80);
-    screen.SetColors(1, 3);
+    screen.SetColors(pc_color::kBlue, pc_color::kCyan);
     for (int row = 7; row <= 17; ++row) {
       screen.MoveCursor(row, 62);
       screen.WriteText(" ");
@@ -123,12 +120,12 @@ void LayoutInput(Machine& m, WorksheetFormat& format) {
     LayoutPreview(m, format.acrossCount, format.downCount, PreviewSign(TypeOf(format)),
                   columns.indent, columns.gap, rows.topOffset, rows.extra, rows.step);
 
-    screen.SetColors(1, 3);
+    screen.SetColors(pc_color::kBlue, pc_color::kCyan);
     screen.MoveCursor(19, 60);
     screen.WriteText("(" + NumberItem(format.acrossCount * format.downCount) + ")");
 
     ClearArea(screen, 21, 1, 3, 80);
-    screen.SetColors(0, 7);
+    screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
     screen.MoveCursor(22, 31, false);
     screen.WriteText("<Enter> to continue");
     screen.MoveCursor(23, 30);

@@ -6,6 +6,7 @@
 
 #include "formats/save_format.h"
 #include "generate/generate_problems.h"
+#include "problems/format_rules.h"
 #include "problems/problem_signs.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
@@ -70,7 +71,7 @@ void ChooseDigits(Machine& m, WorksheetFormat& format, const std::string& operat
   TextScreen& screen = m.screen;
   auto& digits = format.digits;
   Picture picture;
-  DrawBox(screen, 4, 26, 17, 6, 1, 3);
+  DrawBox(screen, 4, 26, 17, 6, pc_color::kBlue, pc_color::kCyan);
   DrawPicture(screen, picture, operatorText);
   PutArrow(screen, 5, 32, glyph::kArrowDown);
 
@@ -91,11 +92,8 @@ void ChooseDigits(Machine& m, WorksheetFormat& format, const std::string& operat
   picture.firstBar = digits[1] == 1 && digits[3] == 1 ? " -" : "--";
   DrawPicture(screen, picture, operatorText);
   Blank(screen, 5, 31, 32);
-  // One digit over two, minus two digits over two: a one-digit second
-  // denominator would make every difference negative, so it is not offered.
-  if (TypeOf(format) == ProblemType::kSubtraction && digits[1] == 1 && digits[2] == 2 &&
-      digits[3] == 2) {
-    digits[4] = 2;
+  if (const auto forced = ForcedSecondDenominatorDigits(TypeOf(format), digits)) {
+    digits[4] = *forced;
   } else {
     Blank(screen, 9, 31, 36);
     PutArrow(screen, 9, 37, glyph::kArrowUp);

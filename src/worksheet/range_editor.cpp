@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "problems/format_rules.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
 #include "screen/draw.h"
@@ -37,8 +38,6 @@ std::size_t EntryAt(const Cursor& cursor) {
   return static_cast<std::size_t>(cursor.fraction * 2 + cursor.row + 1);
 }
 
-double Value(const std::string& text) { return NumericValue(text); }
-
 void StatusLine(TextScreen& screen) {
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue, Blanks(55) + "<Enter> - finished");
 }
@@ -49,38 +48,40 @@ void Message(TextScreen& screen, const std::string& text) {
 
 bool ZeroCheckPasses(const Entries& entries) {
   for (std::size_t e = 1; e <= 4; ++e) {
-    if (Value(entries[e].min) < (entries[e].digits == 1 ? 1 : 10)) return false;
+    if (ZeroInFirstPosition(entries[e].digits, entries[e].min)) return false;
   }
   return true;
 }
 
 bool OrderCheckPasses(const Entries& entries) {
   for (std::size_t e = 1; e <= 4; ++e) {
-    if (Value(entries[e].min) > Value(entries[e].max)) return false;
+    if (MinAboveMax(entries[e].min, entries[e].max)) return false;
   }
   return true;
 }
 
-// True when the largest first fraction is not above the smallest second, so
-// that every difference would be zero or negative.
+// The ranges as typed, by number.
+std::array<NumberRange, 5> TypedRanges(const Entries& entries) {
+  std::array<NumberRange, 5> ranges;
+  for (std::size_t e = 1; e <= 4; ++e) {
+    ranges[kNumberOfEntry[e]] = NumberRange{entries[e].min, entries[e].max};
+  }
+  return ranges;
+}
+
 bool SubtractionCheckFails(const Entries& entries) {
-  const double firstDenominatorMin = Value(entries[2].min);
-  const double secondDenominatorMax = Value(entries[4].max);
-  if (!(firstDenominatorMin > 0 && secondDenominatorMax > 0)) return false;
-  return Value(entries[1].max) * secondDenominatorMax <=
-         Value(entries[3].min) * firstDenominatorMin;
+  return NoPositiveDifference(TypedRanges(entries));
 }
 
 // The checks after a digit, with their message or the status line; returns
 // whether the zero check passed.
 bool RunChecks(TextScreen& screen, const Entries& entries) {
   if (!ZeroCheckPasses(entries)) {
-    Message(screen,
-            Blanks(9) + "Zero cannot be used in the first position (please reselect)" + Blanks(9));
+    Message(screen, Blanks(9) + std::string(kZeroFirstWords) + Blanks(9));
     return false;
   }
   if (!OrderCheckPasses(entries)) {
-    Message(screen, Blanks(15) + " The min is greater than the max (please reselect)" + Blanks(15));
+    Message(screen, Blanks(16) + std::string(kMinAboveMaxWords) + Blanks(15));
   } else {
     StatusLine(screen);
   }
@@ -90,7 +91,7 @@ bool RunChecks(TextScreen& screen, const Entries& entries) {
 int FractionColumn(int fraction) { return fraction == 0 ? 52 : 66; }
 
 void WriteRanges(TextScreen& screen, const Entries& entries) {
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   for (int fraction = 0; fraction <= 1; ++fraction) {
     for (int row = 0; row <= 1; ++row) {
       const Entry& entry = entries[static_cast<std::size_t>(fraction * 2 + row + 1)];
@@ -103,7 +104,7 @@ void WriteRanges(TextScreen& screen, const Entries& entries) {
 void HighlightCurrent(TextScreen& screen, const Entries& entries, const Cursor& cursor) {
   const Entry& entry = entries[EntryAt(cursor)];
   const std::string& text = cursor.position <= entry.digits ? entry.min : entry.max;
-  screen.SetColors(7, 4);
+  screen.SetColors(pc_color::kLightGrey, pc_color::kRed);
   screen.MoveCursor(cursor.row == 0 ? 7 : 9, FractionColumn(cursor.fraction) - 1 + cursor.position);
   screen.WriteText(text.substr(static_cast<std::size_t>(cursor.character - 1), 1));
 }
@@ -129,7 +130,7 @@ std::string Bar(const Entries& entries, std::size_t numerator, std::size_t denom
 
 void EnterFraction(TextScreen& screen, const Entries& entries, const std::string& operatorText) {
   screen.MoveCursor(4, 55, false);
-  screen.SetColors(1, 3);
+  screen.SetColors(pc_color::kBlue, pc_color::kCyan);
   screen.WriteText("(Number ranges)");
   screen.MoveCursor(5, 52);
   screen.WriteText("min max       min max");
@@ -137,7 +138,7 @@ void EnterFraction(TextScreen& screen, const Entries& entries, const std::string
   const std::string firstBar = Bar(entries, 1, 2);
   const std::size_t gap = (14 - firstBar.size()) / 2;
   const std::size_t gapAfter = operatorText.size() > 1 ? gap - 1 : gap;
-  screen.SetColors(0, 3);
+  screen.SetColors(pc_color::kBlack, pc_color::kCyan);
   screen.MoveCursor(8, 52);
   screen.WriteText(firstBar + Blanks(static_cast<int>(gap)) + operatorText +
                    Blanks(static_cast<int>(gapAfter)) + Bar(entries, 3, 4));
@@ -162,10 +163,7 @@ bool EditFraction(Machine& m, Entries& entries, Cursor& cursor, bool subtraction
   TextScreen& screen = m.screen;
   for (;;) {
     if (subtraction && SubtractionCheckFails(entries)) {
-      Message(screen,
-              Blanks(3) +
-                  "These ranges will result in all zero or negative answers (please reselect)" +
-                  " ");
+      Message(screen, Blanks(3) + std::string(kNoPositiveDifferenceWords) + " ");
     }
     WriteRanges(screen, entries);
     HighlightCurrent(screen, entries, cursor);
@@ -215,38 +213,18 @@ bool FinishPrompt(Machine& m) {
   }
 }
 
-// Two denominators fixed to one and the same value: the first numerator's
-// smallest value is lifted above the second's, and the second's largest kept
-// below the first's, so that generation can always draw a smaller second
-// numerator over the same denominator. The numerators are compared by value:
-// as texts, "10" would come before "5" and "9" after "12", and a two-digit
-// first numerator over a one-digit second would have its ranges widened
-// (10-99 to 6-99, or 5-9 to 5-11) where nothing needs to change.
-void AdjustLikeDenominators(WorksheetFormat& format) {
-  auto& r = format.ranges;
-  if (TypeOf(format) != ProblemType::kSubtraction || r[3].min != r[4].min || r[3].max != r[4].max ||
-      r[3].min != r[3].max) {
-    return;
-  }
-  if (NumericValue(r[1].min) <= NumericValue(r[2].min)) {
-    r[1].min = NumberText(static_cast<long>(NumericValue(r[2].min)) + 1);
-  }
-  if (NumericValue(r[2].max) >= NumericValue(r[1].max)) {
-    r[2].max = NumberText(static_cast<long>(NumericValue(r[1].max)) - 1);
-  }
-}
 }  // namespace
 
 void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operatorText) {
   TextScreen& screen = m.screen;
-  screen.SetColors(0, 7);
+  screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
   Entries entries;
   for (std::size_t e = 1; e <= 4; ++e) {
     const std::int16_t digits = format.digits[kNumberOfEntry[e]];
     const NumberRange range = DefaultRange(digits);
     entries[e] = Entry{digits, range.min, range.max};
   }
-  DrawBox(screen, 4, 49, 27, 6, 1, 3);
+  DrawBox(screen, 4, 49, 27, 6, pc_color::kBlue, pc_color::kCyan);
   const bool subtraction = TypeOf(format) == ProblemType::kSubtraction;
 
   int fraction = 0;
@@ -261,10 +239,7 @@ void RangeEditor(Machine& m, WorksheetFormat& format, const std::string& operato
     if (FinishPrompt(m)) break;
   }
 
-  for (std::size_t e = 1; e <= 4; ++e) {
-    format.ranges[kNumberOfEntry[e]] = NumberRange{entries[e].min, entries[e].max};
-  }
-  AdjustLikeDenominators(format);
+  format.ranges = StoredRanges(TypeOf(format), TypedRanges(entries));
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
   for (int row = 4; row <= 12; ++row) {

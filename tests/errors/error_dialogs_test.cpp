@@ -72,7 +72,8 @@ TEST(ErrorDialogs, EachSetShowsItsDialogForEachCode) {
     // dialog's rule says, its keys have been read.
     EXPECT_TRUE(t.keyboard.Empty()) << e.code;
     EXPECT_EQ(calls, 1) << "Esc abandons the step, code " << e.code;
-    EXPECT_EQ(t.m.AbortFlag, e.code == 55 ? 3 : 1) << e.code;
+    EXPECT_EQ(t.m.AbortFlag, e.code == 55 ? AbortState::kOntoItself : AbortState::kAbandoned)
+        << e.code;
   }
 }
 
@@ -100,12 +101,12 @@ TEST(ErrorDialogs, AnyOtherKeyRepeatsTheStepAndGivesTheAreaBack) {
   TestMachine t;
   t.keyboard.Press({"x", key::kEnter});
   int calls = 0;
-  t.m.AbortFlag = 0;
+  t.m.AbortFlag = AbortState::kNone;
   Guarded(t.m, DialogSet::kFormats, [&] {
     if (++calls < 3) throw Failure{61};
   });
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   // Box 17, 3, 37, 5 given back: rows 17 to 24, columns 3 to 41.
   for (int row = 17; row <= 24; ++row) {
     EXPECT_EQ(TextAt(t.screen, row, 3, 39), std::string(39, ' '));
@@ -127,7 +128,7 @@ TEST(ErrorDialogs, WorksheetPrinterDialogRetryDrawsEmptyPrintBoxAndEscLeavesDial
     throw Failure{27};
   });
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(t.m.AbortFlag, 1);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   EXPECT_EQ(TextAt(t.screen, 17, 7, 17), "PRINTER NOT READY");
 }
 
@@ -155,14 +156,14 @@ TEST(ErrorDialogs, DeviceUnavailableAndUtilityPrinterAbandonOnAnyKey) {
       throw Failure{code};
     });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   }
 }
 
 TEST(ErrorDialogs, UtilityAnswersMissingFileWithoutDialog) {
   TestMachine t;
   Guarded(t.m, DialogSet::kUtility, [] { throw Failure{53}; });
-  EXPECT_EQ(t.m.AbortFlag, 2);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kFileNotFound);
   EXPECT_EQ(RowText(t.screen, 18), std::string(80, ' '));
 }
 
@@ -170,7 +171,7 @@ TEST(ErrorDialogs, SameFileAndFallbackWaitForEscAlone) {
   TestMachine t;
   t.keyboard.Press({"y", key::kEnter, key::kDown, key::kEsc});
   Guarded(t.m, DialogSet::kUtility, [] { throw Failure{55}; });
-  EXPECT_EQ(t.m.AbortFlag, 3);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kOntoItself);
   EXPECT_TRUE(t.keyboard.Empty());
 }
 

@@ -175,7 +175,7 @@ class DataFile : public ::testing::Test {
 
 TEST_F(DataFile, EnsureCreatesAnEmptyFileAndKeepsAnExistingOne) {
   EnsureFormatFile(m);
-  EXPECT_EQ(m.AbortFlag, 0);
+  EXPECT_EQ(m.AbortFlag, AbortState::kNone);
   EXPECT_TRUE(t.disk.Exists(kFormatFileName));
   EXPECT_EQ(Read(), "");
   t.disk.WriteAll(kFormatFileName, FileOf({"a"}));
@@ -225,7 +225,7 @@ TEST_F(DataFile, RewriteWithoutTargetIsByteIdentical) {
   rule.kind = RewriteRule::Kind::kDelete;
   rule.name = "nobody";
   RewriteFormatFile(m, rule);
-  EXPECT_EQ(m.AbortFlag, 0);
+  EXPECT_EQ(m.AbortFlag, AbortState::kNone);
   EXPECT_EQ(Read(), bytes);
   EXPECT_FALSE(t.disk.Exists(kScratchFileName));
 }
@@ -314,7 +314,7 @@ TEST_F(DataFile, AbandonedRewriteStepLeavesTheOldFile) {
       const std::string after = fresh.disk.ReadAll(kFormatFileName);
       EXPECT_EQ(after, retry ? FileOf({"a", "c", "d"}) : before)
           << static_cast<int>(step.op) << " " << step.file << " " << step.skip;
-      EXPECT_EQ(fresh.m.AbortFlag, retry ? 0 : 1);
+      EXPECT_EQ(fresh.m.AbortFlag, retry ? AbortState::kNone : AbortState::kAbandoned);
       EXPECT_TRUE(fresh.keyboard.Empty());
     }
   }
@@ -351,7 +351,7 @@ TEST_F(DataFile, AbandonedAppendStepWritesNothing) {
     // The last close comes after the record was written.
     const bool written = step.op == DiskOp::kClose && step.skip == 1;
     EXPECT_EQ(after, written ? FileOf({"a", "b"}) : before) << static_cast<int>(step.op);
-    EXPECT_EQ(fresh.m.AbortFlag, 1);
+    EXPECT_EQ(fresh.m.AbortFlag, AbortState::kAbandoned);
   }
 }
 

@@ -80,7 +80,7 @@ TEST(FullDisk, EveryWriteCutShortIsTakenBackOnRetryAndOnEsc) {
           EXPECT_TRUE(run.keyboard.Empty()) << where << ": no dialog came";
           EXPECT_EQ(whileAsking, before) << where << ", while the dialog asked";
           EXPECT_EQ(run.disk.ReadAll(kFormatFileName), retry ? op.after : before) << where;
-          EXPECT_EQ(run.m.AbortFlag, retry ? 0 : 1) << where;
+          EXPECT_EQ(run.m.AbortFlag, retry ? AbortState::kNone : AbortState::kAbandoned) << where;
         }
       }
     }
@@ -125,7 +125,7 @@ TEST_F(LinkedScratch, RewritesNeverWriteThroughTheLink) {
     std::filesystem::create_symlink(outside, t.disk.PathOf(kScratchFileName));
     t.disk.WriteAll(kFormatFileName, FileOf(kNames));
     op.run(t.m);
-    EXPECT_EQ(t.m.AbortFlag, 0) << op.name;
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kNone) << op.name;
     EXPECT_EQ(ReadFileBytes(outside), kOutside) << op.name;
     const auto data = std::filesystem::symlink_status(t.disk.PathOf(kFormatFileName));
     EXPECT_TRUE(std::filesystem::is_regular_file(data)) << op.name;

@@ -44,7 +44,7 @@ TEST_F(PrintedList, HeadingAndTwoLinesPerRecord) {
   EXPECT_EQ(t.printer.jobs[0].substr(t.printer.jobs[0].size() - 4), "\r\n\r\n");
   EXPECT_EQ(TextAt(t.screen, 22, 1, 78), B(78));
   EXPECT_EQ(TextAt(t.screen, 25, 39, 17), "<Enter> to select");
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
 }
 
 TEST_F(PrintedList, QuestionAndNo) {
@@ -98,7 +98,7 @@ TEST_F(PrintedList, PrinterFailureStopsTheListAtTheUsersWord) {
   EXPECT_EQ(statusLine, B(30) + "waiting for printer" + B(31));
   // Two empty lines went out, then the failed line and nothing after it.
   EXPECT_EQ(t.printer.bytes, "\r\n\r\n    ");
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
 
   TestMachine retry;
   retry.disk.WriteAll(kFormatFileName, FileOf({"a"}));

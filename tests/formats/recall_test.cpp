@@ -469,7 +469,7 @@ TEST_F(Recall, AbandonedStepsOfRenameAndDeleteKeepTheFile) {
         << (c.rename ? "rename " : "delete ") << static_cast<int>(c.op) << " " << c.skip;
     // The list is back, rebuilt from the file.
     EXPECT_EQ(TextAt(run.screen, 15, 55, 8), " 1 of 1 ");
-    EXPECT_EQ(run.m.AbortFlag, 0);
+    EXPECT_EQ(run.m.AbortFlag, AbortState::kNone);
   }
 }
 
@@ -478,7 +478,7 @@ TEST_F(Recall, AbandonedReadEndsTheList) {
   t.disk.FailOn(DiskOp::kReadLine, failure_code::kDiskNotReady, 1, 4);
   Keys({key::kEsc});
   RecallList(t.m);
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   EXPECT_EQ(TextAt(t.screen, 10, 37, 29), std::string(29, ' '));
   EXPECT_EQ(TextAt(t.screen, 25, 39, 17), "<Enter> to select");
 }

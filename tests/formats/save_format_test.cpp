@@ -109,7 +109,7 @@ TEST_F(SaveDialog, ConfirmationTakesATypedLine) {
   EXPECT_EQ(yes.disk.ReadAll(kFormatFileName), Saved("week 3"));
   EXPECT_EQ(TextAt(yes.screen, 22, 30, 50), std::string(50, ' '));
   EXPECT_EQ(TextAt(yes.screen, 23, 30, 50), std::string(50, ' '));
-  EXPECT_EQ(yes.m.AbortFlag, 0);
+  EXPECT_EQ(yes.m.AbortFlag, AbortState::kNone);
 }
 
 TEST_F(SaveDialog, ExistingNameAsksBeforeOverwritingInPlace) {
@@ -166,7 +166,7 @@ TEST_F(SaveDialog, AbandonedStepsLeaveTheFileWholeAndTheScreenClean) {
     run.keyboard.Press(key::kEsc);
     SaveFormat(run.m, format);
     EXPECT_EQ(run.disk.ReadAll(kFormatFileName), before) << static_cast<int>(c.op);
-    EXPECT_EQ(run.m.AbortFlag, 0);
+    EXPECT_EQ(run.m.AbortFlag, AbortState::kNone);
     EXPECT_TRUE(run.keyboard.Empty());
   }
 }

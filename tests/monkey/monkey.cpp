@@ -99,7 +99,7 @@ class Monkey {
   void RunMachine() {
     while (!report_.found) {
       ++report_.starts;
-      tm_->m.AbortFlag = 0;
+      tm_->m.AbortFlag = AbortState::kNone;
       try {
         RunProgram(tm_->m);
         ++report_.exits;

@@ -167,7 +167,7 @@ TEST(AnswerSheet, GivingUpAPlainRowStopsBehindItsRule) {
   const auto lines = r.Run(format, UniformSet(format, 1, {1, 2, 1, 3, 5, 6}), AnswerLayout::kPlain);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[7], "     --------------------------------------------------------------------");
-  EXPECT_EQ(r.f.m.AbortFlag, 1);
+  EXPECT_EQ(r.f.m.AbortFlag, AbortState::kAbandoned);
 }
 
 TEST(AnswerSheet, GivingUpAComparisonOrMissingNumberRowStopsAtItsLastColumn) {
@@ -219,7 +219,7 @@ TEST(AnswerSheet, RepeatedStepsLoseNothing) {
   clean.f.t.keyboard.Press(key::kEnter);
   EXPECT_EQ(lines, clean.Run(format, set, AnswerLayout::kPlain));
   EXPECT_EQ(r.f.printer.failures, 3);
-  EXPECT_EQ(r.f.m.AbortFlag, 0);
+  EXPECT_EQ(r.f.m.AbortFlag, AbortState::kNone);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(StartPrintedPage, GivingUpTheFirstLineAbandonsThePage) {
     t.keyboard.Press(key::kEsc);
     EXPECT_EQ(StartPrintedPage(t.m, out, "Addition", 1, kind, TestPrintOrigin()), 1);
     EXPECT_EQ(t.printer.bytes, "");
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
     // The dialog stays until printing closes its area.
     EXPECT_EQ(TextAt(t.screen, 17, 7, 17), "PRINTER NOT READY");
   }
@@ -145,7 +145,7 @@ TEST(StartPrintedPage, GivingUpALaterWorksheetHeaderLineStopsTheHeaderButNotTheP
   PrintJob job(f.m, DialogSet::kWorksheet);
   PrinterStream out(f.m, DialogSet::kWorksheet);
   EXPECT_EQ(StartPrintedPage(f.m, out, "Addition", 1, PageKind::kWorksheet, TestPrintOrigin()), 0);
-  EXPECT_EQ(f.m.AbortFlag, 1);
+  EXPECT_EQ(f.m.AbortFlag, AbortState::kAbandoned);
   // Nothing after the label: no name line, no empty lines.
   EXPECT_EQ(f.printer.jobBytes, "\r\n\r\n      ");
 }
@@ -157,7 +157,7 @@ TEST(StartPrintedPage, GivingUpALaterAnswerHeaderLinePrintsTheRest) {
   PrintJob job(f.m, DialogSet::kViewPrinting);
   PrinterStream out(f.m, DialogSet::kViewPrinting);
   EXPECT_EQ(StartPrintedPage(f.m, out, "Division", 1, PageKind::kAnswer, TestPrintOrigin(2)), 0);
-  EXPECT_EQ(f.m.AbortFlag, 1);
+  EXPECT_EQ(f.m.AbortFlag, AbortState::kAbandoned);
   EXPECT_EQ(f.printer.jobBytes, "\r\n     ANSWER SHEET  D-1\r\n\r\n");
   EXPECT_EQ(TextAt(f.t.screen, 17, 54, 17), "PRINTER NOT READY");
 }

@@ -55,7 +55,7 @@ TEST(PrinterStream, EachOperationIsOneStepThatARetrySendsAgainWhole) {
   t.keyboard.Press("x");
   out.MoveToColumn(6);
   EXPECT_EQ(t.printer.bytes, "\r\n     ");
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   EXPECT_TRUE(t.keyboard.Empty());
 }
 
@@ -65,7 +65,7 @@ TEST(PrinterStream, AGivenUpStepCountsAsDoneForTheColumn) {
   t.printer.FailOn(PrinterOp::kSend, failure_code::kDeviceFault);
   t.keyboard.Press(key::kEsc);
   out.PrintText("A-1");
-  EXPECT_EQ(t.m.AbortFlag, 1);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   EXPECT_EQ(t.printer.bytes, "");
   EXPECT_EQ(ColumnOf(out, t.printer), 4);
   out.MoveToColumn(6);
@@ -94,7 +94,7 @@ TEST(PrintJob, AFileThatCannotBeWrittenAtTheEndCanBeRetried) {
   PrintJob job(t.m, DialogSet::kWorksheet);
   job.Finish();
   EXPECT_EQ(t.printer.jobs.size(), 1u);
-  EXPECT_EQ(t.m.AbortFlag, 0);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
 }
 
 TEST(PrintJob, GivingUpTheEndLeavesNoFinishedJob) {
@@ -104,7 +104,7 @@ TEST(PrintJob, GivingUpTheEndLeavesNoFinishedJob) {
   {
     PrintJob job(t.m, DialogSet::kWorksheet);
     job.Finish();
-    EXPECT_EQ(t.m.AbortFlag, 1);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   }
   EXPECT_TRUE(t.printer.jobs.empty());
 }
@@ -112,9 +112,9 @@ TEST(PrintJob, GivingUpTheEndLeavesNoFinishedJob) {
 TEST(PrintJob, AnAbandonedJobKeepsItsAbortFlagThroughTheEnd) {
   TestMachine t;
   PrintJob job(t.m, DialogSet::kWorksheet);
-  t.m.AbortFlag = 1;
+  t.m.AbortFlag = AbortState::kAbandoned;
   job.Finish();
-  EXPECT_EQ(t.m.AbortFlag, 1);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   EXPECT_EQ(t.printer.jobs.size(), 1u);
 }
 
@@ -124,7 +124,7 @@ TEST(PrintJob, APrinterThatCannotBeOpenedIsNotBegun) {
   t.keyboard.Press(key::kEnter);  // any key gives up on device unavailable
   PrintJob job(t.m, DialogSet::kWorksheet);
   EXPECT_FALSE(job.Begun());
-  EXPECT_EQ(t.m.AbortFlag, 1);
+  EXPECT_EQ(t.m.AbortFlag, AbortState::kAbandoned);
   job.Finish();
   EXPECT_TRUE(t.printer.jobs.empty());
 }

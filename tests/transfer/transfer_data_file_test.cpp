@@ -38,7 +38,7 @@ struct Bench {
       EXPECT_TRUE(ColorsAre(t.screen, row, 1, 76, 0, 7)) << row;
     }
     EXPECT_EQ(TextAt(t.screen, 25, 39, 17), "<Enter> to select");
-    EXPECT_EQ(t.m.AbortFlag, 0);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
     EXPECT_FALSE(t.disk.Exists("KALVOR2.TMP"));
     EXPECT_FALSE(t.disk.Exists("A:KALVOR2.TMP"));
   }

@@ -99,7 +99,7 @@ class PrinterControlTest : public ::testing::Test {
     }
     EXPECT_EQ(TextAt(t.screen, 25, 39, 17), "<Enter> to select");
     EXPECT_EQ(TextAt(t.screen, 25, 65, 13), "<Esc> to exit");
-    EXPECT_EQ(t.m.AbortFlag, 0);
+    EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);
   }
   // Checks the name at row, column: hotkey red, the rest black, on cyan.
   void ExpectItem(int row, const std::string& name) {

@@ -61,19 +61,36 @@ class Terminal : public Keyboard, public Display {
     unsigned int attributes;  // the line-drawing set where a glyph needs it
   };
 
-  void BuildGlyphs();
+  // Start and restore (terminal.cpp).
+  void OpenTerminal();
+  void StartCurses();
+  // Closes what the start opened so far and throws TerminalError.
+  [[noreturn]] void GiveUp(const std::string& why);
+  [[noreturn]] void EndBySignal(int signalNumber);
+
+  // Output (terminal_output.cpp).
+  void LearnCursorShapes();
   void SetUpColors();
+  void BuildGlyphs();
   void TakeSize();
   void ShowTooSmall();
   void Paint(bool everything);
+  // Takes row r of the screen into shown_; true when it differs from what
+  // was shown.
+  bool TakeRow(int r);
+  void PaintRow(int r);
+  // Places curses' cursor as the screen has it, and sets changed when that
+  // is news; returns bytes for the shape, sent after curses' own.
+  std::string PlaceCursor(bool& changed);
+  // Sets curses' cursor; returns bytes for the shape, sent after curses'.
+  std::string ShowCursor(int shape);
+
+  // Input (terminal_input.cpp).
   void Wait(double seconds);  // seconds < 0: until input or a signal
   void ReadInput();
   void HandleSignals();
   void Enqueue(const std::vector<std::string>& keys);
-  [[noreturn]] void EndBySignal(int signalNumber);
   double SecondsToEmptyKey() const;
-  // Sets curses' cursor; returns bytes for the shape, sent after curses'.
-  std::string ShowCursor(int shape);
 
   const TextScreen& screen_;
   double emptyKeyEvery_;

@@ -1,0 +1,166 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+
+namespace {
+
+// A small command's table: a pair of flags on one field, a choice, a number
+// and a value checked by the caller.
+struct Chosen {
+  bool proper = false;
+  std::string style = "plain";
+  std::uint64_t count = 1;
+  std::string title;
+};
+
+std::vector<Option> Table(Chosen& c) {
+  return {Flag("--proper", "only proper fractions", [&c] { c.proper = true; }),
+          Flag("--improper", "improper fractions too", [&c] { c.proper = false; }),
+          ChoiceOption("--style", {"plain", "modern"}, "the look of the page",
+                       [&c](const std::string& s) { c.style = s; }),
+          NumberOption("--count", "N", 1, 9, "a number from 1 to 9", "how many",
+                       [&c](std::uint64_t n) { c.count = n; }),
+          ValueOption("--title", "TEXT", "the title", [&c](const std::string& t) {
+            if (t.empty()) throw UsageError{"--title wants a text"};
+            c.title = t;
+          })};
+}
+
+std::string FaultOf(const std::vector<std::string>& arguments) {
+  Chosen c;
+  try {
+    ParseArguments(arguments, 0, Table(c));
+  } catch (const UsageError& e) {
+    return e.fault;
+  }
+  return "";
+}
+
+TEST(ParseArguments, ReadsBothValueFormsAndTheLaterOfAPair) {
+  Chosen c;
+  const ParsedArguments parsed =
+      ParseArguments({"first", "--proper", "--style=modern", "--count", "7", "--title", "-x-",
+                      "second", "--improper", "--proper", "--", "--count", "-h"},
+                     0, Table(c));
+  EXPECT_FALSE(parsed.help);
+  EXPECT_TRUE(c.proper);
+  EXPECT_EQ(c.style, "modern");
+  EXPECT_EQ(c.count, 7u);
+  EXPECT_EQ(c.title, "-x-");
+  EXPECT_EQ(parsed.operands, (std::vector<std::string>{"first", "second", "--count", "-h"}));
+  // A value may hold "=": only the first one splits.
+  ParseArguments({"--title=a=b"}, 0, Table(c));
+  EXPECT_EQ(c.title, "a=b");
+}
+
+TEST(ParseArguments, HelpOnlyWhereItStandsAsAnOption) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{"-h"}, true, ""},
+      {{"x", "--count", "0", "--help"}, true, ""},  // help wins over a fault beside it
+      {{"--bogus", "-h"}, true, ""},
+      {{"--count", "-h"}, false, "--count wants a number from 1 to 9, not \"-h\""},
+      {{"--count=--help"}, false, "--count wants a number from 1 to 9, not \"--help\""},
+      {{"--title", "--help"}, false, ""},
+      {{"--", "-h"}, false, ""},
+      {{"--help=yes"}, false, "unknown option \"--help\""},
+  };
+  for (const Case& c : cases) {
+    Chosen chosen;
+    std::string fault;
+    bool help = false;
+    try {
+      help = ParseArguments(c.arguments, 0, Table(chosen)).help;
+    } catch (const UsageError& e) {
+      fault = e.fault;
+    }
+    EXPECT_EQ(help, c.help) << c.arguments[0];
+    EXPECT_EQ(fault, c.fault) << c.arguments[0];
+  }
+}
+
+TEST(ParseArguments, FaultsNameTheOptionAndTheFirstComesFirst) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{"--style", "fancy"}, "--style wants plain or modern, not \"fancy\""},
+      {{"--style"}, "--style needs a value"},
+      {{"--count", "10"}, "--count wants a number from 1 to 9, not \"10\""},
+      {{"--count", " 3"}, "--count wants a number from 1 to 9, not \" 3\""},
+      {{"--proper=yes"}, "--proper takes no value"},
+      {{"--title="}, "--title wants a text"},
+      {{"-p"}, "unknown option \"-p\""},
+      {{"--Proper"}, "unknown option \"--Proper\""},
+      {{"--nope\x1b]0;x\a"}, "unknown option \"--nope\xEF\xBF\xBD]0;x\xEF\xBF\xBD\""},
+      {{"--count", "0", "--style", "x"}, "--count wants a number from 1 to 9, not \"0\""},
+      {{"--style", "x", "--count", "0"}, "--style wants plain or modern, not \"x\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FaultOf(c.arguments), c.fault) << c.arguments[0];
+}
+
+TEST(CommandUsage, AnOptionInTheTableIsInTheUsageWithin80Columns) {
+  Chosen c;
+  const CommandUsage usage{"make", "NAME", "makes a thing\nof many parts", Table(c)};
+  const std::string synopsis = SynopsisOf(usage, 7);
+  EXPECT_EQ(synopsis,
+            "kalvor2 make NAME [--proper] [--improper] [--style plain|modern]\n"
+            "                    [--count N] [--title TEXT]\n");
+  EXPECT_EQ(DescriptionOf(usage),
+            "make   makes a thing\n"
+            "       of many parts\n"
+            "       --proper        only proper fractions\n"
+            "       --improper      improper fractions too\n"
+            "       --style plain|modern\n"
+            "                       the look of the page\n"
+            "       --count N       how many\n"
+            "       --title TEXT    the title\n");
+  std::istringstream lines(UsageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CommandLine, HelpAsAnOptionsValueIsAUsageError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string firstErrorLine;
+  };
+  const Case cases[] = {
+      {{"print", "Fine", "--seed", "-h"}, 2, "kalvor2: --seed wants a whole number, not \"-h\""},
+      {{"print", "Fine", "--pages=--help"},
+       2,
+       "kalvor2: --pages wants a number from 1 to 5, not \"--help\""},
+      {{"list", "--by", "-h"}, 2, "kalvor2: --by wants name or type, not \"-h\""},
+      {{"print", "--", "-h"},
+       3,
+       "kalvor2: no saved format named \"-h\" in KALVOR2.DAT (no saved formats here)"},
+      {{"--version", "x"}, 2, "kalvor2: --version takes no \"x\""},
+      {{"--"}, 2, "kalvor2: no command"},
+      {{"--pages", "3"}, 2, "kalvor2: unknown option \"--pages\""},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    const CliRun run = cli.Run(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments[0] << " " << c.arguments.back();
+    EXPECT_EQ(run.FirstErrorLine(), c.firstErrorLine);
+    EXPECT_EQ(run.out, "");
+  }
+  CliFixture cli;
+  const CliRun help = cli.Run({"print", "--pages", "9", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, UsageText());
+}
+
+}  // namespace
