@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "cli/command_line.h"
+#include "platform/output_file.h"
 #include "platform/posix_disk.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/settings.h"
@@ -71,7 +72,8 @@ int RunCommand(int argc, char** argv) {
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
   CommandLineDevices devices{
-      clock, random, disk, [&]() -> CommandLinePrinter {
+      clock, random, disk,
+      [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
           printer = MakePrinterPort(settings, ".", clock);
@@ -85,7 +87,8 @@ int RunCommand(int argc, char** argv) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
         return {*printer, name, [&] { return printer->FilesMade(); }};
-      }};
+      },
+      WriteWholeFile};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
 }

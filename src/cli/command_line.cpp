@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/export_command.h"
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
@@ -26,6 +27,7 @@ struct Command {
 struct Commands {
   ListOptions list;
   PrintOptions print;
+  ExportOptions exporting;
   std::vector<Command> all;
 
   Commands(CommandLineDevices& devices, std::ostream& out, std::ostream& err) {
@@ -38,6 +40,10 @@ struct Commands {
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);
                      return PrintFormat(devices, print, out, err);
+                   }});
+    all.push_back({ExportUsage(exporting), [&](const ParsedArguments& parsed) {
+                     TakeExportOperands(parsed.operands, exporting);
+                     return ExportFormat(devices, exporting, out, err);
                    }});
   }
 };
@@ -53,7 +59,9 @@ std::string UsageText() {
   // The tables are bound to records nobody reads: only their texts are used.
   ListOptions list;
   PrintOptions print;
-  const std::vector<CommandUsage> commands = {ListUsage(list), PrintUsage(print)};
+  ExportOptions exporting;
+  const std::vector<CommandUsage> commands = {ListUsage(list), PrintUsage(print),
+                                              ExportUsage(exporting)};
   const std::string lead = "usage: ";
   const std::string indent(lead.size(), ' ');
   std::string text = lead + "kalvor2                 start the screens\n";

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/machine.h"
@@ -37,6 +38,11 @@ struct CommandLineDevices {
   // never depends on the printer settings. Throws std::exception whose text
   // says what is wrong (a malformed KALVOR2.INI, a port that cannot be made).
   std::function<CommandLinePrinter()> printer;
+  // Writes a whole file that a command makes (--output) at a path of the
+  // user's, relative to the current folder: false when something stands
+  // there and replace is false. Throws std::exception whose text names the
+  // path and the reason. Never leaves part of a file.
+  std::function<bool(const std::string& path, std::string_view bytes, bool replace)> writeFile{};
 };
 
 // Runs the command of the arguments (without the program's name) and returns

@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "formats/format_file.h"
+#include "platform/output_file.h"
 #include "testkit/test_machine.h"
 
 struct CliRun {
@@ -28,13 +29,21 @@ struct CliFixture {
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
   CliRun Run(const std::vector<std::string>& arguments) {
-    CommandLineDevices devices{t.clock, t.random, t.disk, [this]() -> CommandLinePrinter {
-                                 ++printerSetups;
-                                 if (!printerSetupFault.empty()) {
-                                   throw std::runtime_error(printerSetupFault);
-                                 }
-                                 return {t.printer, "capture", {}};
-                               }};
+    CommandLineDevices devices{
+        t.clock, t.random, t.disk,
+        [this]() -> CommandLinePrinter {
+          ++printerSetups;
+          if (!printerSetupFault.empty()) {
+            throw std::runtime_error(printerSetupFault);
+          }
+          return {t.printer, "capture", {}};
+        },
+        [this](const std::string& path, std::string_view bytes, bool replace) {
+          // Relative paths lie in the test disk's folder, as
+          // the program's lie in the current folder.
+          const std::string where = path.rfind('/', 0) == 0 ? path : t.disk.PathOf(path).string();
+          return WriteWholeFile(where, bytes, replace);
+        }};
     std::ostringstream out;
     std::ostringstream err;
     CliRun run;
