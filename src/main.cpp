@@ -1,4 +1,6 @@
 // KALVORINE 2: wires the real devices of this machine to the program.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "cli/command_line.h"
 #include "platform/output_file.h"
 #include "platform/posix_disk.h"
+#include "platform/printer/pdf_printer.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/settings.h"
 #include "platform/system_clock.h"
@@ -72,7 +75,9 @@ int RunCommand(int argc, char** argv) {
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
   CommandLineDevices devices{
-      clock, random, disk,
+      clock,
+      random,
+      disk,
       [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
@@ -88,7 +93,16 @@ int RunCommand(int argc, char** argv) {
         }
         return {*printer, name, [&] { return printer->FilesMade(); }};
       },
-      WriteWholeFile};
+      WriteWholeFile,
+      [&](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
+        struct stat info {};
+        if (!replace && ::lstat(path.c_str(), &info) == 0) return std::nullopt;
+        const Settings settings = ReadSettings();
+        auto pdf = std::make_unique<PdfPrinter>(".", settings.paper, clock, settings.bars);
+        pdf->WriteJobsTo(path, replace);
+        printer = std::move(pdf);
+        return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); }};
+      }};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/export_command.h"
+#include "cli/format_commands.h"
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
@@ -28,6 +29,10 @@ struct Commands {
   ListOptions list;
   PrintOptions print;
   ExportOptions exporting;
+  SaveOptions save;
+  RenameOptions rename;
+  NameOptions deleting;
+  NameOptions show;
   std::vector<Command> all;
 
   Commands(CommandLineDevices& devices, std::ostream& out, std::ostream& err) {
@@ -45,6 +50,22 @@ struct Commands {
                      TakeExportOperands(parsed.operands, exporting);
                      return ExportFormat(devices, exporting, out, err);
                    }});
+    all.push_back({SaveUsage(save), [&](const ParsedArguments& parsed) {
+                     TakeSaveOperands(parsed.operands, save);
+                     return SaveFormatCommand(devices, save, err);
+                   }});
+    all.push_back({RenameUsage(rename), [&](const ParsedArguments& parsed) {
+                     TakeRenameOperands(parsed.operands, rename);
+                     return RenameFormatCommand(devices, rename, err);
+                   }});
+    all.push_back({DeleteUsage(deleting), [&](const ParsedArguments& parsed) {
+                     TakeNameOperand("delete", parsed.operands, deleting);
+                     return DeleteFormatCommand(devices, deleting, err);
+                   }});
+    all.push_back({ShowUsage(show), [&](const ParsedArguments& parsed) {
+                     TakeNameOperand("show", parsed.operands, show);
+                     return ShowFormatCommand(devices, show, out, err);
+                   }});
   }
 };
 
@@ -60,8 +81,12 @@ std::string UsageText() {
   ListOptions list;
   PrintOptions print;
   ExportOptions exporting;
-  const std::vector<CommandUsage> commands = {ListUsage(list), PrintUsage(print),
-                                              ExportUsage(exporting)};
+  SaveOptions save;
+  RenameOptions rename;
+  NameOptions name;
+  const std::vector<CommandUsage> commands = {
+      ListUsage(list), PrintUsage(print),   ExportUsage(exporting), SaveUsage(save),
+      ShowUsage(name), RenameUsage(rename), DeleteUsage(name)};
   const std::string lead = "usage: ";
   const std::string indent(lead.size(), ' ');
   std::string text = lead + "kalvor2                 start the screens\n";

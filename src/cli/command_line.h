@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ struct CommandLineDevices {
   // there and replace is false. Throws std::exception whose text names the
   // path and the reason. Never leaves part of a file.
   std::function<bool(const std::string& path, std::string_view bytes, bool replace)> writeFile{};
+  // Sets up the PDF printer for print --output: every job to the PDF file at
+  // path, whatever the settings name as the printer. std::nullopt when
+  // something stands at path and replace is false. Throws as printer does.
+  std::function<std::optional<CommandLinePrinter>(const std::string& path, bool replace)> pdfFile{};
 };
 
 // Runs the command of the arguments (without the program's name) and returns

@@ -5,6 +5,7 @@
 
 #include "cli/headless.h"
 #include "cli/list_command.h"
+#include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/print_worksheets.h"
@@ -12,22 +13,13 @@
 #include "records/failure.h"
 #include "screen/text_screen.h"
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 CommandUsage PrintUsage(PrintOptions& into) {
-  return {
+  CommandUsage usage{
       "print",
       "NAME",
       "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
-      "then the answer sheet, as the screens print it",
+      "then the answer sheet, as the screens print it; without NAME, the format\n"
+      "that --type, --across, --down, --digits and --ranges give (not saved)",
       {
           NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
                        [&into](std::uint64_t n) { into.pages = static_cast<std::int16_t>(n); }),
@@ -48,10 +40,28 @@ CommandUsage PrintUsage(PrintOptions& into) {
           NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
                        "draw the problems of an earlier job again",
                        [&into](std::uint64_t seed) { into.seed = seed; }),
+          ValueOption("--output", "FILE",
+                      "the job as the PDF file FILE, whatever the printer of the\n"
+                      "settings",
+                      [&into](const std::string& file) {
+                        if (file.empty()) throw UsageError{"--output wants a file name"};
+                        into.output = file;
+                      }),
+          Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
       }};
+  // Without NAME: a format of these values, printed and not saved.
+  for (Option& option : FormatValueOptions(into.values)) usage.options.push_back(option);
+  usage.operands = "[NAME]";
+  return usage;
 }
 
 void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into) {
+  if (into.values.AnyGiven()) {
+    if (!operands.empty()) {
+      throw UsageError{"print takes a NAME or the format's values (--type ...), not both"};
+    }
+    return;
+  }
   if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
   if (operands.size() > 1) {
     throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
@@ -62,27 +72,13 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(devices.disk);
-  if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
-    return exit_status::kFailed;
+  WorksheetFormat format;
+  if (options.values.AnyGiven()) {
+    format = FormatFromValues(options.values);
+  } else if (const int status = FindSavedFormat(devices.disk, options.name, format, err);
+             status != exit_status::kDone) {
+    return status;
   }
-  // The program's own name search: the first record whose name, without its
-  // outer blanks, is the name exactly.
-  const WorksheetFormat* found = nullptr;
-  for (const FormatRecord& record : contents.records) {
-    if (Trimmed(record.format.name) == options.name) {
-      found = &record.format;
-      break;
-    }
-  }
-  if (found == nullptr) {
-    err << "kalvor2: no saved format named " << Quoted(options.name) << " in " << kFormatFileName
-        << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
-    return exit_status::kNoRecord;
-  }
-  const WorksheetFormat& format = *found;
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
     err << "kalvor2: the format " << Quoted(options.name)
@@ -90,14 +86,24 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     return exit_status::kCannotDraw;
   }
   if (options.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(options.name)
+    err << "kalvor2: --form missing is not offered for "
+        << (options.values.AnyGiven() ? std::string("this format") : Quoted(options.name))
         << " (a Comparison, or 5 across with a two-digit number)\n";
     return exit_status::kUsage;
   }
 
   std::optional<CommandLinePrinter> printer;
   try {
-    printer.emplace(devices.printer());
+    if (options.output.empty()) {
+      printer.emplace(devices.printer());
+    } else {
+      std::optional<CommandLinePrinter> file = devices.pdfFile(options.output, options.force);
+      if (!file) {
+        err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+        return exit_status::kFailed;
+      }
+      printer.emplace(*file);
+    }
   } catch (const std::exception& e) {
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;

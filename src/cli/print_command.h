@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/format_values.h"
 #include "cli/options.h"
 
 struct PrintOptions {
@@ -19,11 +20,16 @@ struct PrintOptions {
   bool mixedRight = false;
   bool answers = true;
   std::optional<std::uint64_t> seed;  // none: drawn from the clock as the screens do
+  // The format's own values instead of a NAME: printed, never saved.
+  FormatValues values;
+  std::string output;  // a PDF file instead of the printer of the settings
+  bool force = false;  // --output may replace an existing file
 };
 
 // The usage and option table of print, applied to into.
 CommandUsage PrintUsage(PrintOptions& into);
-// Takes NAME from the operands; UsageError when there is none or more.
+// Takes NAME from the operands, or the format's values without one;
+// UsageError when there is neither, more than one NAME, or both.
 void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,

@@ -20,6 +20,7 @@ std::string OddFile() {
 
 // The rows of the fixture, as the table shows them (NAME column 9 wide).
 const std::string kHeader =
+    "D1-D4, RANGE1-RANGE4: numerator 1, numerator 2, denominator 1, denominator 2\n"
     "NAME       TYPE            ACROSS  DOWN  D1  D2  D3  D4  RANGE1  RANGE2  RANGE3  RANGE4\n";
 const std::string kWeek =
     "WEEK 3     Addition             4     5   1   2   1   2  1-9     10-99   1-9     10-99\n";
@@ -126,7 +127,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, UsageText());
   }
-  EXPECT_NE(UsageText().find("kalvor2 print NAME"), std::string::npos);
+  EXPECT_NE(UsageText().find("kalvor2 print [NAME]"), std::string::npos);
   CliFixture cli;
   const CliRun version = cli.Run({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -29,12 +29,16 @@ class PdfPrinter : public OutputPrinter {
   // Drops the job: nothing of it is written.
   void CancelJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
+  // Every job to that one file instead of a new name in the folder (print
+  // --output): never over a file that stands there unless replace is set.
+  void WriteJobsTo(std::string file, bool replace);
 
  private:
   void OpenTemporary();
   void DropTemporary();
   [[noreturn]] void NotReady(const std::string& what, const std::string& path, int error);
   std::string WriteJobFile();
+  std::string NameTheFile();
 
   std::string folder_;
   Paper paper_;
@@ -48,4 +52,6 @@ class PdfPrinter : public OutputPrinter {
   int fd_ = -1;
   std::string note_;
   std::vector<std::string> filesMade_;
+  std::string file_;  // WriteJobsTo's file, or empty
+  bool replace_ = false;
 };
