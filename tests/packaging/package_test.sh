@@ -6,6 +6,8 @@
 # and the launcher inside a real 80 x 25 terminal (tmux), starting the program
 # in its own folder of a home folder made for the test.
 # Usage: package_test.sh BUILD-FOLDER   (exit 77: skipped, a tool is missing)
+# cpack first builds everything of the build folder, as it always does: after
+# scripts/test's build that is nothing, on a folder half built it is a while.
 set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
