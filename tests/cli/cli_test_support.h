@@ -25,6 +25,8 @@ struct CliFixture {
   // Set to make the printer fail to set up (as a malformed KALVOR2.INI does).
   std::string printerSetupFault;
   int printerSetups = 0;
+  // The files print --output was given, in order.
+  std::vector<std::string> outputFiles;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
@@ -43,6 +45,14 @@ struct CliFixture {
           // the program's lie in the current folder.
           const std::string where = path.rfind('/', 0) == 0 ? path : t.disk.PathOf(path).string();
           return WriteWholeFile(where, bytes, replace);
+        },
+        // --output: the capturing printer stands for the file, which is
+        // refused where one stands.
+        [this](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
+          ++printerSetups;
+          if (!replace && t.disk.Exists(path)) return std::nullopt;
+          outputFiles.push_back(path);
+          return CommandLinePrinter{t.printer, path, {}};
         }};
     std::ostringstream out;
     std::ostringstream err;

@@ -268,3 +268,54 @@ TEST(ShowCommand, WhatTheViewShows) {
   }
 }
 }  // namespace
+
+namespace {
+// print without NAME draws and prints exactly what a saved format of the
+// same values prints with the same seed, and saves nothing.
+TEST(PrintFromValues, PrintsAsTheSavedFormatAndSavesNothing) {
+  const std::vector<std::string> values = {
+      "--type", "subtraction", "--across", "3",        "--down",
+      "4",      "--digits",    "1,1,1,1",  "--ranges", "1-9,1-9,6-6,6-6"};
+  CliFixture saved;
+  std::vector<std::string> save = {"save", "sixths"};
+  save.insert(save.end(), values.begin(), values.end());
+  ASSERT_EQ(saved.Run(save).status, 0);
+  const CliRun fromName =
+      saved.Run({"print", "sixths", "--pages", "2", "--seed", "77", "--output", "a.pdf"});
+  ASSERT_EQ(fromName.status, 0) << fromName.err;
+
+  CliFixture unsaved;
+  std::vector<std::string> print = {"print", "--pages", "2", "--seed", "77", "--output", "a.pdf"};
+  print.insert(print.end(), values.begin(), values.end());
+  const CliRun fromValues = unsaved.Run(print);
+  ASSERT_EQ(fromValues.status, 0) << fromValues.err;
+  ASSERT_EQ(unsaved.t.printer.jobs.size(), 1u);
+  EXPECT_EQ(unsaved.t.printer.jobs, saved.t.printer.jobs);
+  EXPECT_FALSE(unsaved.t.disk.Exists(kFormatFileName));
+  EXPECT_EQ(unsaved.outputFiles, std::vector<std::string>{"a.pdf"});
+
+  // Both a NAME and values, or values the screens refuse: a usage error.
+  print.push_back("sixths");
+  EXPECT_EQ(unsaved.Run(print).FirstErrorLine(),
+            "kalvor2: print takes a NAME or the format's values (--type ...), not both");
+  const CliRun refused = unsaved.Run({"print", "--type", "Addition", "--across", "3", "--down", "3",
+                                      "--digits", "1,1,1,1", "--ranges", "5-1,1-9,1-9,1-9"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.FirstErrorLine(),
+            "kalvor2: --ranges: range 1: The min is greater than the max (please reselect)");
+  EXPECT_EQ(unsaved.t.printer.jobs.size(), 1u);
+}
+
+TEST(PrintFromValues, OutputNeverOverAFileWithoutForce) {
+  CliFixture cli;
+  cli.WriteDataFile(kWeek);
+  cli.t.disk.WriteAll("sheet.pdf", "mine");
+  CliRun run = cli.Run({"print", "WEEK 3", "--output", "sheet.pdf"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.FirstErrorLine(), "kalvor2: \"sheet.pdf\" already exists (--force replaces it)");
+  EXPECT_TRUE(cli.t.printer.jobs.empty());
+  run = cli.Run({"print", "WEEK 3", "--output", "sheet.pdf", "--force"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(cli.t.printer.jobs.size(), 1u);
+}
+}  // namespace
