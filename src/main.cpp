@@ -103,8 +103,16 @@ int RunCommand(int argc, char** argv) {
         printer = std::move(pdf);
         return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); }};
       }};
-  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
-                        std::cerr);
+  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices,
+                                    std::cout, std::cerr);
+  // Why the printer failed, in its system's words (the spooler's reason, the
+  // device's error), after the command's own line.
+  if (printer) {
+    for (const std::string& trouble : printer->Troubles()) {
+      std::cerr << "kalvor2: " << Printable(trouble) << "\n";
+    }
+  }
+  return status;
 }
 }  // namespace
 

@@ -38,6 +38,11 @@ std::optional<std::string> FormatNameFault(std::string_view name) {
   return std::nullopt;
 }
 
+void ShowNamePrompt(Machine& m) {
+  WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
+          "  Input Name (max of" + NumberItem(20) + "characters)");
+}
+
 std::string InputFormatName(Machine& m) {
   for (;;) {
     WriteAt(m.screen, 23, 30, pc_color::kBlue, pc_color::kCyan, "<");

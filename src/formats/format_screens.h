@@ -38,6 +38,8 @@ std::optional<std::string> FormatNameFault(std::string_view name);
 // Asks a question answered by a typed line (echoed, ended by Enter) at row,
 // column in black on light grey until the answer is "Y" or "N"; returns it.
 std::string AskYesNoLine(Machine& m, int row, int column, std::string_view question);
+// The prompt above the name entry, on row 22.
+void ShowNamePrompt(Machine& m);
 // The name entry of the save dialog: a field of 20 on row 23 from column 30;
 // returns the typed name without outer blanks, never empty.
 std::string InputFormatName(Machine& m);

@@ -3,22 +3,26 @@
 #include "records/machine.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
-#include "screen/number_text.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
+namespace {
+// Blanks the question rows 22 and 23 up to their last two columns.
+void ClearQuestionRows(Machine& m) {
+  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+}
+}  // namespace
+
 void RenameFormat(Machine& m, const SelectedFormat& selected) {
   for (;;) {
-    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    ClearQuestionRows(m);
     FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
     WriteAt(m.screen, 23, 30, pc_color::kBlack, pc_color::kLightGrey, Blanks(50));
-    WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
-            "  Input Name (max of" + NumberItem(20) + "characters)");
+    ShowNamePrompt(m);
     const std::string newName = InputFormatName(m);
     m.screen.MoveCursor(22, 1, false);
-    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    ClearQuestionRows(m);
 
     const int lengths = static_cast<int>(selected.name.size() + newName.size());
     const std::string answer =
@@ -53,15 +57,13 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     } while (k != key::kEnter && k != key::kEsc);
     if (k == key::kEsc) break;
   }
-  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  ClearQuestionRows(m);
   FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
   m.AbortFlag = AbortState::kNone;
 }
 
 void DeleteFormat(Machine& m, const SelectedFormat& selected) {
-  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  ClearQuestionRows(m);
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
   std::string k;
   do {
@@ -71,8 +73,7 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
   } while (k != "Y" && k != "N");
 
   if (k == "Y") {
-    WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-    WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+    ClearQuestionRows(m);
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kDelete;
@@ -81,7 +82,6 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
       RewriteFormatFile(m, rule);
     }
   }
-  WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
-  WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
+  ClearQuestionRows(m);
   m.AbortFlag = AbortState::kNone;
 }

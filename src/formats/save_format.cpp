@@ -4,7 +4,6 @@
 #include "formats/format_screens.h"
 #include "records/machine.h"
 #include "screen/draw.h"
-#include "screen/number_text.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
@@ -31,8 +30,7 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
 void SaveFormat(Machine& m, const WorksheetFormat& format) {
   FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
   WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
-  WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
-          "  Input Name (max of" + NumberItem(20) + "characters)");
+  ShowNamePrompt(m);
   const std::string name = InputFormatName(m);
   WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));

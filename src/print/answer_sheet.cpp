@@ -57,10 +57,7 @@ void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height
   s.WriteText("To print answers");
   s.MoveCursor(top + 2, left + 4);
   s.WriteText("Set to top of form");
-  s.MoveCursor(top + 4, left + 4);
-  s.WriteText("<Enter> to print");
-  s.MoveCursor(top + 5, left + 4);
-  s.WriteText("<Esc> to exit");
+  WritePrintOrExit(s, top, left);
   s.MoveCursor(top + 3, left + 4);
   s.WriteText(Blanks(17));
 }

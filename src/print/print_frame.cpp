@@ -23,6 +23,10 @@ void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int hei
   s.SetColors(pc_color::kBlack, boxColor);
   s.MoveCursor(top + 3, left + 3);
   s.WriteText("Set to top of form");
+  WritePrintOrExit(s, top, left);
+}
+
+void WritePrintOrExit(TextScreen& s, int top, int left) {
   s.MoveCursor(top + 4, left + 4);
   s.WriteText("<Enter> to print");
   s.MoveCursor(top + 5, left + 4);
@@ -73,40 +77,28 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
   }
   WriteProgressTexts(m, left, page);
 
-  int abandoned = 0;
   const std::string label = PageLabel(problemType, page);
+  m.AbortFlag = AbortState::kNone;
+  out.EndLine();
+  if (m.AbortFlag == AbortState::kAbandoned) return 1;
+  WriteProgressTexts(m, left, page);
+  out.EndLine();
   if (kind == PageKind::kWorksheet) {
-    m.AbortFlag = AbortState::kNone;
-    out.EndLine();
-    if (m.AbortFlag == AbortState::kAbandoned) {
-      abandoned = 1;
-      return abandoned;
-    }
-    WriteProgressTexts(m, left, page);
-    out.EndLine();
-    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return 0;
     out.PrintBlanks(6);
     out.PrintText(label);
     if (ParseProblemType(problemType) == ProblemType::kComparison) {
       out.PrintBlanks(4);
       out.PrintText("<, =, or >");
     }
-    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return 0;
     out.MoveToColumn(50);
     out.PrintText("___________________________");
     out.EndLine();
-    if (m.AbortFlag == AbortState::kAbandoned) return abandoned;
+    if (m.AbortFlag == AbortState::kAbandoned) return 0;
     out.EndLine();
     out.EndLine();
   } else {
-    m.AbortFlag = AbortState::kNone;
-    out.EndLine();
-    if (m.AbortFlag == AbortState::kAbandoned) {
-      abandoned = 1;
-      return abandoned;
-    }
-    WriteProgressTexts(m, left, page);
-    out.EndLine();
     out.PrintBlanks(5);
     out.PrintText("ANSWER SHEET");
     out.PrintBlanks(2);
@@ -114,7 +106,7 @@ int StartPrintedPage(Machine& m, PrinterStream& out, const std::string& problemT
     out.EndLine();
     out.EndLine();
   }
-  return abandoned;
+  return 0;
 }
 
 Spacing PageSpacing(int downCount) {

@@ -11,6 +11,7 @@
 
 struct Machine;
 class PrinterStream;
+class TextScreen;
 
 // What printing needs to know about the screen that started it. The screen
 // builds it: the Create flow prints in boxes at column 3, the format view at
@@ -25,6 +26,8 @@ struct PrintOrigin {
 // The turn-on-printer prompt box; the caller then reads Enter or Esc.
 void ShowPrintWorksheetsPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                                int boxColor);
+// The prompt boxes' last two lines, "<Enter> to print" and "<Esc> to exit".
+void WritePrintOrExit(TextScreen& s, int top, int left);
 // "waiting for printer" on row 25, and its removal.
 void ShowPrintStatus(Machine& m);
 void ClearPrintStatus(Machine& m);

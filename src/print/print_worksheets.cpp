@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "print/answer_sheet.h"
 #include "print/print_frame.h"
@@ -25,19 +26,32 @@ bool AskedYes(Machine& m) {
   }
 }
 
-void AskPrintAsShown(Machine& m, int left) {
-  TextScreen& s = m.screen;
+// The box of a yes/no question about the printed form, left in its text
+// colours.
+void DrawQuestionBox(TextScreen& s, int left) {
   DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
   s.SetColors(pc_color::kBlack, pc_color::kCyan);
-  s.MoveCursor(17, left + 3);
-  s.WriteText("Print as shown Y/N ?");
+}
+
+// The example under a question, on three rows: numerators, the line after
+// "e.g.", denominators.
+void WriteExample(TextScreen& s, int left, std::string_view numerators, std::string_view line,
+                  std::string_view denominators) {
   s.MoveCursor(19, left + 8);
-  s.WriteText(" 2   ?   5");
+  s.WriteText(numerators);
   s.MoveCursor(20, left + 2);
   s.WriteText("e.g. ");
-  s.WriteText("  - + - = -");
+  s.WriteText(line);
   s.MoveCursor(21, left + 8);
-  s.WriteText(" 3   6   6");
+  s.WriteText(denominators);
+}
+
+void AskPrintAsShown(Machine& m, int left) {
+  TextScreen& s = m.screen;
+  DrawQuestionBox(s, left);
+  s.MoveCursor(17, left + 3);
+  s.WriteText("Print as shown Y/N ?");
+  WriteExample(s, left, " 2   ?   5", "  - + - = -", " 3   6   6");
 }
 
 }  // namespace
@@ -45,8 +59,7 @@ void AskPrintAsShown(Machine& m, int left) {
 void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& side) {
   TextScreen& s = m.screen;
   const int left = origin.boxColumn;
-  DrawBox(s, 16, left, 25, 6, pc_color::kBlue, pc_color::kCyan);
-  s.SetColors(pc_color::kBlack, pc_color::kCyan);
+  DrawQuestionBox(s, left);
   s.MoveCursor(17, left + 1);
   s.WriteText("Print ");
   s.SetColors(pc_color::kCyan, pc_color::kBlue);
@@ -55,13 +68,7 @@ void AskMixedFraction(Machine& m, const PrintOrigin& origin, const std::string& 
   s.WriteText(" fraction as");
   s.MoveCursor(18, left + 1);
   s.WriteText("a mixed fraction Y/N ?");
-  s.MoveCursor(19, left + 8);
-  s.WriteText(" 9     4");
-  s.MoveCursor(20, left + 2);
-  s.WriteText("e.g.  ");
-  s.WriteText(" - = 1 -");
-  s.MoveCursor(21, left + 8);
-  s.WriteText(" 5     5");
+  WriteExample(s, left, " 9     4", "  - = 1 -", " 5     5");
 }
 
 namespace {

@@ -145,8 +145,11 @@ TEST(PullDown, ClosingKeysSetTheFlag) {
   };
   for (const Case& c : cases) {
     Desk d;
-    d.onAction = [&](int) { d.flag = d.flag == 1 ? 0 : 1; };
-    d.flag = static_cast<std::int16_t>(1 - c.flag);
+    // The flag holds the other value before the pull-down and again after
+    // each item, so only the closing key can leave the expected one.
+    const auto other = static_cast<std::int16_t>(1 - c.flag);
+    d.onAction = [&](int) { d.flag = other; };
+    d.flag = other;
     EXPECT_TRUE(d.Run(kWorksheets, kWorksheetItems, c.keys));
     EXPECT_EQ(d.flag, c.flag);
     EXPECT_TRUE(d.tm.keyboard.Empty());

@@ -62,15 +62,26 @@ PageLog $dir/log/page_log
 User lp
 Group lp
 SystemGroup root
-PeerCred off
 Printcap $dir/state/printcap
 CONF
+    # PeerCred off: a job from root over the local socket is not signed in
+    # by its peer's credentials, so that "kvpassword" really asks. A cupsd
+    # older than Debian's 2.4.2-3+deb12u10 does not know the directive and
+    # would not start with it, so it is written only where cupsd takes it.
+    printf 'PeerCred off\n' >"$dir/peercred.conf"
+    printf 'Listen %s/probe.sock\n' "$dir" >"$dir/probe.conf"
+    if cupsd -t -c "$dir/probe.conf" -s "$dir/peercred.conf" >/dev/null 2>&1; then
+      echo "PeerCred off" >>"$dir/cups-files.conf"
+    fi
+    rm -f "$dir/peercred.conf" "$dir/probe.conf"
     cat > "$dir/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 Browsing No
 WebInterface No
 LogLevel info
 DefaultAuthType None
+# Small enough that a test can send a job that the server stops taking.
+MaxRequestSize 4m
 <Location />
   Order allow,deny
   Allow all

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "records/failure.h"
 #include "screen/keys.h"
@@ -65,11 +66,20 @@ std::function<void()> FailingStep(TestMachine& t, int code, int& calls) {
 TEST(ErrorDialogs, EachSetShowsItsDialogForEachCode) {
   for (const Expected& e : kDialogs) {
     TestMachine t;
+    std::string shown;
+    bool lightGreyOnRed = false;
+    t.keyboard.onKey = [&] {
+      if (!shown.empty()) return;
+      shown = TextAt(t.screen, e.row, e.column, static_cast<int>(std::string(e.text).size()));
+      lightGreyOnRed = ColorsAre(t.screen, e.row, e.column, 3, 7, 4);
+    };
     t.keyboard.Press(key::kEsc);
     int calls = 0;
     Guarded(t.m, e.set, FailingStep(t, e.code, calls));
-    // The dialog text was drawn light grey on red; given back or left as the
-    // dialog's rule says, its keys have been read.
+    // The device's failure brought up this set's dialog for the code, light
+    // grey on red, and its key was read.
+    EXPECT_EQ(shown, e.text) << "code " << e.code;
+    EXPECT_TRUE(lightGreyOnRed) << e.code;
     EXPECT_TRUE(t.keyboard.Empty()) << e.code;
     EXPECT_EQ(calls, 1) << "Esc abandons the step, code " << e.code;
     EXPECT_EQ(t.m.AbortFlag, e.code == 55 ? AbortState::kOntoItself : AbortState::kAbandoned)

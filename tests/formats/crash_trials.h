@@ -2,7 +2,7 @@
 // over and over and is killed at a random moment; every time, the file must
 // hold one complete version, never a part of one and never nothing.
 //
-// The normal test run makes a few trials of each operation; set
+// The normal test run makes a dozen trials of each operation; set
 // KV_CRASH_TRIALS (scripts/crash-test does) for a long run of that many
 // trials per operation.
 #pragma once
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,8 +112,28 @@ struct CrashFigures {
   std::vector<int> seen;  // trials that left each version
 };
 
-// Times one cycle, then kills `trials` children at random moments within
-// one and a half cycles and checks the file after each.
+// Kills one child at `delay` microseconds into its cycles and returns the
+// version the file then holds (versions.size() when it holds none of them).
+inline std::size_t KillAfter(const CrashKind& kind, const std::filesystem::path& dir, long delay) {
+  const pid_t child = fork();
+  if (child == 0) RunCycles(kind, dir.string(), 0);
+  std::this_thread::sleep_for(std::chrono::microseconds(delay));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << kind.name << ": the process stopped by itself";
+  const std::string now = ReadFileBytes(dir / kind.file);
+  std::size_t version = 0;
+  while (version < kind.versions.size() && kind.versions[version] != now) ++version;
+  return version;
+}
+
+// Times one cycle, then kills `trials` children at moments spread over one
+// and a half cycles and checks the file after each. A run that saw only one
+// version would prove nothing about the replacement (an operation that
+// never replaced the file would pass), so the trials go on, at random
+// moments, until a second version has shown up or three times as many
+// trials have passed.
 inline CrashFigures RunCrashTrials(const CrashKind& kind, int trials, unsigned seed) {
   char pattern[] = "/tmp/kv_crash_XXXXXX";
   EXPECT_NE(mkdtemp(pattern), nullptr);
@@ -134,22 +155,23 @@ inline CrashFigures RunCrashTrials(const CrashKind& kind, int trials, unsigned s
                                            .count());
 
   std::mt19937 random(seed);
-  for (int round = 0; round < trials; ++round) {
-    const pid_t child = fork();
-    if (child == 0) RunCycles(kind, dir.string(), 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<long>(500, std::max(1000L, cycle * 3 / 2))(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status)) << kind.name << ": the process stopped by itself";
-    const std::string now = ReadFileBytes(dir / kind.file);
-    std::size_t version = 0;
-    while (version < kind.versions.size() && kind.versions[version] != now) ++version;
+  const long span = std::max(1000L, cycle * 3 / 2);
+  const long slot = std::max(1L, span / std::max(1, trials));
+  const auto versionsSeen = [&figures] {
+    return std::count_if(figures.seen.begin(), figures.seen.end(), [](int n) { return n > 0; });
+  };
+  for (int round = 0; round < trials * 3; ++round) {
+    if (round >= trials && versionsSeen() >= 2) break;
+    // The planned trials each take their own slot of the span; the extra
+    // ones anywhere in it.
+    const long delay = round < trials ? 500 + round * slot +
+                                            std::uniform_int_distribution<long>(0, slot - 1)(random)
+                                      : std::uniform_int_distribution<long>(500, span)(random);
+    const std::size_t version = KillAfter(kind, dir, delay);
     if (version == kind.versions.size()) {
       ++figures.torn;
       ADD_FAILURE() << kind.name << ", trial " << round << ": " << kind.file << " holds "
-                    << now.size() << " bytes, no complete version";
+                    << ReadFileBytes(dir / kind.file).size() << " bytes, no complete version";
       break;
     }
     ++figures.seen[version];
@@ -165,10 +187,13 @@ inline CrashFigures RunCrashTrials(const CrashKind& kind, int trials, unsigned s
 
 // The trials of each kind in turn (see CrashTrialCount), from one seed on.
 inline void ExpectCompleteAfterKills(const std::vector<CrashKind>& kinds, unsigned seed) {
-  const int trials = CrashTrialCount(5);
+  const int trials = CrashTrialCount(12);
   for (const CrashKind& kind : kinds) {
     const CrashFigures figures = RunCrashTrials(kind, trials, seed++);
-    EXPECT_EQ(figures.trials, trials) << kind.name;
+    EXPECT_GE(figures.trials, trials) << kind.name;
     EXPECT_EQ(figures.torn, 0) << kind.name;
+    const auto versionsLeft =
+        std::count_if(figures.seen.begin(), figures.seen.end(), [](int n) { return n > 0; });
+    EXPECT_GE(versionsLeft, 2) << kind.name << ": every kill left the same version";
   }
 }

@@ -10,9 +10,17 @@
 namespace {
 
 TEST(FormatCodec, WritesTheDocumentedLine) {
-  EXPECT_EQ(
-      EncodeFormatLine(MakeFormat("WEEK 3")),
-      "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"");
+  const std::string documented =
+      "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"";
+  EXPECT_EQ(EncodeFormatLine(MakeFormat("WEEK 3")), documented);
+  // The tests' own writing of a line says the same.
+  EXPECT_EQ(Line(MakeFormat("WEEK 3")), documented + "\r\n");
+  WorksheetFormat halves = MakeFormat("halves", "Subtraction", 3, 10, {0, 1, 1, 1, 1});
+  halves.ranges = {NumberRange{}, {" 2", "9"}, {"1", " 8"}, {"2", "2"}, {"2", "2"}};
+  EXPECT_EQ(Line(halves),
+            "\"halves\",\"Subtraction\",3,10,1,1,1,1,\" 2\",\"9\",\"1\",\" "
+            "8\",\"2\",\"2\",\"2\",\"2\"\r\n");
+  EXPECT_EQ(EncodeFormatLine(halves) + "\r\n", Line(halves));
   WorksheetFormat negative = MakeFormat("n");
   negative.acrossCount = -32768;
   negative.downCount = 32767;
@@ -194,8 +202,12 @@ TEST_F(DataFile, FindComparesTrimmedStoredNamesExactly) {
 
 TEST_F(DataFile, AppendCreatesTheFileAndAddsOneLine) {
   AppendFormat(m, MakeFormat("one"));
-  AppendFormat(m, MakeFormat("two"));
-  EXPECT_EQ(Read(), FileOf({"one", "two"}));
+  AppendFormat(m, MakeFormat("two", "Comparison", 5, 3, {0, 2, 2, 2, 2}));
+  EXPECT_EQ(
+      Read(),
+      "\"one\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n"
+      "\"two\",\"Comparison\",5,3,2,2,2,2,\"10\",\"99\",\"10\",\"99\",\"10\",\"99\",\"10\","
+      "\"99\"\r\n");
 }
 
 TEST_F(DataFile, AppendNeverJoinsALastLineWithoutLineEnd) {
@@ -282,7 +294,29 @@ TEST_F(DataFile, RenameKeepsThePlaceInTheFile) {
   rule.name = "b";
   rule.newName = "B2";
   RewriteFormatFile(m, rule);
-  EXPECT_EQ(Read(), FileOf({"a", "B2", "c"}));
+  EXPECT_EQ(
+      Read(),
+      "\"a\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n"
+      "\"B2\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n"
+      "\"c\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n");
+}
+
+TEST_F(DataFile, SortsTheThreeFormatFileByTypeAndByName) {
+  t.disk.WriteAll(kFormatFileName, Fixture("kalvor2_three.dat"));
+  const std::string week3 =
+      "\"WEEK 3\",\"Addition\",4,5,1,2,1,2,\"1\",\"9\",\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"\r\n";
+  const std::string halves =
+      "\"halves\",\"Subtraction\",3,10,1,1,1,1,\" 2\",\"9\",\"1\",\" "
+      "8\",\"2\",\"2\",\"2\",\"2\"\r\n";
+  const std::string mixed =
+      "\"Mixed, "
+      "it's\",\"Comparison\",5,3,2,2,2,2,\"10\",\"99\",\"10\",\"99\",\"10\",\"99\",\"10\","
+      "\"99\"\r\n";
+  ASSERT_EQ(Read(), week3 + halves + mixed);
+  SortFormatFile(m, SortKey::kType);  // A, C, S
+  EXPECT_EQ(Read(), week3 + mixed + halves);
+  SortFormatFile(m, SortKey::kName);  // byte order: capitals first
+  EXPECT_EQ(Read(), mixed + week3 + halves);
 }
 
 // Every guarded step of a rewrite, abandoned with Esc in its dialog, leaves

@@ -19,7 +19,21 @@ inline WorksheetFormat MakeFormat(const std::string& name, const std::string& ty
   return MakeFormat({name, type, across, down, {digits[1], digits[2], digits[3], digits[4]}, {}});
 }
 
-inline std::string Line(const WorksheetFormat& format) { return EncodeFormatLine(format) + "\r\n"; }
+// A record as the data file must hold it, written out here item by item
+// (the name and the type quoted, six numbers, the eight range ends quoted,
+// CR LF) rather than by the codec under test, so that comparing a file with
+// it catches a codec that writes otherwise. FormatCodec.WritesTheDocumentedLine
+// holds it to a literal line.
+inline std::string Line(const WorksheetFormat& format) {
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  std::string line = quoted(format.name) + "," + quoted(format.problemType) + "," +
+                     std::to_string(format.acrossCount) + "," + std::to_string(format.downCount);
+  for (std::size_t k = 1; k <= 4; ++k) line += "," + std::to_string(format.digits[k]);
+  for (std::size_t k = 1; k <= 4; ++k) {
+    line += "," + quoted(format.ranges[k].min) + "," + quoted(format.ranges[k].max);
+  }
+  return line + "\r\n";
+}
 
 // A data file of the given names, all "Addition" formats.
 inline std::string FileOf(const std::vector<std::string>& names) {

@@ -136,7 +136,24 @@ TEST_F(PrintedList, MalformedRecordsPrintWithoutHarm) {
   ASSERT_EQ(t.printer.jobs.size(), 1u);
   // Eleven records of two lines each under the heading; a long item pushes
   // the rest of its line onto the next one.
-  EXPECT_GE(SplitPrintedLines(t.printer.jobs[0]).size(), 8u + 22u);
+  const std::vector<std::string> lines = SplitPrintedLines(t.printer.jobs[0]);
+  ASSERT_GE(lines.size(), 8u + 22u);
+  // The heading and the records that are whole print as in any file: the
+  // first record, and the last three (a nameless one among them).
+  EXPECT_EQ(lines[2], B(4) + "03-07-1991" + B(18) + "SAVED FORMATS");
+  EXPECT_EQ(lines[8], B(4) + "WEEK 3" + B(17) + "A" + B(3) + " 4 " + B(2) + " 5 " + B(3) + "1-9" +
+                          B(6) + "1-9" + B(6) + "10-99" + B(4) + "10-99");
+  // A record of four items keeps empty ranges for the items it lacks.
+  EXPECT_EQ(lines[10], B(4) + "short" + B(18) + "A" + B(3) + " 4 " + B(2) + " 5 " + B(3) + "-" +
+                           B(8) + "-" + B(8) + "-" + B(8) + "-");
+  const std::size_t n = lines.size();
+  EXPECT_EQ(lines[n - 6], B(27) + "A" + B(3) + " 4 " + B(2) + " 5 " + B(3) + "1-9" + B(6) + "1-9" +
+                              B(6) + "1-9" + B(6) + "1-9");
+  EXPECT_EQ(lines[n - 4], B(4) + "halves" + B(17) + "S" + B(3) + " 3 " + B(2) + " 10 " + B(2) +
+                              " 2-9" + B(5) + "2-2" + B(6) + "1- 8" + B(5) + "2-2");
+  EXPECT_EQ(lines[n - 2], B(4) + "Mixed, it's" + B(12) + "C" + B(3) + " 5 " + B(2) + " 3 " + B(3) +
+                              "10-99" + B(4) + "10-99" + B(4) + "10-99" + B(4) + "10-99");
+  for (const std::size_t blank : {n - 5, n - 3, n - 1}) EXPECT_EQ(lines[blank], "") << blank;
 }
 
 }  // namespace

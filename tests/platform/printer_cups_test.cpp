@@ -19,12 +19,19 @@
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/shared_library.h"
 #include "records/failure.h"
+#include "testkit/pdf_tools.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The trouble starts with `what` and goes on with a reason of CUPS's own.
+bool HasReason(const std::string& trouble, const std::string& what) {
+  return trouble.rfind(what, 0) == 0 && trouble.size() > what.size() + 2 &&
+         trouble.find(": ", what.size()) != std::string::npos;
+}
 
 class PrinterCups : public ::testing::Test {
  protected:
@@ -132,9 +139,9 @@ TEST_F(PrinterCups, PdfJobGoesToTheDefaultQueueAsPdfScaledToFit) {
   EXPECT_EQ(Beside(job, ".title"), "kalvor2-19910307-130500");
   EXPECT_NE(Beside(job, ".options").find("fit-to-page"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(job).substr(0, 5), "%PDF-");
-  EXPECT_NE(CommandOutput("pdfinfo '" + job.string() + "'").find("Pages:           2\n"),
+  EXPECT_NE(PdfCommand("pdfinfo '" + job.string() + "'").find("Pages:           2\n"),
             std::string::npos);
-  const std::string text = CommandOutput("pdftotext -layout '" + job.string() + "' -");
+  const std::string text = PdfCommand("pdftotext -layout '" + job.string() + "' -");
   EXPECT_NE(text.find("A-1"), std::string::npos) << text;
   EXPECT_NE(text.find("A-2"), std::string::npos) << text;
   EXPECT_TRUE(port->FilesMade().empty());
@@ -165,6 +172,11 @@ TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   missing->BeginJob();
   missing->Send("x");
   EXPECT_EQ(FailureCodeOf([&] { missing->EndJob(); }), 25);
+  // The user learns why, in the spooler's words, after "printer not ready".
+  ASSERT_EQ(missing->Troubles().size(), 1u);
+  EXPECT_TRUE(HasReason(missing->Troubles()[0],
+                        "the CUPS printer could not print: queue no-such-queue refused the job"))
+      << missing->Troubles()[0];
 
   // A queue that wants a password refuses the job; nothing is asked on the
   // terminal, where the program's screen is.
@@ -179,14 +191,63 @@ TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   port->BeginJob();
   port->Send("retried page\r\n");
   EXPECT_EQ(FailureCodeOf([&] { port->EndJob(); }), 25);
+  ASSERT_EQ(port->Troubles().size(), 1u);
+  EXPECT_NE(port->Troubles()[0].find("queue kvcapture refused the job: "), std::string::npos)
+      << port->Troubles()[0];
+  // CUPS's own reason for a queue that rejects jobs.
+  EXPECT_NE(port->Troubles()[0].find("not accepting jobs"), std::string::npos)
+      << port->Troubles()[0];
   ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH cupsaccept kvcapture"), 0);
   port->EndJob();  // the dialog's retry
   const fs::path job = WaitForJob(before + 1);
   ASSERT_FALSE(job.empty());
-  EXPECT_NE(CommandOutput("pdftotext '" + job.string() + "' -").find("retried page"),
+  EXPECT_NE(PdfCommand("pdftotext '" + job.string() + "' -").find("retried page"),
             std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(CapturedJobs().size(), before + 1);  // the refused attempt printed nothing
+}
+
+TEST_F(PrinterCups, AJobCutOffMidDocumentPrintsNothingAndSaysWhy) {
+  // Larger than the server takes (its MaxRequestSize): it stops reading
+  // part way through the document.
+  const std::size_t before = CapturedJobs().size();
+  auto port = Port(PrinterKind::kCupsRaw, "kvcapture");
+  port->BeginJob();
+  port->Send(std::string(12u << 20, 'x'));
+  EXPECT_EQ(FailureCodeOf([&] { port->EndJob(); }), 25);
+  ASSERT_EQ(port->Troubles().size(), 1u);
+  EXPECT_TRUE(HasReason(port->Troubles()[0], "the CUPS printer could not print: queue kvcapture"))
+      << port->Troubles()[0];
+  // The half-sent job was cancelled, not printed in part; a small job
+  // after it prints alone.
+  auto next = Port(PrinterKind::kCupsRaw, "kvcapture");
+  next->BeginJob();
+  next->Send("after the cut\r\n");
+  next->EndJob();
+  const fs::path job = WaitForJob(before + 1);
+  ASSERT_FALSE(job.empty());
+  EXPECT_EQ(ReadFileBytes(job), "after the cut\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(CapturedJobs().size(), before + 1);
+}
+
+TEST_F(PrinterCups, NoDefaultDestinationIsPrinterNotReadyAndSaysSo) {
+  // A server whose default queue has gone: made default, then deleted.
+  unsetenv("PRINTER");
+  unsetenv("LPDEST");
+  ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH; lpadmin -p kvgone -E -v kvcapture:/dev/null && "
+                        "lpadmin -d kvgone && lpadmin -x kvgone"),
+            0);
+  auto port = Port(PrinterKind::kCups, "");
+  port->BeginJob();
+  port->Send("x\r\n");
+  const int code = FailureCodeOf([&] { port->EndJob(); });
+  ASSERT_EQ(std::system("PATH=/usr/sbin:$PATH lpadmin -d kvcapture"), 0);
+  EXPECT_EQ(code, 25);
+  ASSERT_EQ(port->Troubles().size(), 1u);
+  EXPECT_TRUE(HasReason(port->Troubles()[0],
+                        "the CUPS printer could not print: no default destination was found"))
+      << port->Troubles()[0];
 }
 
 // A machine without libcups still runs; a CUPS job is "printer not ready"

@@ -226,9 +226,12 @@ TEST(PrinterInterpreter, EachJobStartsAtTopOfFreshSheet) {
   EXPECT_EQ(pages[0].LineText(2), "");
 }
 
-TEST(PrinterInterpreter, EveryByteSurvivesArbitraryInput) {
-  // Any stream at all ends in sheets of the right size without a crash; a
-  // long run of every byte value exercises each state with each byte.
+TEST(PrinterInterpreter, ArbitraryInputNeverKeepsThePrinterFromText) {
+  // A long run of every byte value drives each state with each byte. Ended
+  // at any point of it, no command may go on swallowing what follows: a
+  // real printer's sequences are bounded, so a short run of capital letters
+  // (which end PCL sequences and fill any ESC/P parameters) hands the
+  // printer back to text, and the next line prints.
   std::string noise;
   for (int round = 0; round < 3; ++round) {
     for (int b = 0; b < 256; ++b) {
@@ -237,8 +240,16 @@ TEST(PrinterInterpreter, EveryByteSurvivesArbitraryInput) {
       noise += kEsc;
     }
   }
-  const auto pages = RunJob(noise, false);
-  EXPECT_LE(pages.size(), 20u);
+  const std::string resync(40, 'X');
+  for (std::size_t cut = 0; cut <= noise.size(); cut += 7) {
+    const auto pages = RunJob(noise.substr(0, cut) + resync + "\r\nEND OF NOISE\r\n", false);
+    ASSERT_FALSE(pages.empty()) << cut;
+    bool found = false;
+    for (int line = 0; line < kSheetLines && !found; ++line) {
+      found = pages.back().LineText(line).find("END OF NOISE") != std::string::npos;
+    }
+    EXPECT_TRUE(found) << "the noise cut at byte " << cut << " swallowed the text after it";
+  }
 }
 
 }  // namespace

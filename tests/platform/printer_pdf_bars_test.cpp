@@ -22,6 +22,7 @@
 #include "platform/settings.h"
 #include "records/failure.h"
 #include "screen/cp437.h"
+#include "testkit/pdf_tools.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
@@ -185,9 +186,7 @@ Picture Render(const fs::path& pdf, int page, const fs::path& stem) {
 class PdfBars : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v pdftoppm >/dev/null && command -v pdftotext >/dev/null") != 0) {
-      GTEST_SKIP() << "poppler-utils not installed";
-    }
+    ASSERT_TRUE(RequirePdfTool("pdftoppm") && RequirePdfTool("pdftotext"));
     char pattern[] = "/tmp/kv-bars-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -279,16 +278,16 @@ TEST_F(PdfBars, EveryBarOfEveryLayoutIsOneRuleAndNoOtherDashIsJoined) {
 
     // The dashes stay in the text: the page reads as the printed lines.
     const std::string pageText =
-        CommandOutput("pdftotext -layout -f " + std::to_string(page + 1) + " -l " +
-                      std::to_string(page + 1) + " '" + pdf.string() + "' -");
+        PdfCommand("pdftotext -layout -f " + std::to_string(page + 1) + " -l " +
+                   std::to_string(page + 1) + " '" + pdf.string() + "' -");
     std::string printed;
     for (const std::string& line : lines) printed += Utf8(line) + "\n";
     EXPECT_EQ(Words(pageText), Words(printed));
   }
   // And exactly as the same sheets read without the rules.
   const fs::path plain = Write(pages, BarStyle::kDashes, nullptr);
-  EXPECT_EQ(CommandOutput("pdftotext -layout '" + pdf.string() + "' -"),
-            CommandOutput("pdftotext -layout '" + plain.string() + "' -"));
+  EXPECT_EQ(PdfCommand("pdftotext -layout '" + pdf.string() + "' -"),
+            PdfCommand("pdftotext -layout '" + plain.string() + "' -"));
 }
 
 TEST_F(PdfBars, DashesSettingDrawsNoRuleAndKeepsTheDashesAsPrinted) {

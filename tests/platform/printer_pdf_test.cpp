@@ -19,6 +19,7 @@
 #include "platform/printer/printer_ports.h"
 #include "records/failure.h"
 #include "screen/cp437.h"
+#include "testkit/pdf_tools.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
 
@@ -92,11 +93,11 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
   ASSERT_EQ(port->FilesMade(), std::vector<std::string>{expected.string()});
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kalvor2-19910307-130500.pdf"});
 
-  const std::string info = CommandOutput("pdfinfo '" + expected.string() + "'");
+  const std::string info = PdfCommand("pdfinfo '" + expected.string() + "'");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
 
-  const std::string fonts = CommandOutput("pdffonts '" + expected.string() + "'");
+  const std::string fonts = PdfCommand("pdffonts '" + expected.string() + "'");
   // name, type, encoding, embedded, subset: a subset of the mono font, embedded.
   EXPECT_NE(fonts.find("+DejaVuSansMono "), std::string::npos) << fonts;
   for (const std::string& row : SplitTextLines(fonts)) {
@@ -105,8 +106,7 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
   }
 
   // Every printed line comes back where it stood, page by page.
-  const auto text =
-      SplitTextLines(CommandOutput("pdftotext -layout '" + expected.string() + "' -"));
+  const auto text = SplitTextLines(PdfCommand("pdftotext -layout '" + expected.string() + "' -"));
   std::vector<std::string> nonBlank;
   for (const std::string& line : text) {
     if (line.find_first_not_of(" \f") != std::string::npos) nonBlank.push_back(line);
@@ -116,7 +116,7 @@ TEST_F(PrinterPdf, JobBecomesOneFileWhoseTextAndPagesReadBack) {
     if (line.find_first_not_of(' ') != std::string::npos) printed.push_back(Utf8(line));
   }
   ASSERT_EQ(nonBlank.size(), printed.size())
-      << CommandOutput("pdftotext -layout '" + expected.string() + "' -");
+      << PdfCommand("pdftotext -layout '" + expected.string() + "' -");
   for (std::size_t i = 0; i < printed.size(); ++i) {
     std::string got = nonBlank[i];
     if (!got.empty() && got[0] == '\f') got.erase(0, 1);
@@ -158,9 +158,9 @@ TEST_F(PrinterPdf, SheetGeometryOnLetterAndA4) {
     PrintJob(*port, lines);
     ASSERT_EQ(port->FilesMade().size(), 1u);
     const std::string file = port->FilesMade()[0];
-    EXPECT_NE(CommandOutput("pdfinfo '" + file + "'").find("Page size:       " + c.size),
+    EXPECT_NE(PdfCommand("pdfinfo '" + file + "'").find("Page size:       " + c.size),
               std::string::npos);
-    const std::string bbox = CommandOutput("pdftotext -bbox '" + file + "' -");
+    const std::string bbox = PdfCommand("pdftotext -bbox '" + file + "' -");
     double firstTop = 0;
     double lastTop = 0;
     // Column 1 at the block's left edge, 10 columns to the inch, 6 lines to
@@ -190,9 +190,8 @@ TEST_F(PrinterPdf, JobsOfTheSameSecondGetNumberedNamesAndNothingIsOverwritten) {
   EXPECT_EQ(FolderEntries().size(), 5u);  // no temporary file left behind
   std::ifstream kept(base_ / "printout" / "kalvor2-19910307-130500.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
-  EXPECT_NE(
-      CommandOutput("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
-      std::string::npos);
+  EXPECT_NE(PdfCommand("pdftotext '" + folder + "kalvor2-19910307-130500-3.pdf' -").find("job 2"),
+            std::string::npos);
 }
 
 TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
@@ -210,10 +209,9 @@ TEST_F(PrinterPdf, ControlCodesAloneMakeNoFileButSetBoldForTheNextJob) {
   port->Send("\x1b@\x1bG");
   PrintJob(*port, {"Heavy"});
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  const std::string fonts = CommandOutput("pdffonts '" + port->FilesMade()[0] + "'");
+  const std::string fonts = PdfCommand("pdffonts '" + port->FilesMade()[0] + "'");
   EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
-  EXPECT_EQ(SplitTextLines(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -"))[0],
-            "Heavy");
+  EXPECT_EQ(SplitTextLines(PdfCommand("pdftotext '" + port->FilesMade()[0] + "' -"))[0], "Heavy");
 }
 
 TEST_F(PrinterPdf, FolderThatCannotBeUsedIsPrinterNotReadyBeforeTheFirstPageAndRetryWorks) {
@@ -248,9 +246,8 @@ TEST_F(PrinterPdf, FolderThatCannotBeUsedIsPrinterNotReadyBeforeTheFirstPageAndR
   port->Send("made after the retry\r\n");
   port->EndJob();
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  EXPECT_NE(
-      CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("made after the retry"),
-      std::string::npos);
+  EXPECT_NE(PdfCommand("pdftotext '" + port->FilesMade()[0] + "' -").find("made after the retry"),
+            std::string::npos);
   fs::permissions(base_ / "locked", fs::perms::owner_all);
 }
 
@@ -277,7 +274,7 @@ TEST_F(PrinterPdf, LinkAtTheTemporaryNameIsNotFollowed) {
     PrintJob(*port, {"through no link"});
     ASSERT_EQ(port->FilesMade().size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(port->FilesMade()[0])));
-    EXPECT_NE(CommandOutput("pdftotext '" + port->FilesMade()[0] + "' -").find("through no link"),
+    EXPECT_NE(PdfCommand("pdftotext '" + port->FilesMade()[0] + "' -").find("through no link"),
               std::string::npos);
     EXPECT_EQ(ReadFileBytes(outside), "not the printer's");
     EXPECT_FALSE(fs::exists(base_ / "made-through-the-link"));
@@ -299,9 +296,8 @@ TEST_F(PrinterPdf, JobCutShortKeepsThePagesItHasSoFar) {
   port->EndCutShort();
   ASSERT_EQ(port->FilesMade().size(), 1u);
   const std::string file = port->FilesMade()[0];
-  EXPECT_NE(CommandOutput("pdfinfo '" + file + "'").find("Pages:           2\n"),
-            std::string::npos);
-  const std::string text = CommandOutput("pdftotext '" + file + "' -");
+  EXPECT_NE(PdfCommand("pdfinfo '" + file + "'").find("Pages:           2\n"), std::string::npos);
+  const std::string text = PdfCommand("pdftotext '" + file + "' -");
   EXPECT_NE(text.find("D-1"), std::string::npos) << text;
   EXPECT_NE(text.find("half a second page"), std::string::npos) << text;
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kalvor2-19910307-130500.pdf"});
@@ -348,7 +344,7 @@ TEST_F(PrinterPdf, EveryCodePageGlyphReadsBackAsItsUnicodeCharacter) {
   PrintJob(*port, lines);
   ASSERT_EQ(port->FilesMade().size(), 1u);
   const auto text =
-      SplitTextLines(CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
+      SplitTextLines(PdfCommand("pdftotext -layout '" + port->FilesMade()[0] + "' -"));
   ASSERT_GE(text.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(text[i], Utf8(lines[i])) << i;
 }
@@ -392,9 +388,9 @@ TEST_F(PrinterPdf, JobNoteIsTheSubjectAndEndsWithItsJob) {
   PrintJob(*port, {"page two"});  // a job without a note
   ASSERT_EQ(port->FilesMade().size(), 2u);
   EXPECT_NE(
-      CommandOutput("pdfinfo '" + port->FilesMade()[0] + "'").find("Subject:         seed 1234567"),
+      PdfCommand("pdfinfo '" + port->FilesMade()[0] + "'").find("Subject:         seed 1234567"),
       std::string::npos);
-  EXPECT_EQ(CommandOutput("pdfinfo '" + port->FilesMade()[1] + "'").find("Subject:"),
+  EXPECT_EQ(PdfCommand("pdfinfo '" + port->FilesMade()[1] + "'").find("Subject:"),
             std::string::npos);
 }
 
@@ -409,7 +405,7 @@ TEST_F(PrinterPdf, CancelledJobLeavesNoFileAndTheNextJobIsWhole) {
 
   PrintJob(*port, {"the whole job"});
   ASSERT_EQ(port->FilesMade().size(), 1u);
-  const auto text = CommandOutput("pdftotext -layout '" + port->FilesMade()[0] + "' -");
+  const auto text = PdfCommand("pdftotext -layout '" + port->FilesMade()[0] + "' -");
   EXPECT_EQ(text.find("half a page"), std::string::npos);
   EXPECT_NE(text.find("the whole job"), std::string::npos);
 }

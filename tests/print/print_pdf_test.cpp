@@ -12,6 +12,7 @@
 #include "print_test_support.h"
 #include "screen/cp437.h"
 #include "screen/keys.h"
+#include "testkit/pdf_tools.h"
 #include "testkit/print_origins.h"
 #include "testkit/test_helpers.h"
 
@@ -57,9 +58,7 @@ std::vector<std::string> AsGlyphs(const std::vector<std::string>& lines) {
 }
 
 TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
-  if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0) {
-    GTEST_SKIP() << "poppler-utils not installed";
-  }
+  ASSERT_TRUE(RequirePdfTool("pdftotext") && RequirePdfTool("pdfinfo"));
   const auto format =
       MakeFormat({.type = "Division", .across = 4, .down = 4, .digits = {2, 1, 2, 1}});
   const auto set = UniformSet(format, 2, {75, 20, 9, 2, 25, 6});
@@ -82,9 +81,8 @@ TEST(PrintToPdf, AWholeJobIsOneFileWithTheTextOfThePrintedSheets) {
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), t.disk.Dir() / "printout");
-  EXPECT_NE(CommandOutput("pdfinfo '" + files[0] + "'").find("Pages:           3"),
-            std::string::npos);
-  const auto text = SplitTextLines(CommandOutput("pdftotext -layout '" + files[0] + "' -"));
+  EXPECT_NE(PdfCommand("pdfinfo '" + files[0] + "'").find("Pages:           3"), std::string::npos);
+  const auto text = SplitTextLines(PdfCommand("pdftotext -layout '" + files[0] + "' -"));
   EXPECT_EQ(SheetWords(text, true), SheetWords(AsGlyphs(printed), false));
 }
 

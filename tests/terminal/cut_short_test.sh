@@ -4,6 +4,7 @@
 # PDF, lists it on standard output and still ends by the signal. The fallback
 # dialog's end lists the files made too.
 source "$(dirname "$0")/lib.sh"
+require_pdf_tools
 
 number() { kill -l "$1"; }
 program_stdout="$work/made.txt"

@@ -11,7 +11,7 @@ wait_for "An unanticipated error"
 expect_at 18 10 "An unanticipated error"
 expect_at 19 15 "has occurred"
 expect_at 21 15 "<Esc> to exit"
-press Enter x
+press_taken Enter x
 screen | grep -qF "An unanticipated error" || fail "a key other than Esc closed the fallback dialog"
 press Escape
 expect_restored 1

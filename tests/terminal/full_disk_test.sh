@@ -4,12 +4,11 @@
 # full" dialog comes, Esc leaves KALVOR2.DAT as it was; with space freed and
 # a key pressed the sort is done once more and the file holds every record
 # once, in order. Mounting needs a machine that allows it: where it is not
-# allowed the test says so and passes as skipped.
+# allowed the test reports itself skipped.
 source "$(dirname "$0")/lib.sh"
 
 if ! mount -t tmpfs -o size=512k kv-full-disk "$work" 2>"$work/mount.error"; then
-  echo "SKIPPED: no tmpfs can be mounted here ($(cat "$work/mount.error")); the full disk was not tried"
-  exit 0
+  skip "no tmpfs can be mounted here ($(cat "$work/mount.error")); the full disk was not tried"
 fi
 unmount() {
   tm kill-server >/dev/null 2>&1 || true

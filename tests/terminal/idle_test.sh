@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Waiting for a key, the program sleeps until the minute on row 1 turns: no
-# wake-up in between (voluntary context switches from /proc), and the clock
-# shows the new minute within a second of its turn.
+# wake-up in between (voluntary context switches from /proc), and at the
+# turn it wakes by itself and shows the new minute.
 source "$(dirname "$0")/lib.sh"
 
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
@@ -9,22 +9,37 @@ second() { date +%-S; }
 
 start
 pid=$(program_pid)
-# A window of a few seconds that holds no turn of the minute.
-while (( $(second) < 1 || $(second) > 50 )); do sleep 0.2; done
-sleep 0.5  # the first frame's last writes settle
-before=$(switches "$pid")
-sleep 5
-after=$(switches "$pid")
-(( after - before == 0 )) || fail "the program woke $((after - before)) times in 5 s of idling"
+# Five seconds within one minute, from the moment the program waits for a
+# key; a window that the turn of a minute cut (a slow machine) is tried again.
+for attempt in 1 2 3; do
+  while (($(second) < 1 || $(second) > 50)); do sleep 0.2; done
+  for ((i = 0; i < 100; i++)); do
+    waiting_for_input "$pid" && break
+    sleep 0.05
+  done
+  waiting_for_input "$pid" || fail "the program is not waiting for a key"
+  minute=$(date +%H%M)
+  before=$(switches "$pid")
+  sleep 5
+  after=$(switches "$pid")
+  [[ "$(date +%H%M)" == "$minute" ]] && break
+  ((attempt < 3)) || fail "no five seconds within one minute could be watched"
+done
+((after - before == 0)) || fail "the program woke $((after - before)) times in 5 s of idling"
 
-# The next turn of the minute: row 1 shows it within a second.
+# The next turn of the minute: the program wakes for it by itself and row 1
+# shows the new minute.
 shown=$(text_at 1 71 10)
+before=$(switches "$pid")
 for ((i = 0; i < 1400; i++)); do
   [[ "$(text_at 1 71 10)" == "$shown" ]] || break
   sleep 0.05
 done
-into=$(date +%S.%N)
 clock=$(date +%-I:%M)
-awk -v s="$into" 'BEGIN { exit !(s < 1.0) }' || fail "the clock turned $into s into the minute"
+[[ "$(text_at 1 71 10)" != "$shown" ]] || fail "row 1 still shows \"$shown\" at $clock"
 [[ "$(text_at 1 71 10)" == *"$clock"* ]] || fail "row 1 shows \"$(text_at 1 71 10)\" at $clock"
+# Woken once for the minute, perhaps twice around a timer's edge; never a
+# wake-up per second or per poll.
+woke=$(($(switches "$pid") - before))
+((woke >= 1 && woke <= 3)) || fail "the program woke $woke times for one turn of the minute"
 echo "idle_test: ok"

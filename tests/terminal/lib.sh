@@ -1,6 +1,7 @@
 # Shared by the terminal tests: runs the real program in a private tmux server
 # of 80x25 and reads the screen back. Source it with the program's path as $1.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/pdf_tools.sh"
 export LC_ALL=C.UTF-8  # so that bash counts columns in characters
 
 [[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
@@ -22,6 +23,13 @@ fail() {
   tm capture-pane -p -t "$session" >&2 2>/dev/null || true
   echo "----------------" >&2
   exit 1
+}
+
+# skip REASON: this machine cannot run the test; ctest reports it skipped
+# (SKIP_RETURN_CODE 77), never passed.
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
 }
 
 # Where the program's standard output and error go when set (a file); else
@@ -99,6 +107,54 @@ press() {
     tm send-keys -t "$session" "$k"
     if [[ "$k" == Escape ]]; then sleep 0.2; else sleep 0.1; fi
   done
+}
+
+# The bytes the program has read so far: while it waits for keys, only its
+# input.
+bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$1/io"; }
+
+# key_bytes KEY: the bytes tmux sends for a key name.
+key_bytes() {
+  case $1 in
+    Enter | Escape | Space | Tab | BSpace) echo 1 ;;
+    Up | Down | Left | Right | Home | End | F1 | F2 | F3 | F4) echo 3 ;;
+    NPage | PPage | IC | DC) echo 4 ;;
+    F5 | F6 | F7 | F8 | F9 | F10 | F11 | F12) echo 5 ;;
+    *) echo "${#1}" ;;
+  esac
+}
+
+# True while the program sleeps in its one wait for input (poll or ppoll).
+waiting_for_input() {
+  local call
+  read -r call _ <"/proc/$1/syscall" 2>/dev/null || return 1
+  case $(uname -m) in
+    x86_64) [[ "$call" == 7 || "$call" == 271 ]] ;;
+    aarch64) [[ "$call" == 73 ]] ;;
+    *) return 0 ;;
+  esac
+}
+
+# press_taken KEY...: presses the keys, then waits until the program has read
+# every byte of them and sleeps again in its wait for the next key. What the
+# screen shows then is all that the keys did, however slow the machine: the
+# way to show that a key changed nothing.
+press_taken() {
+  local pid want k i
+  pid=$(program_pid)
+  want=$(bytes_read "$pid")
+  for k in "$@"; do want=$((want + $(key_bytes "$k"))); done
+  press "$@"
+  for ((i = 0; i < 200; i++)); do
+    if (($(bytes_read "$pid") >= want)) && waiting_for_input "$pid"; then
+      # A moment for tmux to draw what the program wrote: a slow tmux can
+      # only hide a change here, never show one that did not happen.
+      sleep 0.1
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the program did not take the keys $* (read $(($(bytes_read "$pid") - want)) bytes short)"
 }
 
 # expect_at ROW COLUMN TEXT: the text stands there (within a few seconds, for

@@ -24,8 +24,8 @@ eventually highlighted Worksheets || fail "Up in the pull-down moved the highlig
 # Right moves along the bar; Left does nothing there.
 press Right
 eventually highlighted Files || fail "Right did not highlight Files"
-press Left Up
-eventually highlighted Files || fail "Left or Up moved the highlight on the bar"
+press_taken Left Up
+highlighted Files || fail "Left or Up moved the highlight on the bar"
 
 # Enter opens Files; Right closes it and highlights the next title only.
 press Enter

@@ -9,7 +9,7 @@ press Right  # Files is current: state to keep
 tm resize-window -t "$session" -x 80 -y 24
 wait_for "It needs 80 columns x 25 rows,"
 wait_for "it has   80 columns x 24 rows."
-press Down Down  # dropped while too small
+press_taken Down Down  # dropped while too small
 
 tm resize-window -t "$session" -x 60 -y 25
 wait_for "it has   60 columns x 25 rows."

@@ -27,6 +27,7 @@ struct CupsApi {
   decltype(&cupsWriteRequestData) writeRequestData;
   decltype(&cupsFinishDocument) finishDocument;
   decltype(&cupsCancelJob2) cancelJob2;
+  decltype(&cupsLastErrorString) lastErrorString;
 };
 
 // Null, with the reason in problem, when libcups cannot be used.
@@ -44,7 +45,8 @@ const CupsApi* Cups(std::string& problem) {
            library.Find("cupsStartDocument", api.startDocument) &&
            library.Find("cupsWriteRequestData", api.writeRequestData) &&
            library.Find("cupsFinishDocument", api.finishDocument) &&
-           library.Find("cupsCancelJob2", api.cancelJob2);
+           library.Find("cupsCancelJob2", api.cancelJob2) &&
+           library.Find("cupsLastErrorString", api.lastErrorString);
   if (!loaded) {
     problem = library.Problem();
     return nullptr;
@@ -121,10 +123,19 @@ void CupsPrinter::Submit(const std::string& document, const std::string& title) 
     NotReady();
   }
   cups->setPasswordCB2(NoPassword, nullptr);
+  // The spooler's own words for a refusal, for the user to read when the
+  // program ends: "printer not ready" alone does not say what to put right.
+  const auto withReason = [cups](const std::string& what) {
+    const char* reason = cups->lastErrorString();
+    return what + (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : "");
+  };
   std::string destination = queue_;
   if (destination.empty()) {
     cups_dest_t* chosen = cups->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (chosen == nullptr) NotReady();
+    if (chosen == nullptr) {
+      Remember(withReason("no default destination was found"));
+      NotReady();
+    }
     destination = chosen->name;
     cups->freeDests(1, chosen);
   }
@@ -137,7 +148,10 @@ void CupsPrinter::Submit(const std::string& document, const std::string& title) 
   const int job =
       cups->createJob(CUPS_HTTP_DEFAULT, destination.c_str(), title.c_str(), optionCount, options);
   cups->freeOptions(optionCount, options);
-  if (job == 0) NotReady();
+  if (job == 0) {
+    Remember(withReason("queue " + destination + " refused the job"));
+    NotReady();
+  }
 
   const char* format = raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
   bool sent = cups->startDocument(CUPS_HTTP_DEFAULT, destination.c_str(), job,
@@ -151,8 +165,12 @@ void CupsPrinter::Submit(const std::string& document, const std::string& title) 
   }
   const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, destination.c_str());
   if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
+    // The reason is read before the cancel, which has a status of its own.
+    const std::string trouble = withReason(
+        "queue " + destination + (sent ? " refused the job" : " did not take the whole job"));
     // A half-delivered job must not print: it would be repeated in full.
     cups->cancelJob2(CUPS_HTTP_DEFAULT, destination.c_str(), job, 0);
+    Remember(trouble);
     NotReady();
   }
 }

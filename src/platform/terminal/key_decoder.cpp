@@ -91,6 +91,16 @@ void KeyDecoder::Reset() {
   continuationBytes_ = 0;
 }
 
+void KeyDecoder::Restart(std::uint8_t byte, double now, std::vector<std::string>& keys) {
+  Reset();
+  started_ = now;
+  Ground(byte, keys);
+}
+
+void KeyDecoder::Gather(std::uint8_t byte) {
+  if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(byte);
+}
+
 std::optional<double> KeyDecoder::Deadline() const {
   if (state_ == State::kGround) return std::nullopt;
   return started_ + (state_ == State::kEscape ? kEscTimeout : kSequenceTimeout);
@@ -187,9 +197,7 @@ std::vector<std::string> KeyDecoder::Feed(std::uint8_t byte, double now) {
         // Esc followed at once by another key (Alt held, or quick typing):
         // both count.
         keys.push_back(key::kEsc);
-        Reset();
-        started_ = now;
-        Ground(byte, keys);
+        Restart(byte, now, keys);
       }
       break;
     case State::kCsi:
@@ -199,24 +207,20 @@ std::vector<std::string> KeyDecoder::Feed(std::uint8_t byte, double now) {
         FinishCsi(byte, keys);
         Reset();
       } else if (byte >= 0x20 && byte <= 0x3F) {
-        if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(byte);
+        Gather(byte);
       } else {
         // A control byte breaks the sequence off; what was gathered is dropped.
-        Reset();
-        started_ = now;
-        Ground(byte, keys);
+        Restart(byte, now, keys);
       }
       break;
     case State::kSs3:
       if (byte >= '0' && byte <= ';') {
-        if (parameters_.size() < kMaxParameters) parameters_ += static_cast<char>(byte);
+        Gather(byte);
       } else if (byte >= 0x40 && byte <= 0x7E) {
         FinishSs3(byte, keys);
         Reset();
       } else {
-        Reset();
-        started_ = now;
-        Ground(byte, keys);
+        Restart(byte, now, keys);
       }
       break;
     case State::kLinuxFunction:
@@ -235,9 +239,7 @@ std::vector<std::string> KeyDecoder::Feed(std::uint8_t byte, double now) {
           Reset();
         }
       } else {
-        Reset();
-        started_ = now;
-        Ground(byte, keys);
+        Restart(byte, now, keys);
       }
       break;
   }

@@ -29,6 +29,11 @@ class KeyDecoder {
   enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
 
   void Reset();
+  // Drops the sequence gathered so far and takes the byte as the start of
+  // a new key.
+  void Restart(std::uint8_t byte, double now, std::vector<std::string>& keys);
+  // Keeps a parameter byte of the sequence, up to kMaxParameters of them.
+  void Gather(std::uint8_t byte);
   void FinishCsi(std::uint8_t final, std::vector<std::string>& keys) const;
   void FinishSs3(std::uint8_t final, std::vector<std::string>& keys) const;
   void Ground(std::uint8_t byte, std::vector<std::string>& keys);
