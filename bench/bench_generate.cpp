@@ -1,7 +1,9 @@
 // Time to draw a whole print job, the largest there is (5 pages of 10 rows by
 // 5 columns, 250 problems), for plain ranges and for the tightest
 // "Subtraction" ranges the range editor still accepts, where nearly every
-// problem needs the repair search.
+// problem needs the repair search; then with problem choices, where each job
+// first counts what the ranges allow and every number is picked among the
+// values that keep the choices.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,7 @@ struct Case {
   const char* type;
   NumberRange ranges[4];  // numbers 1 to 4
   std::int16_t digits[4];
+  ProblemChoices choices{};
 };
 
 WorksheetFormat FormatOf(const Case& c) {
@@ -67,6 +70,22 @@ int main() {
        "Subtraction",
        {{" 2", "9"}, {"1", " 8"}, {"8", "8"}, {"8", "8"}},
        {1, 1, 1, 1}},
+      {"Addition, 10-99, like proper non-whole",
+       "Addition",
+       {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}},
+       {2, 2, 2, 2},
+       {.denominators = DenominatorChoice::kLike, .properOnly = true, .noWhole = true}},
+      {"Subtraction, 10-99, unlike proper",
+       "Subtraction",
+       {{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}},
+       {2, 2, 2, 2},
+       {.denominators = DenominatorChoice::kUnlike, .properOnly = true}},
+      // A handful of problems left: 90-98 over 97-99 against 10/11.
+      {"Subtraction, 90-99/97-99 - 10-12/10-11, proper",
+       "Subtraction",
+       {{"90", "99"}, {"10", "12"}, {"97", "99"}, {"10", "11"}},
+       {2, 2, 2, 2},
+       {.properOnly = true}},
   };
   constexpr int kJobs = 2000;
   std::printf("%-42s %10s %10s %10s   (microseconds per job of 250 problems)\n",
@@ -84,7 +103,7 @@ int main() {
     for (int job = 0; job < kJobs; ++job) {
       ProblemSet set;
       const auto start = std::chrono::steady_clock::now();
-      DrawProblems(format, 5, random, set);
+      DrawProblems(format, 5, random, set, c.choices);
       const auto stop = std::chrono::steady_clock::now();
       times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
       checksum += set.tables[5][5][10][5];

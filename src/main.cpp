@@ -1,10 +1,12 @@
 // KALVORINE 2: wires the real devices of this machine to the program.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +25,7 @@
 #include "platform/terminal/terminal.h"
 #include "records/failure.h"
 #include "records/machine.h"
+#include "screen/shown_text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -51,7 +54,7 @@ Settings ReadSettings() {
     return ParseSettings(text);
   } catch (const SettingsError& e) {
     throw std::runtime_error(std::string(kSettingsFile) + " line " + std::to_string(e.lineNumber) +
-                             ": " + Printable(e.what()));
+                             ": " + ForPerson(e.what()));
   }
 }
 
@@ -74,10 +77,13 @@ int RunCommand(int argc, char** argv) {
   SystemRandom random;
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
   std::unique_ptr<OutputPrinter> printer;
+  std::error_code cwdFault;
+  const std::filesystem::path here = std::filesystem::current_path(cwdFault);
   CommandLineDevices devices{
       clock,
       random,
       disk,
+      cwdFault ? std::string("the current folder") : here.string(),
       [&]() -> CommandLinePrinter {
         const Settings settings = ReadSettings();
         try {
@@ -91,8 +97,11 @@ int RunCommand(int argc, char** argv) {
             settings.printerKind == PrinterKind::kCupsRaw) {
           name = name.empty() ? "the default CUPS destination" : "CUPS queue " + name;
         }
-        return {*printer, name, [&] { return printer->FilesMade(); }};
+        return {*printer, name, [&] { return printer->FilesMade(); },
+                [&] { return printer->Troubles(); }};
       },
+      isatty(STDOUT_FILENO) == 1,
+      [] { return ReadSettings().job; },
       WriteWholeFile,
       [&](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
         struct stat info {};
@@ -101,18 +110,11 @@ int RunCommand(int argc, char** argv) {
         auto pdf = std::make_unique<PdfPrinter>(".", settings.paper, clock, settings.bars);
         pdf->WriteJobsTo(path, replace);
         printer = std::move(pdf);
-        return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); }};
+        return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); },
+                                  [&] { return printer->Troubles(); }};
       }};
-  const int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices,
-                                    std::cout, std::cerr);
-  // Why the printer failed, in its system's words (the spooler's reason, the
-  // device's error), after the command's own line.
-  if (printer) {
-    for (const std::string& trouble : printer->Troubles()) {
-      std::cerr << "kalvor2: " << Printable(trouble) << "\n";
-    }
-  }
-  return status;
+  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
+                        std::cerr);
 }
 }  // namespace
 
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
   try {
     printer = MakePrinterPort(settings, ".", clock);
   } catch (const std::exception& e) {
-    std::cerr << "kalvor2: cannot set up the printer: " << Printable(e.what()) << "\n";
+    std::cerr << "kalvor2: cannot set up the printer: " << ForPerson(e.what()) << "\n";
     return 1;
   }
 
@@ -136,11 +138,12 @@ int main(int argc, char** argv) {
   try {
     terminal = std::make_unique<Terminal>(screen);
   } catch (const TerminalError& e) {
-    std::cerr << "kalvor2: " << Printable(e.what()) << "\n";
+    std::cerr << "kalvor2: " << ForPerson(e.what()) << "\n";
     return 1;
   }
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
+  m.jobSettings = settings.job;
   int status = 0;
   std::string message;
   try {
@@ -161,12 +164,16 @@ int main(int argc, char** argv) {
   // then what the user should know.
   const int endSignal = terminal->Close();
   printer->EndCutShort();
-  if (!message.empty()) std::cerr << Printable(message) << "\n";
+  if (!message.empty()) std::cerr << ForPerson(message) << "\n";
   for (const std::string& trouble : printer->Troubles()) {
-    std::cerr << "kalvor2: " << Printable(trouble) << "\n";
+    std::cerr << "kalvor2: " << ForPerson(trouble) << "\n";
   }
   std::cerr.flush();
-  for (const std::string& path : printer->FilesMade()) std::cout << Printable(path) << "\n";
+  // A person at a terminal sees the paths made safe; a pipe gets them exact.
+  const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+  for (const std::string& path : printer->FilesMade()) {
+    std::cout << ForOutput(path, toTerminal) << "\n";
+  }
   std::cout.flush();
   Terminal::EndProcess(endSignal);
   return status;

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <ostream>
 
@@ -8,6 +10,7 @@
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
+#include "screen/shown_text.h"
 
 #ifndef KV_VERSION
 #define KV_VERSION "1.1"
@@ -40,7 +43,7 @@ struct Commands {
                      if (!parsed.operands.empty()) {
                        throw UsageError{"list takes no " + Quoted(parsed.operands[0])};
                      }
-                     return ListFormats(devices.disk, list, out, err);
+                     return ListFormats(devices, list, out, err);
                    }});
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);
@@ -100,18 +103,43 @@ std::string UsageText() {
   return text;
 }
 
-int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
-                   std::ostream& out, std::ostream& err) {
+bool WroteOutput(std::ostream& out, std::ostream& err) {
+  // The stream says only that a write failed. When the last flush is what
+  // failed, the system's reason is the one it has just set; of an earlier
+  // write it is no longer known.
+  const bool goodBefore = out.good();
+  errno = 0;
+  out.flush();
+  if (out.good()) return true;
+  const int error = goodBefore ? errno : 0;
+  err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
+      << (error != 0 ? std::strerror(error) : "") << "\n";
+  return false;
+}
+
+namespace {
+
+// The usage, longer than one buffer of standard output: a write that fails
+// on the way is said at once, while the system's reason is still known.
+int WriteUsage(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out << UsageText();
+  if (out.good()) return exit_status::kDone;
+  const int error = errno;
+  err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
+      << (error != 0 ? std::strerror(error) : "") << "\n";
+  return exit_status::kFailed;
+}
+
+int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, std::ostream& out,
+        std::ostream& err) {
   try {
     if (arguments.empty()) throw UsageError{"no command"};
     Commands commands(devices, out, err);
     for (Command& command : commands.all) {
       if (arguments[0] != command.usage.command) continue;
       const ParsedArguments parsed = ParseArguments(arguments, 1, command.usage.options);
-      if (parsed.help) {
-        out << UsageText();
-        return exit_status::kDone;
-      }
+      if (parsed.help) return WriteUsage(out, err);
       return command.run(parsed);
     }
     if (arguments[0].rfind('-', 0) != 0) {
@@ -119,10 +147,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices
     }
     bool version = false;
     const ParsedArguments parsed = ParseArguments(arguments, 0, ProgramOptions(version));
-    if (parsed.help) {
-      out << UsageText();
-      return exit_status::kDone;
-    }
+    if (parsed.help) return WriteUsage(out, err);
     if (!version) {
       throw UsageError{parsed.operands.empty() ? "no command"
                                                : "unknown command " + Quoted(parsed.operands[0])};
@@ -136,7 +161,17 @@ int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices
     err << "kalvor2: " << e.fault << "\n" << UsageText();
     return exit_status::kUsage;
   } catch (const std::exception& e) {
-    err << "kalvor2: internal error: " << e.what() << "\n";
+    err << "kalvor2: internal error: " << ForPerson(e.what()) << "\n";
     return exit_status::kFailed;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
+                   std::ostream& out, std::ostream& err) {
+  const int status = Run(arguments, devices, out, err);
+  // print has said so already, with what it printed.
+  if (out.bad() && status != exit_status::kDone) return status;
+  return WroteOutput(out, err) ? status : exit_status::kFailed;
 }

@@ -29,16 +29,27 @@ struct CommandLinePrinter {
   std::string name;
   // The files the port has made so far (the PDF jobs), for standard output.
   std::function<std::vector<std::string>()> filesMade;
+  // What the port has said so far about why it failed, in the system's
+  // words ("the PDF printer cannot make the folder afile: Not a directory").
+  std::function<std::vector<std::string>()> troubles;
 };
 
 struct CommandLineDevices {
   Clock& clock;
   RandomSource& random;
   Disk& disk;
+  // The folder of the data file as the messages name it (made safe to show).
+  std::string folder;
   // Sets up the printer when a command is about to print, so that listing
   // never depends on the printer settings. Throws std::exception whose text
   // says what is wrong (a malformed KALVOR2.INI, a port that cannot be made).
   std::function<CommandLinePrinter()> printer;
+  // Whether standard output is a terminal: a person then reads what the
+  // commands write there, made safe; a pipe or a file gets exact bytes.
+  bool outputIsTerminal = false;
+  // The defaults of a print job (KALVOR2.INI), read when a command is about
+  // to print; throws std::exception as printer does. None: the defaults.
+  std::function<JobSettings()> jobSettings;
   // Writes a whole file that a command makes (--output) at a path of the
   // user's, relative to the current folder: false when something stands
   // there and replace is false. Throws std::exception whose text names the
@@ -55,6 +66,10 @@ struct CommandLineDevices {
 // with "kalvor2: " to err.
 int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
                    std::ostream& out, std::ostream& err);
+
+// Flushes out; false, with a line on err saying so, when what was written to
+// it did not all get through (a full disk, a closed pipe).
+bool WroteOutput(std::ostream& out, std::ostream& err);
 
 // The usage of every form, as --help prints it.
 std::string UsageText();

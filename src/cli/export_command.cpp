@@ -8,8 +8,10 @@
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
+#include "screen/shown_text.h"
 
 CommandUsage ExportUsage(ExportOptions& into) {
   return {
@@ -36,6 +38,19 @@ CommandUsage ExportUsage(ExportOptions& into) {
                         into.output = file;
                       }),
           Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "as for print: the problems of print with the same choices",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "as for print", [&into] { into.properOnly = true; }),
+          Flag("--improper", "as for print", [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "as for print", [&into] { into.noWhole = true; }),
+          Flag("--whole", "as for print", [&into] { into.noWhole = false; }),
       }};
 }
 
@@ -52,7 +67,7 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
   WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices.disk, options.name, format, err);
+  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
@@ -61,10 +76,26 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
         << " holds invalid ranges or layout and cannot be exported\n";
     return exit_status::kCannotDraw;
   }
+  // The choices of print: KALVOR2.INI's, with what the options set instead.
+  ProblemChoices choices;
+  try {
+    choices = devices.jobSettings ? devices.jobSettings().choices : ProblemChoices{};
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (options.denominators) choices.denominators = *options.denominators;
+  if (options.properOnly) choices.properOnly = *options.properOnly;
+  if (options.noWhole) choices.noWhole = *options.noWhole;
+  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " cannot be exported with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
   devices.random.Seed(seed);
   Quiz quiz{format.name, TypeOf(format), seed,
-            DrawQuizQuestions(format, options.questions, devices.random)};
+            DrawQuizQuestions(format, options.questions, devices.random, choices)};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
   if (options.output.empty()) {
@@ -80,6 +111,6 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
   }
-  out << options.output << "\n";
+  out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
   return exit_status::kDone;
 }

@@ -11,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "cli/options.h"
+#include "records/job_settings.h"
 
 struct ExportOptions {
   std::string name;
@@ -19,6 +20,10 @@ struct ExportOptions {
   std::optional<std::uint64_t> seed;  // none: drawn from the clock as print does
   std::string output;                 // empty: standard output
   bool force = false;                 // --output may replace an existing file
+  // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
 };
 
 inline constexpr std::size_t kMostQuestions = 1000;

@@ -9,58 +9,37 @@
 #include "records/failure.h"
 #include "records/machine.h"
 #include "screen/keys.h"
+#include "screen/shown_text.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
 namespace {
 
-// No command here prints.
-class NoPrinter : public PrinterPort {
- public:
-  void BeginJob() override {}
-  void Send(std::string_view /*bytes*/) override {}
-  void EndJob() override {}
-};
-
-// The screens' data-file operations, run on a screen nobody sees: a failing
-// step's dialog is answered with Esc, which gives the step up and leaves the
-// file as it was.
+// The screens' data-file operations, unattended: a failing step ends the
+// operation with its Failure, and the file is as it was.
 struct DataFileMachine {
-  explicit DataFileMachine(CommandLineDevices& devices, Keyboard* keys = nullptr)
-      : m{screen,         keys != nullptr ? *keys : keyboard,
-          display,        devices.clock,
-          devices.random, devices.disk,
-          printer} {}
-  TextScreen screen;
-  EscKeyboard keyboard;
-  NoDisplay display;
+  explicit DataFileMachine(CommandLineDevices& devices)
+      : job(devices.clock, devices.random, devices.disk, printer) {}
   NoPrinter printer;
-  Machine m;
-
-  bool GaveUp() const { return m.AbortFlag != AbortState::kNone; }
+  JobMachine job;
 };
 
-int Unchanged(std::ostream& err);
-
-// Runs the screens' steps on the data file; a failure the screens would
-// end the program for (one their dialogs do not name) gives the step up
-// here as well, with the file as it was.
-template <typename Steps>
-int ChangeDataFile(DataFileMachine& d, std::ostream& err, Steps steps) {
-  int status = exit_status::kDone;
-  try {
-    status = steps();
-  } catch (const ProgramEnd&) {
-    return Unchanged(err);
-  }
-  return d.GaveUp() ? Unchanged(err) : status;
+int Unchanged(std::ostream& err, int code) {
+  err << "kalvor2: cannot change " << kFormatFileName << ": " << FailureWords(code) << " (code "
+      << code << "); it is as it was\n";
+  return exit_status::kFailed;
 }
 
-int Unchanged(std::ostream& err) {
-  err << "kalvor2: " << kFormatFileName
-      << " could not be changed (a disk failure, or another program kept it busy); it is as it "
-         "was\n";
-  return exit_status::kFailed;
+// Runs the screens' steps on the data file.
+template <typename Steps>
+int ChangeDataFile(std::ostream& err, Steps steps) {
+  try {
+    return steps();
+  } catch (const Failure& failure) {
+    return Unchanged(err, failure.code);
+  } catch (const ProgramEnd& end) {
+    return Unchanged(err, end.code);
+  }
 }
 
 void CheckName(const std::string& what, const std::string& name) {
@@ -96,11 +75,10 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
   WorksheetFormat format = FormatFromValues(options.values);
   format.name = options.name;
   DataFileMachine d(devices);
-  return ChangeDataFile(d, err, [&] {
-    EnsureFormatFile(d.m);
-    if (d.GaveUp()) return exit_status::kFailed;
-    const bool found = FindFormat(d.m, options.name);
-    if (d.GaveUp()) return exit_status::kFailed;
+  Machine& m = d.job.m;
+  return ChangeDataFile(err, [&] {
+    EnsureFormatFile(m);
+    const bool found = FindFormat(m, options.name);
     if (found && !options.replace) {
       err << "kalvor2: a format named " << Quoted(options.name) << " is already saved in "
           << kFormatFileName << " (--replace replaces it)\n";
@@ -112,9 +90,9 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
       rule.kind = RewriteRule::Kind::kOverwrite;
       rule.name = options.name;
       rule.format = format;
-      RewriteFormatFile(d.m, rule);
+      RewriteFormatFile(m, rule);
     } else {
-      AppendFormat(d.m, format);
+      AppendFormat(m, format);
     }
     return exit_status::kDone;
   });
@@ -138,14 +116,14 @@ void TakeRenameOperands(const std::vector<std::string>& operands, RenameOptions&
 int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& options,
                         std::ostream& err) {
   WorksheetFormat old;
-  if (const int status = FindSavedFormat(devices.disk, options.from, old, err);
+  if (const int status = FindSavedFormat(devices, options.from, options.from, old, err);
       status != exit_status::kDone) {
     return status;
   }
   DataFileMachine d(devices);
-  return ChangeDataFile(d, err, [&] {
-    const bool taken = FindFormat(d.m, options.to);
-    if (d.GaveUp()) return exit_status::kFailed;
+  Machine& m = d.job.m;
+  return ChangeDataFile(err, [&] {
+    const bool taken = FindFormat(m, options.to);
     if (taken) {
       err << "kalvor2: a format named " << Quoted(options.to) << " is already saved in "
           << kFormatFileName << "\n";
@@ -155,7 +133,7 @@ int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& option
     rule.kind = RewriteRule::Kind::kRename;
     rule.name = old.name;  // as stored, as the rename screen names it
     rule.newName = options.to;
-    RewriteFormatFile(d.m, rule);
+    RewriteFormatFile(m, rule);
     return exit_status::kDone;
   });
 }
@@ -187,16 +165,16 @@ void TakeNameOperand(const std::string& command, const std::vector<std::string>&
 int DeleteFormatCommand(CommandLineDevices& devices, const NameOptions& options,
                         std::ostream& err) {
   WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices.disk, options.name, format, err);
+  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
   DataFileMachine d(devices);
-  return ChangeDataFile(d, err, [&] {
+  return ChangeDataFile(err, [&] {
     RewriteRule rule;
     rule.kind = RewriteRule::Kind::kDelete;
     rule.name = format.name;
-    RewriteFormatFile(d.m, rule);
+    RewriteFormatFile(d.job.m, rule);
     return exit_status::kDone;
   });
 }
@@ -215,7 +193,7 @@ class ViewReader : public Keyboard {
           line += static_cast<char>(screen->At(row, column).character);
         }
         line = line.substr(0, line.find_last_not_of(' ') + 1);
-        lines.push_back(TerminalText(line));
+        lines.push_back(line);
       }
     }
     return key::kEsc;
@@ -229,20 +207,32 @@ class ViewReader : public Keyboard {
 int ShowFormatCommand(CommandLineDevices& devices, const NameOptions& options, std::ostream& out,
                       std::ostream& err) {
   WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices.disk, options.name, format, err);
+  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
   ViewReader reader;
-  DataFileMachine d(devices, &reader);
-  reader.screen = &d.screen;
-  ViewFormat(d.m, SelectedFormat{options.name});
+  TextScreen screen;
+  NoDisplay display;
+  NoPrinter printer;
+  Machine m{screen, reader, display, devices.clock, devices.random, devices.disk, printer};
+  m.unattended = true;
+  reader.screen = &screen;
+  try {
+    ViewFormat(m, SelectedFormat{options.name});
+  } catch (const Failure& failure) {
+    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(failure.code)
+        << " (code " << failure.code << ")\n";
+    return exit_status::kFailed;
+  }
   if (reader.lines.empty()) {
     err << "kalvor2: cannot read " << kFormatFileName << "\n";
     return exit_status::kFailed;
   }
   // The box's first column is its margin.
-  for (const std::string& line : reader.lines)
-    out << (line.empty() ? line : line.substr(1)) << "\n";
+  for (const std::string& line : reader.lines) {
+    out << ForOutput(Cp437Text(line.empty() ? line : line.substr(1)), devices.outputIsTerminal)
+        << "\n";
+  }
   return exit_status::kDone;
 }

@@ -1,14 +1,23 @@
 #include "cli/headless.h"
 
-#include "records/failure.h"
-#include "screen/cp437.h"
-#include "screen/keys.h"
+#include <stdexcept>
 
-std::string EscKeyboard::ReadKey() { return key::kEsc; }
-std::string EscKeyboard::WaitKey() { return key::kEsc; }
+#include "records/failure.h"
+
+namespace {
+[[noreturn]] void NobodyHere(const char* what) {
+  throw std::logic_error(std::string("a command-line job ") + what);
+}
+}  // namespace
+
+std::string NoKeyboard::ReadKey() { NobodyHere("asked for a key"); }
+std::string NoKeyboard::WaitKey() { NobodyHere("waited for a key"); }
+void NoPrinter::BeginJob() { NobodyHere("that does not print began a print job"); }
+void NoPrinter::Send(std::string_view) { NobodyHere("that does not print sent to the printer"); }
+void NoPrinter::EndJob() { NobodyHere("that does not print ended a print job"); }
 
 template <typename Step>
-void FailureRecordingPrinter::Run(Step step) {
+void JobPrinter::Run(Step step) {
   try {
     step();
   } catch (const Failure& failure) {
@@ -17,22 +26,18 @@ void FailureRecordingPrinter::Run(Step step) {
   }
 }
 
-void FailureRecordingPrinter::BeginJob() {
+void JobPrinter::BeginJob() {
   failure_ = 0;
+  ended_ = false;
   Run([&] { port_.BeginJob(); });
 }
 
-void FailureRecordingPrinter::Send(std::string_view bytes) {
-  if (failure_ != 0) return;
+void JobPrinter::Send(std::string_view bytes) {
   Run([&] { port_.Send(bytes); });
 }
 
-void FailureRecordingPrinter::EndJob() {
-  if (failure_ != 0) {
-    port_.CancelJob();
-    return;
-  }
-  Run([&] { port_.EndJob(); });
+void JobPrinter::Complete() {
+  if (ended_) Run([&] { port_.EndJob(); });
 }
 
 std::string FailureWords(int code) {
@@ -50,20 +55,4 @@ std::string FailureWords(int code) {
     case kDiskNotReady: return "disk-drive door is open or no disk is in the drive";
     default: return "an unanticipated error has occurred";
   }
-}
-
-std::string TerminalText(std::string_view cp437) {
-  std::string text;
-  text.reserve(cp437.size());
-  for (const char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      text += "\xEF\xBF\xBD";  // U+FFFD
-    } else if (code >= 0x80) {
-      text += Cp437ToUtf8(code);
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }

@@ -1,16 +1,18 @@
-// Stand-ins for the person at the screen while the command line prints: the
-// print job runs the same code as from the screens, on a screen that nobody
-// sees, and every dialog it raises is answered at once with Esc.
+// The machine of a command-line job: the print job and the data file's
+// reader run the same code as from the screens, on a screen that nobody sees
+// and with nobody at the keyboard. The machine is unattended, so a failure
+// in any guarded step ends the job with its Failure instead of showing a
+// dialog; a key asked for all the same is a fault of the program, thrown as
+// std::logic_error, never a wait.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "records/machine.h"
+#include "screen/text_screen.h"
 
-// Answers every key request with Esc: a printer dialog gives up the job, the
-// dialog of an unknown failure ends it, and nothing ever waits.
-class EscKeyboard : public Keyboard {
+class NoKeyboard : public Keyboard {
  public:
   std::string ReadKey() override;
   std::string WaitKey() override;
@@ -21,21 +23,53 @@ class NoDisplay : public Display {
   void Present() override {}
 };
 
-// Passes a job to the real port and remembers its first failure. Once the
-// port has failed, the job is dead: the rest of its bytes are dropped rather
-// than sent into the dialog loop again, and its end cancels it, so that a
-// virtual printer leaves no file of a job that was not completed.
-class FailureRecordingPrinter : public PrinterPort {
+// The printer of a command that does not print.
+class NoPrinter : public PrinterPort {
  public:
-  explicit FailureRecordingPrinter(PrinterPort& port) : port_(port) {}
-
   void BeginJob() override;
   void Send(std::string_view bytes) override;
   void EndJob() override;
+};
+
+// An unattended machine on the command line's devices.
+class JobMachine {
+ public:
+  JobMachine(Clock& clock, RandomSource& random, Disk& disk, PrinterPort& printer)
+      : m{screen_, keyboard_, display_, clock, random, disk, printer} {
+    m.unattended = true;
+  }
+  JobMachine(const JobMachine&) = delete;
+  JobMachine& operator=(const JobMachine&) = delete;
+
+ private:
+  TextScreen screen_;
+  NoKeyboard keyboard_;
+  NoDisplay display_;
+
+ public:
+  Machine m;
+};
+
+// Passes a job to the real port, except its end: the job's end reaches the
+// port only through Complete, once the whole job ran through. A job that a
+// failure (of the printer or anything else) ends midway is unwound, and the
+// print job ends its job as it unwinds; here that end is held back, and the
+// caller cancels the job, so that a virtual printer leaves no file of a job
+// that was not completed. The first failure of the port is remembered.
+class JobPrinter : public PrinterPort {
+ public:
+  explicit JobPrinter(PrinterPort& port) : port_(port) {}
+
+  void BeginJob() override;
+  void Send(std::string_view bytes) override;
+  void EndJob() override { ended_ = true; }
   void NoteJob(std::string_view note) override { port_.NoteJob(note); }
   void CancelJob() override { port_.CancelJob(); }
 
-  // The failure code of the first failure, 0 when there was none.
+  // Ends the job on the port when the print job ended it; throws the port's
+  // Failure.
+  void Complete();
+  // The failure code of the port's first failure, 0 when there was none.
   int FailureCode() const { return failure_; }
 
  private:
@@ -43,14 +77,10 @@ class FailureRecordingPrinter : public PrinterPort {
   void Run(Step step);
 
   PrinterPort& port_;
+  bool ended_ = false;
   int failure_ = 0;
 };
 
 // The failure as the error dialogs name it, in lower case: "printer not
 // ready" for 25 and 27, "device unavailable" for 68, and so on.
 std::string FailureWords(int code);
-
-// Bytes of code page 437 as text that is safe on a terminal: printable ASCII
-// as it is, the upper half as its Unicode character, and the control bytes
-// (0 to 31 and 127) as U+FFFD, never raw.
-std::string TerminalText(std::string_view cp437);

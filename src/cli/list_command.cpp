@@ -11,18 +11,32 @@
 #include "formats/format_screens.h"
 #include "records/failure.h"
 #include "records/machine.h"
+#include "screen/shown_text.h"
 
-FormatFileContents ReadFormatFileContents(Disk& disk) {
+FormatFileContents ReadFormatFileContents(Machine& m) {
   FormatFileContents contents;
   try {
-    std::unique_ptr<DiskFile> file = disk.Open(kFormatFileName, FileMode::kRead);
-    while (!file->AtEnd()) contents.records.push_back(ReadFormatRecord(*file));
-    file->Close();
+    ReadFormatRecords(m, DialogSet::kFormats, contents.records);
   } catch (const Failure& failure) {
     contents.records.clear();
-    if (failure.code != failure_code::kFileNotFound) contents.failureCode = failure.code;
+    if (failure.code == failure_code::kFileNotFound) {
+      contents.exists = false;
+    } else {
+      contents.failureCode = failure.code;
+    }
   }
   return contents;
+}
+
+std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder) {
+  if (contents.failureCode != 0) {
+    return "kalvor2: cannot read " + std::string(kFormatFileName) + ": " +
+           FailureWords(contents.failureCode) + " (code " + std::to_string(contents.failureCode) +
+           ")\n";
+  }
+  if (!contents.exists)
+    return "kalvor2: no " + std::string(kFormatFileName) + " in " + folder + "\n";
+  return {};
 }
 
 namespace {
@@ -40,29 +54,31 @@ std::string Trimmed(const std::string& text) {
 }
 
 // A line cut short is shown as far as it goes: the cells of the items it
-// does not hold stay empty.
-Row RowOf(const FormatRecord& record) {
+// does not hold stay empty. The texts are UTF-8, control bytes as they are.
+Row RowOf(const FormatRecord& record, bool tsv) {
   const WorksheetFormat& f = record.format;
   const int items = record.itemsRead;
   auto number = [&](int item, std::int16_t value) {
     return item < items ? std::to_string(value) : std::string();
   };
-  Row row{TerminalText(DisplayedName(f)), TerminalText(f.problemType), number(2, f.acrossCount),
-          number(3, f.downCount)};
+  // The table names a format as the recall list does; --tsv gives the whole
+  // stored name, for print to find.
+  Row row{Cp437Text(tsv ? f.name : DisplayedName(f)), Cp437Text(f.problemType),
+          number(2, f.acrossCount), number(3, f.downCount)};
   for (std::size_t k = 1; k <= 4; ++k) {
     const int minItem = 6 + 2 * static_cast<int>(k);
     row[3 + k] = number(3 + static_cast<int>(k), f.digits[k]);
     // A range's leading blank (kept in the file) changes nothing of its value.
     if (minItem < items) {
-      row[7 + k] = TerminalText(Trimmed(f.ranges[k].min) + "-" +
-                                (minItem + 1 < items ? Trimmed(f.ranges[k].max) : ""));
+      row[7 + k] = Cp437Text(Trimmed(f.ranges[k].min) + "-" +
+                             (minItem + 1 < items ? Trimmed(f.ranges[k].max) : ""));
     }
   }
   return row;
 }
 
 // Columns on a terminal: every character shown here takes one, since each
-// stands for one byte of code page 437.
+// stands for one byte of code page 437 or one of an escape.
 std::size_t Width(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -71,7 +87,61 @@ std::size_t Width(const std::string& utf8) {
 
 }  // namespace
 
-std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options) {
+std::string TsvField(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': field += "\\\\"; break;
+      case '\t': field += "\\t"; break;
+      case '\n': field += "\\n"; break;
+      case '\r': field += "\\r"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          constexpr const char* kHex = "0123456789abcdef";
+          field += "\\x";
+          field += kHex[byte >> 4];
+          field += kHex[byte & 0x0F];
+        } else {
+          field += c;
+        }
+    }
+  }
+  return field;
+}
+
+std::string FromTsvField(std::string_view field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      text += field[i];
+      continue;
+    }
+    const char next = i + 1 < field.size() ? field[i + 1] : '\0';
+    auto hex = [](char h) -> int {
+      if (h >= '0' && h <= '9') return h - '0';
+      if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+      if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+      return -1;
+    };
+    if (next == '\\' || next == 't' || next == 'n' || next == 'r') {
+      text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+      ++i;
+    } else if (next == 'x' && i + 3 < field.size() && hex(field[i + 2]) >= 0 &&
+               hex(field[i + 3]) >= 0) {
+      text += static_cast<char>(hex(field[i + 2]) * 16 + hex(field[i + 3]));
+      i += 3;
+    } else {
+      throw UsageError{"--escaped: a backslash stands only before \\\\, t, n, r or xHH, not in " +
+                       Quoted(field)};
+    }
+  }
+  return text;
+}
+
+std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options,
+                          bool toTerminal) {
   std::vector<std::size_t> order(records.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (options.order) {
@@ -85,17 +155,22 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
   }
   std::vector<Row> rows;
   rows.reserve(order.size());
-  for (std::size_t index : order) rows.push_back(RowOf(records[index]));
+  for (std::size_t index : order) rows.push_back(RowOf(records[index], options.tsv));
 
   std::string text;
   if (options.tsv) {
+    // No field holds a control byte once escaped: the same text suits a
+    // pipe and a terminal.
     for (const Row& row : rows) {
-      for (std::size_t c = 0; c < kColumns; ++c) text += (c > 0 ? "\t" : "") + row[c];
+      for (std::size_t c = 0; c < kColumns; ++c) text += (c > 0 ? "\t" : "") + TsvField(row[c]);
       text += "\n";
     }
     return text;
   }
   if (rows.empty()) return "no saved formats\n";
+  for (Row& row : rows) {
+    for (std::string& cell : row) cell = ForOutput(cell, toTerminal);
+  }
   rows.insert(rows.begin(), Row{"NAME", "TYPE", "ACROSS", "DOWN", "D1", "D2", "D3", "D4", "RANGE1",
                                 "RANGE2", "RANGE3", "RANGE4"});
   std::array<std::size_t, kColumns> widths{};
@@ -129,17 +204,19 @@ CommandUsage ListUsage(ListOptions& into) {
                         [&into](const std::string& by) {
                           into.order = by == "name" ? SortKey::kName : SortKey::kType;
                         }),
-           Flag("--tsv", "tab-separated fields without a header, for scripts",
+           Flag("--tsv",
+                "tab-separated fields without a header, for scripts: the\n"
+                "whole stored name, escaped as print --escaped reads it",
                 [&into] { into.tsv = true; })}};
 }
 
-int ListFormats(Disk& disk, const ListOptions& options, std::ostream& out, std::ostream& err) {
-  const FormatFileContents contents = ReadFormatFileContents(disk);
-  if (contents.failureCode != 0) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(contents.failureCode)
-        << " (code " << contents.failureCode << ")\n";
-    return exit_status::kFailed;
-  }
-  out << FormatListing(contents.records, options);
+int ListFormats(CommandLineDevices& devices, const ListOptions& options, std::ostream& out,
+                std::ostream& err) {
+  NoPrinter noPrinter;
+  JobMachine job(devices.clock, devices.random, devices.disk, noPrinter);
+  const FormatFileContents contents = ReadFormatFileContents(job.m);
+  err << DataFileTrouble(contents, devices.folder);
+  if (contents.failureCode != 0) return exit_status::kFailed;
+  out << FormatListing(contents.records, options, devices.outputIsTerminal);
   return exit_status::kDone;
 }

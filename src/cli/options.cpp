@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "cli/headless.h"
+#include "screen/shown_text.h"
 
 Option Flag(std::string name, std::string help, std::function<void()> set) {
   return Option{
@@ -80,7 +80,7 @@ std::uint64_t NumberValue(const std::string& name, const std::string& text, std:
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + TerminalText(text) + "\""; }
+std::string Quoted(std::string_view text) { return QuotedForPerson(text); }
 
 namespace {
 

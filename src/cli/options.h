@@ -82,7 +82,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, std::s
 std::uint64_t NumberValue(const std::string& name, const std::string& text, std::uint64_t low,
                           std::uint64_t high, const std::string& wanted);
 
-// Outside text between double quotes, safe for the terminal that reads it.
+// An argument or other outside text (UTF-8) inside a message, between double
+// quotes and safe for the person who reads it.
 std::string Quoted(std::string_view text);
 
 // The usage of one command: its synopsis from the table, wrapped under

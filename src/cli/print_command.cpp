@@ -1,5 +1,6 @@
 #include "cli/print_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
@@ -9,9 +10,20 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
-#include "screen/text_screen.h"
+#include "screen/shown_text.h"
+#include "screen/text.h"
+
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
+  JobSettings job = defaults;
+  if (options.denominators) job.choices.denominators = *options.denominators;
+  if (options.properOnly) job.choices.properOnly = *options.properOnly;
+  if (options.noWhole) job.choices.noWhole = *options.noWhole;
+  if (options.answerStyle) job.answers = *options.answerStyle;
+  return job;
+}
 
 CommandUsage PrintUsage(PrintOptions& into) {
   CommandUsage usage{
@@ -48,6 +60,37 @@ CommandUsage PrintUsage(PrintOptions& into) {
                         into.output = file;
                       }),
           Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          Flag("--escaped",
+               "NAME as list --tsv writes names: \\\\ for a backslash,\n"
+               "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
+               "the byte HH",
+               [&into] { into.escaped = true; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "the two denominators of every problem equal, never\n"
+              "equal, or as drawn (default: KALVOR2.INI, else any)",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "every fraction of a problem below 1",
+               [&into] { into.properOnly = true; }),
+          Flag("--improper", "fractions of 1 and above allowed too",
+               [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
+               [&into] { into.noWhole = true; }),
+          Flag("--whole", "fractions equal to whole numbers allowed",
+               [&into] { into.noWhole = false; }),
+          ChoiceOption(
+              "--answers", {"worked", "plain"},
+              "the working of every problem, or the plain answer\n"
+              "sheet (default: KALVOR2.INI, else plain)",
+              [&into](const std::string& word) {
+                into.answerStyle = word == "worked" ? AnswerStyle::kWorked : AnswerStyle::kPlain;
+              },
+              "A"),
       }};
   // Without NAME: a format of these values, printed and not saved.
   for (Option& option : FormatValueOptions(into.values)) usage.options.push_back(option);
@@ -67,7 +110,12 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
     throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
                      " is one too many (quote a name with blanks)"};
   }
-  into.name = operands[0];
+  into.given = operands[0];
+  const std::string text = into.escaped ? FromTsvField(into.given) : into.given;
+  // NAME is read as list shows names; a NAME that is not UTF-8 (or holds a
+  // character code page 437 lacks) is looked for byte for byte.
+  into.name = TrimBlanks(Cp437FromText(text).value_or(text));
+  if (into.name.empty()) throw UsageError{"print needs a NAME that is not blank"};
 }
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
@@ -75,21 +123,37 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   WorksheetFormat format;
   if (options.values.AnyGiven()) {
     format = FormatFromValues(options.values);
-  } else if (const int status = FindSavedFormat(devices.disk, options.name, format, err);
+  } else if (const int status = FindSavedFormat(devices, options.name, options.given, format, err);
              status != exit_status::kDone) {
     return status;
   }
+  // What the messages call the format.
+  const std::string given =
+      options.values.AnyGiven() ? std::string("of the values") : Quoted(options.given);
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name)
+    err << "kalvor2: the format " << given
         << " holds invalid ranges or layout and cannot be printed\n";
     return exit_status::kCannotDraw;
   }
   if (options.missingNumber && !MissingNumberFormOffered(format)) {
     err << "kalvor2: --form missing is not offered for "
-        << (options.values.AnyGiven() ? std::string("this format") : Quoted(options.name))
+        << (options.values.AnyGiven() ? std::string("this format") : given)
         << " (a Comparison, or 5 across with a two-digit number)\n";
     return exit_status::kUsage;
+  }
+
+  JobSettings job;
+  try {
+    job = JobSettingsFor(options, devices.jobSettings ? devices.jobSettings() : JobSettings{});
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
+    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
+        << "\n";
+    return exit_status::kCannotDraw;
   }
 
   std::optional<CommandLinePrinter> printer;
@@ -110,37 +174,55 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const ProblemSet problems = DrawJobProblems(format, options.pages, seed, devices.random);
+  const ProblemSet problems =
+      DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
   const PrintChoices choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
       .mixedRight = options.mixedRight,
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+      .answerStyle = job.answers,
   };
 
-  TextScreen screen;
-  EscKeyboard keyboard;
-  NoDisplay display;
-  FailureRecordingPrinter port(printer->port);
-  Machine m{screen, keyboard, display, devices.clock, devices.random, devices.disk, port};
+  const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
+  JobPrinter port(printer->port);
+  JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.m.jobSettings = job;
   err << "seed " << seed << "\n";
   err.flush();
-  int ended = 0;
+  int code = 0;
   try {
     // Printed as from the format view, which is where the screens print a
-    // saved format; its dialogs are answered with Esc.
-    RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
-  } catch (const ProgramEnd& end) {
-    ended = end.code;
+    // saved format.
+    RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+    port.Complete();
+  } catch (const Failure& failure) {
+    code = failure.code;
   }
-  const int code = port.FailureCode() != 0 ? port.FailureCode() : ended;
+  if (port.FailureCode() != 0) code = port.FailureCode();
   if (code != 0) {
     port.CancelJob();
-    err << "kalvor2: " << FailureWords(code) << " (code " << code << "): " << printer->name << "\n";
+    // The port's own words say why, as the screens say it at their end;
+    // without them the printer is named.
+    std::string why;
+    const std::vector<std::string> troubles =
+        printer->troubles ? printer->troubles() : std::vector<std::string>();
+    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
+      why += (why.empty() ? "" : "; ") + troubles[i];
+    }
+    err << "kalvor2: " << FailureWords(code) << " (code " << code
+        << "): " << ForPerson(why.empty() ? printer->name : why) << "\n";
     return exit_status::kFailed;
   }
   if (printer->filesMade) {
-    for (const std::string& path : printer->filesMade()) out << path << "\n";
+    const std::vector<std::string> paths = printer->filesMade();
+    for (const std::string& path : paths) out << ForOutput(path, devices.outputIsTerminal) << "\n";
+    if (!WroteOutput(out, err)) {
+      // The job itself is done: its file is named where a person reads.
+      for (const std::string& path : paths)
+        err << "kalvor2: printed to " << ForPerson(path) << "\n";
+      return exit_status::kFailed;
+    }
   }
   return exit_status::kDone;
 }

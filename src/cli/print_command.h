@@ -11,9 +11,12 @@
 #include "cli/command_line.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
+#include "records/job_settings.h"
 
 struct PrintOptions {
-  std::string name;
+  std::string given;     // NAME as given, for the messages
+  std::string name;      // the name to find: code page 437, without outer blanks
+  bool escaped = false;  // NAME is written as list --tsv writes names
   std::int16_t pages = 1;
   bool missingNumber = false;
   bool mixedLeft = false;
@@ -24,7 +27,16 @@ struct PrintOptions {
   FormatValues values;
   std::string output;  // a PDF file instead of the printer of the settings
   bool force = false;  // --output may replace an existing file
+  // Choices for this job; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
+  std::optional<AnswerStyle> answerStyle;
 };
+
+// The job's settings: those of KALVOR2.INI, with what the options set
+// instead.
+JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
 
 // The usage and option table of print, applied to into.
 CommandUsage PrintUsage(PrintOptions& into);

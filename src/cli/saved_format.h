@@ -6,12 +6,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/command_line.h"
 #include "records/worksheet_format.h"
 
-class Disk;
-
-// The first record whose name, without its outer blanks, is name exactly
-// (the screens' own name search) into format; the exit status: kDone when
-// found, else the failure said on err.
-int FindSavedFormat(Disk& disk, const std::string& name, WorksheetFormat& format,
-                    std::ostream& err);
+// The first record that answers to name (the screens' own name rule), read
+// through the data file's one reader, into format; given is the name as the
+// messages quote it. The exit status: kDone when found, else the failure
+// said on err.
+int FindSavedFormat(CommandLineDevices& devices, const std::string& name, const std::string& given,
+                    WorksheetFormat& format, std::ostream& err);

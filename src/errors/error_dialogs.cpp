@@ -303,6 +303,7 @@ void Guarded(Machine& m, DialogSet set, const std::function<void()>& step) {
       step();
       return;
     } catch (const Failure& failure) {
+      if (m.unattended) throw;
       switch (ShowErrorDialog(m, set, failure.code)) {
         case DialogOutcome::kRepeat: continue;
         case DialogOutcome::kGoOn: return;

@@ -2,7 +2,9 @@
 // Guarded with the dialog set of its caller's family; a Failure thrown by the
 // step shows that set's dialog, and the user repeats the step or abandons it
 // (AbortFlag tells the caller afterwards). Codes a set does not know end the
-// program through the fallback dialog (ProgramEnd is thrown).
+// program through the fallback dialog (ProgramEnd is thrown). On an
+// unattended machine no dialog is ever shown: the step's Failure is thrown
+// on to whoever runs the job.
 #pragma once
 
 #include <functional>
@@ -20,7 +22,8 @@ enum class DialogSet {
 };
 
 // Runs one guarded step. Returns after the step succeeded or was abandoned;
-// throws ProgramEnd after the fallback dialog.
+// throws ProgramEnd after the fallback dialog, and the step's Failure on an
+// unattended machine.
 void Guarded(Machine& m, DialogSet set, const std::function<void()>& step);
 
 // The usual form of a step: clears AbortFlag, runs the step guarded, and

@@ -7,7 +7,7 @@
 #include "screen/cp437.h"
 
 std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::size_t count,
-                                            RandomSource& random) {
+                                            RandomSource& random, const ProblemChoices& choices) {
   std::vector<QuizQuestion> questions;
   if (count == 0 || !FormatCanBeDrawn(format)) return questions;
   questions.reserve(count);
@@ -18,7 +18,9 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
   // last one stopped, and the first pages are those of any job of the seed.
   while (questions.size() < count) {
     ProblemSet set;
-    DrawProblems(format, 5, random, set);
+    DrawProblems(format, 5, random, set, choices);
+    // A format and choices that conflict draw nothing.
+    if (set.pageCount == 0) return questions;
     const auto& t = set.tables;
     for (std::size_t page = 1; page <= 5; ++page) {
       for (std::size_t i = 1; i <= down; ++i) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "problems/problem_core.h"
+#include "records/job_settings.h"
 #include "records/problem_type.h"
 #include "records/worksheet_format.h"
 
@@ -35,8 +36,11 @@ struct Quiz {
 // print job with the same seed, counting page by page, each page row by row
 // from the left. Beyond the pages one job may print, the same stream simply
 // goes on.
+// With choices, the problems of a job with those choices (the format and the
+// choices must leave no ChoicesConflict).
 std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::size_t count,
-                                            RandomSource& random);
+                                            RandomSource& random,
+                                            const ProblemChoices& choices = {});
 
 // "3/4"; a whole number as itself ("2").
 std::string FractionText(std::int32_t numerator, std::int32_t denominator);

@@ -140,15 +140,28 @@ bool CountFormatRecords(Machine& m, DialogSet set, std::int32_t& count) {
   return !reader.Abandoned() && reader.Close();
 }
 
+bool AnswersToName(std::string_view storedName, std::string_view name) {
+  return TrimBlanks(storedName) == name;
+}
+
 bool FindFormat(Machine& m, const std::string& name, DialogSet set) {
   FormatReader reader(m, set);
   if (!reader.Open()) return false;
   bool found = false;
   std::string line;
   // Only the name is needed: the other items are not decoded.
-  while (!found && reader.NextLine(line)) found = TrimBlanks(NameOfLine(line)) == name;
+  while (!found && reader.NextLine(line)) found = AnswersToName(NameOfLine(line), name);
   if (reader.Abandoned()) return false;
   return reader.Close() && found;
+}
+
+bool ReadFormatRecords(Machine& m, DialogSet set, std::vector<FormatRecord>& records) {
+  records.clear();
+  FormatReader reader(m, set);
+  if (!reader.Open()) return false;
+  FormatRecord record;
+  while (reader.Next(record)) records.push_back(std::move(record));
+  return !reader.Abandoned() && reader.Close();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/error_dialogs.h"
 #include "formats/format_codec.h"
@@ -98,9 +99,16 @@ void EnsureFormatFile(Machine& m, DialogSet set = DialogSet::kFormats);
 // Counts the records of the data file by their lines (a count needs no item
 // of them). False when a step was abandoned.
 bool CountFormatRecords(Machine& m, DialogSet set, std::int32_t& count);
-// Whether some record's name, trimmed of blanks, equals name exactly.
-// Returns false (with AbortFlag set) when a step was abandoned.
+// The name rule of a search by name (the save dialog's, the rename's check
+// for the new name, the command line's): a record answers to name when its
+// stored name without outer blanks is name exactly, case and all.
+bool AnswersToName(std::string_view storedName, std::string_view name);
+// Whether some record answers to name. Returns false (with AbortFlag set)
+// when a step was abandoned.
 bool FindFormat(Machine& m, const std::string& name, DialogSet set = DialogSet::kFormats);
+// Reads every record of the data file in order. False (records as far as
+// they were read, AbortFlag set) when a step was abandoned.
+bool ReadFormatRecords(Machine& m, DialogSet set, std::vector<FormatRecord>& records);
 // Appends one record. A last line left without its line end by another
 // program gets one first, so the new record never joins onto it. A write the
 // disk cut short is taken back: repeated, it starts where the file ended;

@@ -90,5 +90,5 @@ std::string DisplayedName(const WorksheetFormat& format) {
 
 bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std::int32_t index) {
   if (selected.byIndex) return index == selected.recordIndex;
-  return TrimBlanks(record.format.name) == selected.name;
+  return AnswersToName(record.format.name, selected.name);
 }

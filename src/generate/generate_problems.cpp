@@ -6,6 +6,7 @@
 
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
 #include "records/problem_set.h"
@@ -47,6 +48,15 @@ void RefuseFormat(Machine& m) {
   }
   FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
 }
+
+// Choices of KALVOR2.INI that the format's ranges cannot keep: refused in
+// the same way, naming what stands in the way.
+void RefuseChoices(Machine& m, const std::string& conflict) {
+  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed, "  " + conflict + " (press a key)");
+  while (m.keyboard.ReadKey().empty()) {
+  }
+  FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
+}
 }  // namespace
 
 std::uint64_t SeedFromClock(Clock& clock) {
@@ -55,10 +65,11 @@ std::uint64_t SeedFromClock(Clock& clock) {
 }
 
 ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
-                           std::uint64_t seed, RandomSource& random) {
+                           std::uint64_t seed, RandomSource& random,
+                           const ProblemChoices& choices) {
   ProblemSet problems;
   random.Seed(seed);
-  DrawProblems(format, pageCount, random, problems);
+  DrawProblems(format, pageCount, random, problems, choices);
   problems.seed = seed;
   return problems;
 }
@@ -67,6 +78,11 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
   TextScreen& screen = m.screen;
   if (!FormatCanBeDrawn(format)) {
     RefuseFormat(m);
+    return;
+  }
+  const ProblemChoices& choices = m.jobSettings.choices;
+  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
+    RefuseChoices(m, conflict);
     return;
   }
   FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
@@ -81,7 +97,8 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
 
   // One seed per job, finer than a second, and the pages continue the stream:
   // seeding every page from the same second would repeat the first page.
-  const ProblemSet problems = DrawJobProblems(format, pageCount, SeedFromClock(m.clock), m.random);
+  const ProblemSet problems =
+      DrawJobProblems(format, pageCount, SeedFromClock(m.clock), m.random, choices);
 
   FooterLine(screen, pc_color::kCyan, pc_color::kBlue);
 

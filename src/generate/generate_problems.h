@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "records/job_settings.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -19,7 +20,9 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
 std::uint64_t SeedFromClock(Clock& clock);
 
 // Seeds the random source with the seed and draws the pages of the format
-// (which must pass FormatCanBeDrawn); the set keeps the seed. The same
-// format, page count and seed always give the same problems.
+// (which must pass FormatCanBeDrawn, and leave no ChoicesConflict with the
+// choices); the set keeps the seed. The same format, page count, choices and
+// seed always give the same problems.
 ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
-                           std::uint64_t seed, RandomSource& random);
+                           std::uint64_t seed, RandomSource& random,
+                           const ProblemChoices& choices = {});

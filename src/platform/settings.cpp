@@ -1,6 +1,6 @@
 #include "platform/settings.h"
 
-#include <cstdio>
+#include "screen/shown_text.h"
 
 namespace {
 std::string_view Trim(std::string_view text) {
@@ -19,28 +19,18 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// A word of the file for an error message: bytes that could act on the
-// terminal are written as \xNN.
-std::string Shown(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // "kind rest of the line": the first word and what follows it, trimmed.
 std::pair<std::string_view, std::string_view> FirstWord(std::string_view value) {
   std::size_t end = value.find_first_of(" \t");
   if (end == std::string_view::npos) return {value, {}};
   return {value.substr(0, end), Trim(value.substr(end))};
+}
+
+bool YesOrNo(const std::string& name, std::string_view value, int line) {
+  const std::string word = Lower(value);
+  if (word == "yes") return true;
+  if (word == "no") return false;
+  throw SettingsError(line, name + " wants yes or no, not " + QuotedForPerson(value));
 }
 
 void ReadPrinter(std::string_view value, int line, Settings& settings) {
@@ -61,8 +51,8 @@ void ReadPrinter(std::string_view value, int line, Settings& settings) {
     settings.printerKind = PrinterKind::kCupsRaw;
     settings.printerTarget = argument;
   } else {
-    throw SettingsError(line,
-                        "unknown printer kind " + Shown(kind) + " (pdf, device, cups or cups-raw)");
+    throw SettingsError(
+        line, "unknown printer kind " + QuotedForPerson(kind) + " (pdf, device, cups or cups-raw)");
   }
 }
 }  // namespace
@@ -100,7 +90,7 @@ Settings ParseSettings(std::string_view text) {
       } else if (value.empty()) {
         throw SettingsError(line, "paper needs a value (letter or a4)");
       } else {
-        throw SettingsError(line, "unknown paper " + Shown(value) + " (letter or a4)");
+        throw SettingsError(line, "unknown paper " + QuotedForPerson(value) + " (letter or a4)");
       }
     } else if (name == "bars") {
       std::string bars = Lower(value);
@@ -111,19 +101,48 @@ Settings ParseSettings(std::string_view text) {
       } else if (value.empty()) {
         throw SettingsError(line, "bars needs a value (rules or dashes)");
       } else {
-        throw SettingsError(line, "unknown bars " + Shown(value) + " (rules or dashes)");
+        throw SettingsError(line, "unknown bars " + QuotedForPerson(value) + " (rules or dashes)");
+      }
+    } else if (name == "denominators") {
+      const std::string word = Lower(value);
+      if (word == "any") {
+        settings.job.choices.denominators = DenominatorChoice::kAny;
+      } else if (word == "like") {
+        settings.job.choices.denominators = DenominatorChoice::kLike;
+      } else if (word == "unlike") {
+        settings.job.choices.denominators = DenominatorChoice::kUnlike;
+      } else {
+        throw SettingsError(
+            line, "unknown denominators " + QuotedForPerson(value) + " (like, unlike or any)");
+      }
+    } else if (name == "proper") {
+      settings.job.choices.properOnly = YesOrNo(name, value, line);
+    } else if (name == "whole") {
+      settings.job.choices.noWhole = !YesOrNo(name, value, line);
+    } else if (name == "answers") {
+      const std::string word = Lower(value);
+      if (word == "plain") {
+        settings.job.answers = AnswerStyle::kPlain;
+      } else if (word == "worked") {
+        settings.job.answers = AnswerStyle::kWorked;
+      } else {
+        throw SettingsError(line,
+                            "unknown answers " + QuotedForPerson(value) + " (worked or plain)");
       }
     } else if (name.size() == 1 || (name.size() == 2 && name[1] == ':')) {
       // A drive letter, written "C" or "C:".
       char letter = name[0];
-      if (letter < 'a' || letter > 'z') throw SettingsError(line, "unknown key " + Shown(keyText));
+      if (letter < 'a' || letter > 'z')
+        throw SettingsError(line, "unknown key " + QuotedForPerson(keyText));
       if (letter > 'h') {
-        throw SettingsError(line, "drive letter " + Shown(keyText) + " is outside A to H");
+        throw SettingsError(line,
+                            "drive letter " + QuotedForPerson(keyText) + " is outside A to H");
       }
-      if (value.empty()) throw SettingsError(line, "drive " + Shown(keyText) + " needs a path");
+      if (value.empty())
+        throw SettingsError(line, "drive " + QuotedForPerson(keyText) + " needs a path");
       settings.drives[static_cast<std::size_t>(letter - 'a')] = std::string(value);
     } else {
-      throw SettingsError(line, "unknown key " + Shown(keyText));
+      throw SettingsError(line, "unknown key " + QuotedForPerson(keyText));
     }
   }
   return settings;

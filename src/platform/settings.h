@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/posix_disk.h"
+#include "records/job_settings.h"
 
 enum class PrinterKind { kPdf, kDevice, kCups, kCupsRaw };
 enum class Paper { kLetter, kA4 };
@@ -19,6 +20,8 @@ struct Settings {
   std::string printerTarget = "printout";
   Paper paper = Paper::kLetter;
   BarStyle bars = BarStyle::kRules;
+  // The defaults of every print job: the problem choices and the answers.
+  JobSettings job;
   // C is the current directory unless set otherwise.
   DrivePlaces drives = {std::nullopt, std::nullopt, std::string(".")};
 };

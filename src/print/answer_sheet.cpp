@@ -139,19 +139,21 @@ bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& pro
 
 }  // namespace
 
+bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice choice) {
+  if (choice != AnswerSheetChoice::kAsk) return choice == AnswerSheetChoice::kPrint;
+  m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
+  ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, pc_color::kBlue, pc_color::kCyan);
+  for (;;) {
+    const std::string k = m.keyboard.ReadKey();
+    if (k == key::kEsc) return false;
+    if (k == key::kEnter) return true;
+  }
+}
+
 void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                       const ProblemSet& problems, const PrintOrigin& origin, AnswerLayout layout,
                       AnswerSheetChoice choice) {
-  if (choice == AnswerSheetChoice::kSkip) return;
-  if (choice == AnswerSheetChoice::kAsk) {
-    m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
-    ShowPrintAnswersPrompt(m, 16, origin.boxColumn, 25, 6, pc_color::kBlue, pc_color::kCyan);
-    for (;;) {
-      const std::string k = m.keyboard.ReadKey();
-      if (k == key::kEsc) return;
-      if (k == key::kEnter) break;
-    }
-  }
+  if (!AnswerSheetWanted(m, origin, choice)) return;
   ShowPrintStatus(m);
 
   // Counts outside the format's limits (a data file changed by hand) are

@@ -27,6 +27,10 @@ enum class AnswerSheetChoice { kAsk, kPrint, kSkip };
 void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,
                             int boxColor);
 
+// Whether the answer sheet is to print: asked at the set-paper-again prompt
+// (Enter yes, Esc no) unless the choice was made beforehand.
+bool AnswerSheetWanted(Machine& m, const PrintOrigin& origin, AnswerSheetChoice choice);
+
 // Offers the answer sheet (unless the choice was made beforehand) and prints
 // it through the job's stream. Returns when all pages are out, when the user
 // declined at the prompt or when a printer step was given up.

@@ -7,6 +7,7 @@
 #include "print/answer_sheet.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "print/worked_answers.h"
 #include "problems/fraction.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
@@ -307,6 +308,7 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
 PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                              const PrintOrigin& origin) {
   PrintChoices choices;
+  choices.answerStyle = m.jobSettings.answers;
   if (MissingNumberFormOffered(format)) {
     AskPrintAsShown(m, origin.boxColumn);
     choices.missingNumber = AskedYes(m);
@@ -360,7 +362,17 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
     const AnswerLayout layout = job.comparison          ? AnswerLayout::kComparison
                                 : choices.missingNumber ? AnswerLayout::kMissingNumber
                                                         : AnswerLayout::kPlain;
-    PrintAnswerSheet(m, out, format, problems, origin, layout, choices.answers);
+    if (choices.answerStyle == AnswerStyle::kWorked) {
+      if (AnswerSheetWanted(m, origin, choices.answers)) {
+        ShowPrintStatus(m);
+        const PrintedForm form{.missingNumber = choices.missingNumber,
+                               .mixedLeft = choices.mixedLeft,
+                               .mixedRight = choices.mixedRight};
+        PrintWorkedAnswerPages(m, out, format, problems, origin, form);
+      }
+    } else {
+      PrintAnswerSheet(m, out, format, problems, origin, layout, choices.answers);
+    }
   }
   printJob.Finish();
   ClosePrintArea(m, origin);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "print/answer_sheet.h"
+#include "records/job_settings.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -16,6 +17,8 @@ struct PrintChoices {
   bool mixedLeft = false;      // improper first fractions as mixed fractions
   bool mixedRight = false;     // the same for the second fractions
   AnswerSheetChoice answers = AnswerSheetChoice::kAsk;
+  // Results only, or the working of every problem.
+  AnswerStyle answerStyle = AnswerStyle::kPlain;
 };
 
 // Whether the screens offer the missing-number form for the format: not for
@@ -38,7 +41,8 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
                             PrintChoices wanted);
 
 // Asks the form question and the mixed-fraction questions in the caller's
-// print box, as far as they apply; leaves the answer sheet to be asked.
+// print box, as far as they apply; leaves the answer sheet to be asked. The
+// answer style is the machine's (KALVOR2.INI).
 PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                              const PrintOrigin& origin);
 

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "problems/fraction.h"
+#include "problems/problem_choices.h"
 #include "problems/problem_signs.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
@@ -22,15 +24,6 @@ std::int16_t RangeValue(const std::string& text) {
   const double value = NumericValue(digits);
   if (!(value >= 1.0 && value <= 99.0) || value != std::floor(value)) return 0;
   return static_cast<std::int16_t>(value);
-}
-
-RangeLimits ValuesOf(const WorksheetFormat& format) {
-  RangeLimits values;
-  for (std::size_t k = 1; k <= 4; ++k) {
-    values.lo[k] = RangeValue(format.ranges[k].min);
-    values.hi[k] = RangeValue(format.ranges[k].max);
-  }
-  return values;
 }
 
 // lo + floor(r x (hi - lo + 1)): every value of lo..hi equally likely.
@@ -58,6 +51,15 @@ DrawnProblem MakeProblem(bool subtraction, const RangeLimits& v, RandomSource& r
   return p;
 }
 }  // namespace
+
+RangeLimits RangeLimitsOf(const WorksheetFormat& format) {
+  RangeLimits values;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    values.lo[k] = RangeValue(format.ranges[k].min);
+    values.hi[k] = RangeValue(format.ranges[k].max);
+  }
+  return values;
+}
 
 void RepairSubtraction(DrawnProblem& p, const RangeLimits& v) {
   // Within one numerator the fractions a/b only grow as b falls (and only
@@ -96,7 +98,7 @@ bool FormatCanBeDrawn(const WorksheetFormat& format) {
   if (type == ProblemType::kUnknown) return false;
   if (format.acrossCount < 3 || format.acrossCount > 5) return false;
   if (format.downCount < 3 || format.downCount > 10) return false;
-  const RangeLimits v = ValuesOf(format);
+  const RangeLimits v = RangeLimitsOf(format);
   for (std::size_t k = 1; k <= 4; ++k) {
     const std::int16_t digits = format.digits[k];
     if (digits != 1 && digits != 2) return false;
@@ -112,20 +114,26 @@ bool FormatCanBeDrawn(const WorksheetFormat& format) {
 }
 
 void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
-                  ProblemSet& problems) {
+                  ProblemSet& problems, const ProblemChoices& choices) {
   problems = ProblemSet{};
   // The tables hold five pages; a format that breaks the limits is not drawn.
   if (pageCount < 1 || pageCount > 5 || !FormatCanBeDrawn(format)) return;
-  problems.pageCount = pageCount;
   const ProblemType type = TypeOf(format);
-  problems.operatorSign = WorksheetSign(type);
-  const RangeLimits v = ValuesOf(format);
+  const RangeLimits v = RangeLimitsOf(format);
   const bool subtraction = type == ProblemType::kSubtraction;
+  // Built only with choices: without them not one draw may change.
+  std::optional<ChoiceSpace> space;
+  if (choices != ProblemChoices{}) {
+    space.emplace(v, choices, subtraction);
+    if (!space->Possible()) return;
+  }
+  problems.pageCount = pageCount;
+  problems.operatorSign = WorksheetSign(type);
   auto& t = problems.tables;
   for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {
       for (std::size_t j = 1; j <= static_cast<std::size_t>(format.acrossCount); ++j) {
-        const DrawnProblem p = MakeProblem(subtraction, v, random);
+        const DrawnProblem p = space ? space->Draw(random) : MakeProblem(subtraction, v, random);
         t[1][page][i][j] = p.n1;
         t[2][page][i][j] = p.n2;
         t[3][page][i][j] = p.d1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "records/job_settings.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -30,6 +31,10 @@ struct RangeLimits {
   std::array<std::int16_t, 5> hi{};
 };
 
+// The values of the format's ranges; 0 for a range text that is no whole
+// number from 1 to 99.
+RangeLimits RangeLimitsOf(const WorksheetFormat& format);
+
 // Turns a "Subtraction" whose difference is not positive into one that is:
 // the first fraction up (N1 rising from its draw, for each N1 D1 falling from
 // its draw) to the first pair above the smallest second fraction the ranges
@@ -39,6 +44,11 @@ void RepairSubtraction(DrawnProblem& problem, const RangeLimits& limits);
 
 // Fills pages 1 to pageCount (1 to 5) of the set with problems drawn from
 // the format, continuing the random stream from page to page, and sets the
-// page count and the operator sign. The format must pass FormatCanBeDrawn.
+// page count and the operator sign. The format must pass FormatCanBeDrawn,
+// and with choices the format and the choices must leave no
+// ChoicesConflict; otherwise the set stays empty. Without choices the
+// problems are drawn exactly as they always were: four numbers, each from
+// its range, and a "Subtraction" that is not positive repaired. With choices
+// each fraction is drawn among those that keep them (problem_choices.h).
 void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
-                  ProblemSet& problems);
+                  ProblemSet& problems, const ProblemChoices& choices = {});

@@ -128,6 +128,10 @@ struct Machine {
   AbortState AbortFlag = AbortState::kNone;
   // The defaults of every print job, from KALVOR2.INI.
   JobSettings jobSettings{};
+  // Nobody is at the keyboard (a job of the command line): a failure in a
+  // guarded step ends the job, thrown on as the Failure itself, instead of
+  // showing a dialog that nobody could answer.
+  bool unattended = false;
 
   // Shows the screen, then waits.
   void Pause(double seconds) {

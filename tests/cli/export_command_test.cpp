@@ -54,6 +54,30 @@ TEST(ExportCommand, QuestionKIsProblemKOfThePrintJobOfTheSeed) {
   EXPECT_EQ(run.out.find("::Week 3 21::"), std::string::npos);
 }
 
+TEST(ExportCommand, TheChoicesOfPrintChooseTheQuestions) {
+  // Like denominators and proper fractions: the problems that print draws
+  // with the same options and seed.
+  CliFixture cli;
+  cli.WriteDataFile(FormatLine(Weekly()));
+  const CliRun run = cli.Run({"export", "Week 3", "--to", "gift", "--questions", "9", "--seed",
+                              "31", "--denominators", "like", "--proper"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  TestRandom random;
+  const ProblemChoices choices{.denominators = DenominatorChoice::kLike, .properOnly = true};
+  const ProblemSet set = DrawJobProblems(Weekly(), 1, 31, random, choices);
+  for (std::size_t k = 1; k <= 9; ++k) {
+    const std::size_t row = (k - 1) / 3 + 1;
+    const std::size_t column = (k - 1) % 3 + 1;
+    const auto at = [&](std::size_t table) {
+      return std::to_string(set.tables[table][1][row][column]);
+    };
+    EXPECT_EQ(at(3), at(4)) << "like denominators";
+    const std::string question = "::Week 3 " + std::to_string(k) + "::[html]Work out " + at(1) +
+                                 "/" + at(3) + " \u00D7 " + at(2) + "/" + at(4) + ".";
+    EXPECT_NE(run.out.find(question), std::string::npos) << question;
+  }
+}
+
 TEST(ExportCommand, TheSameSeedWritesTheSameBytes) {
   for (const char* to : {"gift", "moodle-xml"}) {
     CliFixture cli;

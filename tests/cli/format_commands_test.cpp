@@ -210,14 +210,23 @@ TEST(FormatCommands, AFailingDiskLeavesTheFileAsItWas) {
     std::vector<std::string> arguments;
     DiskOp op;
     int code;
+    std::string firstLine;
   };
   const Case cases[] = {
       {Save("new", "Addition", "3", "3", "1,1,1,1", "1-9,1-9,1-9,1-9"), DiskOp::kWrite,
-       failure_code::kDiskFull},
+       failure_code::kDiskFull,
+       "kalvor2: cannot change KALVOR2.DAT: disk is full (code 61); it is as it was"},
       {Save("WEEK 3", "Addition", "3", "3", "1,1,1,1", "1-9,1-9,1-9,1-9", "--replace"),
-       DiskOp::kRename, failure_code::kPermissionDenied},
-      {{"rename", "WEEK 3", "other"}, DiskOp::kWrite, failure_code::kDiskFull},
-      {{"delete", "lf"}, DiskOp::kSync, failure_code::kDeviceIoError},
+       DiskOp::kRename, failure_code::kPermissionDenied,
+       "kalvor2: cannot change KALVOR2.DAT: disk is write protected (code 70); it is as it was"},
+      {{"rename", "WEEK 3", "other"},
+       DiskOp::kWrite,
+       failure_code::kDiskFull,
+       "kalvor2: cannot change KALVOR2.DAT: disk is full (code 61); it is as it was"},
+      {{"delete", "lf"},
+       DiskOp::kSync,
+       failure_code::kDeviceIoError,
+       "kalvor2: cannot change KALVOR2.DAT: device i/o error (code 57); it is as it was"},
   };
   for (const Case& c : cases) {
     CliFixture cli;
@@ -225,9 +234,7 @@ TEST(FormatCommands, AFailingDiskLeavesTheFileAsItWas) {
     cli.t.disk.FailOn(c.op, c.code, 1000);
     const CliRun run = cli.Run(c.arguments);
     EXPECT_EQ(run.status, 1) << c.arguments[0];
-    EXPECT_EQ(run.FirstErrorLine(),
-              "kalvor2: KALVOR2.DAT could not be changed (a disk failure, or another program kept "
-              "it busy); it is as it was");
+    EXPECT_EQ(run.FirstErrorLine(), c.firstLine);
     EXPECT_EQ(cli.t.disk.ReadAll(kFormatFileName), kWeek + kLoneLf) << c.arguments[0];
   }
 }

@@ -104,7 +104,7 @@ TEST(ParseArguments, FaultsNameTheOptionAndTheFirstComesFirst) {
       {{"--title="}, "--title wants a text"},
       {{"-p"}, "unknown option \"-p\""},
       {{"--Proper"}, "unknown option \"--Proper\""},
-      {{"--nope\x1b]0;x\a"}, "unknown option \"--nope\xEF\xBF\xBD]0;x\xEF\xBF\xBD\""},
+      {{"--nope\x1b]0;x\a"}, "unknown option \"--nope\\x1b]0;x\\x07\""},
       {{"--count", "0", "--style", "x"}, "--count wants a number from 1 to 9, not \"0\""},
       {{"--style", "x", "--count", "0"}, "--style wants plain or modern, not \"x\""},
   };
@@ -145,7 +145,7 @@ TEST(CommandLine, HelpAsAnOptionsValueIsAUsageError) {
       {{"list", "--by", "-h"}, 2, "kalvor2: --by wants name or type, not \"-h\""},
       {{"print", "--", "-h"},
        3,
-       "kalvor2: no saved format named \"-h\" in KALVOR2.DAT (no saved formats here)"},
+       "kalvor2: no saved format named \"-h\": no KALVOR2.DAT in /classes/5b"},
       {{"--version", "x"}, 2, "kalvor2: --version takes no \"x\""},
       {{"--"}, 2, "kalvor2: no command"},
       {{"--pages", "3"}, 2, "kalvor2: unknown option \"--pages\""},

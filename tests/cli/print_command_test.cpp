@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/headless.h"
 #include "cli_test_support.h"
 #include "formats/format_screens.h"
 #include "records/failure.h"
@@ -217,9 +220,7 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
       {{"list", "--by", "size"}, 2, "kalvor2: --by wants name or type, not \"size\""},
       {{"print", "Nobody"}, 3, "kalvor2: no saved format named \"Nobody\" in KALVOR2.DAT"},
       {{"print", "fine"}, 3, "kalvor2: no saved format named \"fine\" in KALVOR2.DAT"},
-      {{"print", "\x1b[2J"},
-       3,
-       "kalvor2: no saved format named \"\xEF\xBF\xBD[2J\" in KALVOR2.DAT"},
+      {{"print", "\x1b[2J"}, 3, "kalvor2: no saved format named \"\\x1b[2J\" in KALVOR2.DAT"},
       {{"print", "Broken"},
        4,
        "kalvor2: the format \"Broken\" holds invalid ranges or layout and cannot be printed"},
@@ -251,13 +252,125 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
   }
 }
 
+// The worked lines of a job: "     N.  " and the problem as printed.
+std::vector<std::string> WorkedLines(const std::string& job) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitPrintedLines(job)) {
+    if (line.size() > 6 && line.rfind("     ", 0) == 0 && line[5] != ' ' &&
+        line.find(".  ") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST(PrintCommand, ChoicesComeFromKalvor2IniAndTheOptionsChangeThem) {
+  WorksheetFormat thirds = ImproperFormat("Thirds", "Addition");
+  thirds.ranges[1] = thirds.ranges[2] = {"1", "9"};
+  thirds.ranges[3] = thirds.ranges[4] = {"3", "3"};
+  const std::string file = EncodeFormatLine(thirds) + "\r\n" +
+                           EncodeFormatLine(ImproperFormat("Top-heavy", "Addition")) + "\r\n";
+  const std::string unlike =
+      "kalvor2: the format \"Thirds\" cannot be printed with these choices: denominators fixed "
+      "at 3 cannot be unlike";
+  const std::string proper =
+      "kalvor2: the format \"Top-heavy\" cannot be printed with these choices: the first "
+      "fraction's ranges hold no proper fraction";
+  struct Case {
+    JobSettings ini;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const JobSettings unlikeIni{.choices = {.denominators = DenominatorChoice::kUnlike}};
+  const JobSettings properIni{.choices = {.properOnly = true}};
+  const Case cases[] = {
+      {{}, {"print", "Thirds", "--denominators", "unlike"}, 4, unlike},
+      {unlikeIni, {"print", "Thirds"}, 4, unlike},
+      {unlikeIni, {"print", "Thirds", "--denominators", "any"}, 0, ""},
+      {unlikeIni, {"print", "Thirds", "--denominators=like"}, 0, ""},
+      {{}, {"print", "Top-heavy", "--proper"}, 4, proper},
+      {properIni, {"print", "Top-heavy"}, 4, proper},
+      {properIni, {"print", "Top-heavy", "--improper"}, 0, ""},
+      // The later of a pair wins.
+      {{}, {"print", "Top-heavy", "--improper", "--proper"}, 4, proper},
+      {{}, {"print", "Top-heavy", "--proper", "--improper", "--no-whole"}, 0, ""},
+      {{},
+       {"print", "Thirds", "--denominators", "same"},
+       2,
+       "kalvor2: --denominators wants like, unlike or any, not \"same\""},
+      {{},
+       {"print", "Thirds", "--answers", "steps"},
+       2,
+       "kalvor2: --answers wants worked or plain, not \"steps\""},
+      {{}, {"print", "Thirds", "--proper=yes"}, 2, "kalvor2: --proper takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.arguments) line += " " + a;
+    SCOPED_TRACE("kalvor2" + line);
+    CliFixture cli;
+    cli.iniSettings = c.ini;
+    cli.WriteDataFile(file);
+    const CliRun run = cli.Run(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(cli.t.printer.jobs.size(), 1U);
+      continue;
+    }
+    EXPECT_EQ(run.FirstErrorLine(), c.message);
+    EXPECT_TRUE(cli.t.printer.bytes.empty());
+    EXPECT_EQ(cli.printerSetups, 0) << "refused before the printer is set up";
+  }
+}
+
+TEST(PrintCommand, EveryProblemKeepsTheChoicesAndTheAnswersShowTheWorking) {
+  WorksheetFormat week = ImproperFormat("Week", "Addition");
+  for (std::size_t k = 1; k <= 4; ++k) week.ranges[k] = {"1", "9"};
+  CliFixture cli;
+  cli.WriteDataFile(EncodeFormatLine(week) + "\r\n");
+  const CliRun run = cli.Run({"print", "Week", "--pages", "2", "--denominators", "unlike",
+                              "--proper", "--answers", "worked", "--seed", "5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(cli.t.printer.jobs.size(), 1U);
+  const std::vector<std::string> worked = WorkedLines(cli.t.printer.jobs[0]);
+  ASSERT_EQ(worked.size(), 24U);  // 4 across, 3 down, 2 pages
+  for (std::size_t i = 0; i < worked.size(); ++i) {
+    int number = 0, n1 = 0, d1 = 0, n2 = 0, d2 = 0;
+    ASSERT_EQ(std::sscanf(worked[i].c_str(), " %d.  %d/%d + %d/%d", &number, &n1, &d1, &n2, &d2), 5)
+        << worked[i];
+    EXPECT_EQ(number, static_cast<int>(i % 12) + 1) << "numbered per page";
+    EXPECT_NE(d1, d2) << worked[i];
+    EXPECT_LT(n1, d1) << worked[i];
+    EXPECT_LT(n2, d2) << worked[i];
+  }
+
+  // KALVOR2.INI's worked answers, turned back to plain for this job, and
+  // none at all.
+  CliFixture ini;
+  ini.iniSettings.answers = AnswerStyle::kWorked;
+  ini.WriteDataFile(EncodeFormatLine(week) + "\r\n");
+  ASSERT_EQ(ini.Run({"print", "Week", "--seed", "5"}).status, 0);
+  ASSERT_EQ(ini.Run({"print", "Week", "--seed", "5", "--answers", "plain"}).status, 0);
+  ASSERT_EQ(ini.Run({"print", "Week", "--seed", "5", "--no-answers"}).status, 0);
+  ASSERT_EQ(ini.t.printer.jobs.size(), 3U);
+  EXPECT_EQ(WorkedLines(ini.t.printer.jobs[0]).size(), 12U);
+  EXPECT_TRUE(WorkedLines(ini.t.printer.jobs[1]).empty());
+  EXPECT_NE(ini.t.printer.jobs[1].find("ANSWER SHEET"), std::string::npos);
+  EXPECT_EQ(ini.t.printer.jobs[2].find("ANSWER SHEET"), std::string::npos);
+}
+
 TEST(PrintCommand, NoDataFileIsNoRecordAndTheFileIsNotMade) {
   CliFixture cli;
   const CliRun run = cli.Run({"print", "Fine"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err,
-            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
+  EXPECT_EQ(run.err, "kalvor2: no saved format named \"Fine\": no KALVOR2.DAT in /classes/5b\n");
   EXPECT_FALSE(cli.t.disk.Exists(kFormatFileName));
+  cli.WriteDataFile("");
+  const CliRun empty = cli.Run({"print", "Fine"});
+  EXPECT_EQ(empty.status, 3);
+  EXPECT_EQ(empty.err,
+            "kalvor2: no saved format named \"Fine\" in KALVOR2.DAT (no saved formats here)\n");
 }
 
 struct FailureCase {
@@ -305,6 +418,94 @@ TEST(PrintCommand, PrinterAndDiskFailuresEndWithOneLineAndNoFinishedJob) {
     EXPECT_TRUE(cli.t.printer.jobs.empty()) << "a job was finished";
     EXPECT_FALSE(cli.t.printer.inJob);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A job of the command line cannot reach a person: a question the screens
+// would ask ends the job as a fault of the program instead of waiting, and a
+// failure in a guarded step is thrown on without a dialog.
+TEST(JobMachine, NobodyIsAtItsKeyboard) {
+  TestMachine t;
+  JobMachine job(t.clock, t.random, t.disk, t.printer);
+  EXPECT_TRUE(job.m.unattended);
+  EXPECT_THROW(AskYesNoLine(job.m, 23, 1, "Replace it (Y/N)? "), std::logic_error);
+  t.disk.FailOn(DiskOp::kOpen, 70);
+  try {
+    EnsureFormatFile(job.m);
+    ADD_FAILURE() << "the failure did not end the step";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 70);
+  }
+  EXPECT_FALSE(t.disk.Exists(kFormatFileName));
+}
+
+}  // namespace
+
+namespace {
+
+// What a command wrote to standard output and did not get there is a
+// failure: status 1 and a line on standard error. print names the file it
+// made there too, so that nothing is lost.
+TEST(CommandLine, AFailedWriteToStandardOutputIsAFailure) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::string said = "kalvor2: cannot write to standard output\n";
+  const Case cases[] = {
+      {{"list"}, said},
+      {{"list", "--tsv"}, said},
+      {{"--help"}, said},
+      {{"--version"}, said},
+      {{"print", "Fine", "--seed", "5"},
+       "seed 5\n" + said + "kalvor2: printed to printout/one.pdf\n"},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+    cli.filesMade = [] { return std::vector<std::string>{"printout/one.pdf"}; };
+    cli.outputFull = true;
+    const CliRun run = cli.Run(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[0];
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+  }
+  // An empty listing writes nothing and has nothing to lose.
+  CliFixture cli;
+  cli.WriteDataFile("");
+  cli.outputFull = true;
+  EXPECT_EQ(cli.Run({"list", "--tsv"}).status, 0);
+}
+
+// A failing printer is explained in the port's own words, made safe for the
+// terminal; only the troubles of this job count.
+TEST(PrintCommand, APrinterFailureGivesThePortsReason) {
+  CliFixture cli;
+  cli.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+  // The port's list before the job, then after its failure.
+  int asked = 0;
+  cli.troubles = [&asked] {
+    std::vector<std::string> said{"an older trouble"};
+    if (++asked > 1) {
+      said.push_back("the PDF printer cannot make the folder afile\x1b]0;T\x07: Not a directory");
+    }
+    return said;
+  };
+  cli.t.printer.FailOn(PrinterOp::kBeginJob, 25);
+  const CliRun run = cli.Run({"print", "Fine", "--seed", "5"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "seed 5\nkalvor2: printer not ready (code 25): the PDF printer cannot make the folder "
+            "afile\\x1b]0;T\\x07: Not a directory\n");
+  // Without the port's words, the printer's name, made safe.
+  CliFixture named;
+  named.WriteDataFile(EncodeFormatLine(ImproperFormat("Fine", "Addition")) + "\r\n");
+  named.printerName = "/dev/lp\x1b[2J";
+  named.t.printer.FailOn(PrinterOp::kSend, 27);
+  EXPECT_EQ(named.Run({"print", "Fine", "--seed", "5"}).err,
+            "seed 5\nkalvor2: printer not ready (code 27): /dev/lp\\x1b[2J\n");
 }
 
 }  // namespace

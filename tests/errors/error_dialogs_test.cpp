@@ -216,3 +216,42 @@ TEST(ErrorDialogs, ExtendedKeyCountsAsAnyKeyAndLeavesItsScanCode) {
   EXPECT_EQ(t.keyboard.WaitKey(), std::string(1, 80));
 }
 }  // namespace
+
+namespace {
+
+// Nobody at the keyboard: every set, every code, the fallback's included,
+// ends the step with its own Failure, once, with nothing drawn and no key
+// read (the scripted keyboard has none to give).
+TEST(ErrorDialogs, AnUnattendedMachineThrowsTheFailureAndShowsNothing) {
+  const DialogSet sets[] = {DialogSet::kWorksheet,    DialogSet::kViewPrinting,
+                            DialogSet::kListPrinting, DialogSet::kFormats,
+                            DialogSet::kUtility,      DialogSet::kCalendar,
+                            DialogSet::kMenu};
+  for (const DialogSet set : sets) {
+    for (const int code : {25, 27, 53, 55, 61, 68, 70, 71, 6}) {
+      TestMachine t;
+      t.m.unattended = true;
+      FillScreen(t.screen);
+      const std::string before = Dump(t.screen);
+      int calls = 0;
+      int thrown = 0;
+      try {
+        GuardedStep(t.m, set, [&] {
+          ++calls;
+          throw Failure{code};
+        });
+      } catch (const Failure& failure) {
+        thrown = failure.code;
+      }
+      EXPECT_EQ(thrown, code) << static_cast<int>(set);
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(Dump(t.screen), before) << "a dialog was drawn for code " << code;
+    }
+  }
+  // A step that goes through is untouched by it.
+  TestMachine t;
+  t.m.unattended = true;
+  EXPECT_TRUE(GuardedStep(t.m, DialogSet::kFormats, [] {}));
+}
+
+}  // namespace

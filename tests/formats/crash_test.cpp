@@ -62,12 +62,17 @@ std::vector<CrashKind> Kinds() {
        {Large().byName, Changed("F00042", renamed)}},
       {"delete",
        start,
+       // The record goes, comes back at the end and is sorted into its
+       // place again: two long rewrites, so that a kill finds the file in
+       // either version as often.
        [](Machine& m, ScriptedKeyboard&) {
          Rewrite(m, RewriteRule::Kind::kDelete, "F00042");
          AppendFormat(m, MakeFormat("F00042"));
+         SortFormatFile(m, SortKey::kName);
        },
        kFormatFileName,
-       {Large().byName, deleted, deleted + Line(MakeFormat("F00042"))}},
+       {Large().byName, deleted, deleted + Line(MakeFormat("F00042")),
+        Changed("F00042", as(MakeFormat("F00042")))}},
       {"overwrite",
        start,
        [first, second](Machine& m, ScriptedKeyboard&) {

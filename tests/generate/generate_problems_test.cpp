@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,53 @@ TEST_F(GenerateProblemsTest, RefusesAFormatThatBreaksTheRulesBeforeAskingAnythin
     EXPECT_EQ(RowText(local.screen, 23), std::string(80, ' ')) << c.what;
     EXPECT_TRUE(ColorsAre(local.screen, 25, 1, 80, 3, 1)) << c.what;
   }
+}
+
+TEST_F(GenerateProblemsTest, RefusesChoicesTheRangesCannotKeep) {
+  // KALVOR2.INI asks for unlike denominators; both denominators are fixed at
+  // 3. The refusal names the conflict before the pages are asked.
+  WorksheetFormat format = OneDigitFormat("Addition");
+  format.ranges[3] = format.ranges[4] = NumberRange{"3", "3"};
+  t.m.jobSettings.choices.denominators = DenominatorChoice::kUnlike;
+  std::string message;
+  bool red = false;
+  t.keyboard.onKey = [&] {
+    message = RowText(t.screen, 25);
+    red = ColorsAre(t.screen, 25, 1, 80, 7, 4);
+  };
+  t.keyboard.Press(key::kEnter);
+  GenerateProblems(t.m, format, TestPrintOrigin());
+  const std::string expected = "  denominators fixed at 3 cannot be unlike (press a key)";
+  EXPECT_EQ(message, expected + std::string(80 - expected.size(), ' '));
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(t.keyboard.Empty());
+  EXPECT_TRUE(t.random.seeds.empty());
+  EXPECT_TRUE(t.printer.bytes.empty());
+  EXPECT_EQ(RowText(t.screen, 23), std::string(80, ' '));
+  EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 3, 1));
+}
+
+TEST_F(GenerateProblemsTest, TheScreensJobKeepsTheChoicesAndWorksTheAnswers) {
+  // Like denominators, proper fractions and worked answers from KALVOR2.INI:
+  // each worked line starts with its problem as printed, "a/b + c/d".
+  t.m.jobSettings = {.choices = {.denominators = DenominatorChoice::kLike, .properOnly = true},
+                     .answers = AnswerStyle::kWorked};
+  // One page; Enter to print; "N" to "Print as shown"; no mixed question (no
+  // improper fraction); Enter at the answer prompt.
+  t.keyboard.Press({"1", key::kEnter, "N", key::kEnter});
+  GenerateProblems(t.m, OneDigitFormat("Addition"), TestPrintOrigin());
+  int worked = 0;
+  for (const std::string& line : SplitPrintedLines(t.printer.bytes)) {
+    const std::size_t dot = line.find(".  ");
+    if (line.rfind("     ", 0) != 0 || dot == std::string::npos || line[5] == ' ') continue;
+    int n1 = 0, d1 = 0, n2 = 0, d2 = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + dot + 3, "%d/%d + %d/%d", &n1, &d1, &n2, &d2), 4) << line;
+    EXPECT_EQ(d1, d2) << line;
+    EXPECT_LT(n1, d1) << line;
+    EXPECT_LT(n2, d2) << line;
+    ++worked;
+  }
+  EXPECT_EQ(worked, 50);
 }
 
 TEST(DrawProblemsPages, PagesOfOneJobDiffer) {

@@ -352,32 +352,6 @@ TEST_F(PrinterPdf, EveryCodePageGlyphReadsBackAsItsUnicodeCharacter) {
 }  // namespace
 
 namespace {
-TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedAndTheRestKept) {
-  struct Case {
-    std::string text;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {"printout/kalvor2-19910307-130500.pdf", "printout/kalvor2-19910307-130500.pdf"},
-      {"\x1b]0;owned\x07/kalvor2.pdf", "\\x1b]0;owned\\x07/kalvor2.pdf"},
-      {"tab\tnew\nline\rdel\x7f", "tab\\x09new\\x0aline\\x0ddel\\x7f"},
-      {"\xc3\x9c"
-       "bungen/\xe2\x80\x94",
-       "\xc3\x9c"
-       "bungen/\xe2\x80\x94"},  // UTF-8 stays
-      {"csi\xc2\x9b"
-       "2J",
-       "csi\\xc2\\x9b"
-       "2J"},  // U+009B, a C1 control
-      {"lone\x9b"
-       "2J",
-       "lone\\x9b"
-       "2J"},
-      {"cut\xe2\x80", "cut\\xe2\\x80"},
-      {"long\xc0\xaf", "long\\xc0\\xaf"},  // an overlong '/'
-  };
-  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
-}
 
 TEST_F(PrinterPdf, JobNoteIsTheSubjectAndEndsWithItsJob) {
   auto port = Port();

@@ -86,8 +86,13 @@ TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
       {"printer pdf", 1, "expected key = value"},
       {"[printer]", 1, "expected key = value"},
       {"= pdf", 1, "key is missing"},
-      {"ok\x1b[2J = 1", 1, "unknown key \"ok\\x1B[2J\""},
+      {"ok\x1b[2J = 1", 1, "unknown key \"ok\\x1b[2J\""},
       {"7 = /mnt", 1, "unknown key \"7\""},
+      {"denominators = same", 1, "unknown denominators \"same\" (like, unlike or any)"},
+      {"denominators =", 1, "unknown denominators \"\""},
+      {"proper = true", 1, "proper wants yes or no, not \"true\""},
+      {"\n whole = 1", 2, "whole wants yes or no"},
+      {"answers = steps", 1, "unknown answers \"steps\" (worked or plain)"},
   };
   for (const ErrorCase& c : kCases) {
     try {
@@ -98,6 +103,34 @@ TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
           << c.text << " said: " << e.what();
     }
+  }
+}
+
+TEST(ParseSettings, TheDefaultsOfEveryJob) {
+  struct Case {
+    const char* text;
+    JobSettings job;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"denominators = like", {.choices = {.denominators = DenominatorChoice::kLike}}},
+      {"Denominators = UNLIKE", {.choices = {.denominators = DenominatorChoice::kUnlike}}},
+      {"denominators = unlike\ndenominators = any", {}},
+      {"proper = yes", {.choices = {.properOnly = true}}},
+      {"proper = no", {}},
+      // "whole = no": no fraction that equals a whole number.
+      {"whole = no", {.choices = {.noWhole = true}}},
+      {"whole = Yes", {}},
+      {"answers = worked", {.choices = {}, .answers = AnswerStyle::kWorked}},
+      {"answers = worked\r\nanswers = plain\r\n", {}},
+      {"denominators = like\nproper = yes\nwhole = no\nanswers = worked",
+       {.choices = {.denominators = DenominatorChoice::kLike, .properOnly = true, .noWhole = true},
+        .answers = AnswerStyle::kWorked}},
+  };
+  for (const Case& c : cases) {
+    const Settings s = ParseSettings(c.text);
+    EXPECT_EQ(s.job.choices, c.job.choices) << c.text;
+    EXPECT_EQ(s.job.answers, c.job.answers) << c.text;
   }
 }
 

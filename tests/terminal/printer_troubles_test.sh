@@ -2,7 +2,7 @@
 # A printer that cannot work says so when the job begins, before a page is
 # printed, and the reason (the path and the system's error) is written on
 # standard error once the terminal is given back. Paths from the settings
-# reach standard output and error with their control bytes escaped.
+# reach standard error with their control bytes escaped.
 source "$(dirname "$0")/lib.sh"
 
 program_stdout="$work/made.txt"
@@ -43,8 +43,11 @@ start
 print_format_list
 leave_recall_and_quit
 expect_restored 0
-grep -qE '^out\\x1b\]0;owned\\x07x/kalvor2-[0-9-]+\.pdf$' "$work/made.txt" ||
+# Standard output is a file here, not a person: it gets the path's exact
+# bytes, so that a script can open the file. Standard error is read by a
+# person and shows them escaped.
+grep -qE $'^out\x1b\\]0;owned\x07x/kalvor2-[0-9-]+\\.pdf$' "$work/made.txt" ||
   fail "the listed path is \"$(cat -v "$work/made.txt")\""
-LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/made.txt" "$work/errors.txt" &&
-  fail "a control byte reached standard output or error"
+LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/errors.txt" &&
+  fail "a control byte reached standard error"
 echo "printer_troubles_test: ok"

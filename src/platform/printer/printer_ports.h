@@ -29,12 +29,6 @@ class OutputPrinter : public PrinterPort {
   std::vector<std::string> troubles_;
 };
 
-// A text from outside the program (a path from the settings, a name from a
-// file) as it may be written on standard output or error: control bytes, C1
-// controls and bytes that are not UTF-8 become \xNN, so that the text cannot
-// act on the terminal it is shown on.
-std::string Printable(std::string_view text);
-
 // baseDirectory: where relative folders and paths of the settings start.
 std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,
                                                const std::string& baseDirectory, Clock& clock);

@@ -1,0 +1,81 @@
+#include "screen/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Case {
+  std::string text;
+  std::string person;  // ForPerson: a terminal, standard error
+  std::string quoted;  // QuotedForPerson, without its quotes
+};
+
+// What a person reads: nothing that could act on the terminal; a pipe gets
+// every byte as it came.
+TEST(ShownText, EachDestinationGetsItsForm) {
+  const Case cases[] = {
+      {"printout/kalvor2-19910307-130500.pdf", "printout/kalvor2-19910307-130500.pdf",
+       "printout/kalvor2-19910307-130500.pdf"},
+      // A title sequence that would rename the terminal's window.
+      {"pdf out\x1b]0;TITLE\x07", "pdf out\\x1b]0;TITLE\\x07", "pdf out\\x1b]0;TITLE\\x07"},
+      {"tab\tnew\nline\rdel\x7f", "tab\\x09new\\x0aline\\x0ddel\\x7f",
+       "tab\\x09new\\x0aline\\x0ddel\\x7f"},
+      {std::string("nul\0end", 7), "nul\\x00end", "nul\\x00end"},
+      {"\xc3\x9c"
+       "bungen/\xe2\x80\x94",
+       "\xc3\x9c"
+       "bungen/\xe2\x80\x94",
+       "\xc3\x9c"
+       "bungen/\xe2\x80\x94"},  // UTF-8 stays
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xc2\\x9b"
+       "2J",
+       "csi\\xc2\\x9b"
+       "2J"},  // U+009B, a C1 control
+      {"lone\x9b"
+       "2J",
+       "lone\\x9b"
+       "2J",
+       "lone\\x9b"
+       "2J"},
+      {"cut\xe2\x80", "cut\\xe2\\x80", "cut\\xe2\\x80"},
+      {"long\xc0\xaf", "long\\xc0\\xaf", "long\\xc0\\xaf"},  // an overlong '/'
+      {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80", "surrogate\\xed\\xa0\\x80"},
+      // Quotes and backslashes only matter inside quotes.
+      {"say \"hi\" \\ bye", "say \"hi\" \\ bye", "say \\x22hi\\x22 \\x5c bye"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ForPerson(c.text), c.person) << c.person;
+    EXPECT_EQ(QuotedForPerson(c.text), "\"" + c.quoted + "\"") << c.person;
+    EXPECT_EQ(ForOutput(c.text, true), c.person) << c.person;
+    EXPECT_EQ(ForOutput(c.text, false), c.text) << c.person;
+  }
+}
+
+TEST(ShownText, CodePage437NamesAsUnicodeAndBack) {
+  struct Cp437Case {
+    std::string cp437;
+    std::string text;
+  };
+  // é, box corner, division sign, no-break blank; control bytes stay bytes.
+  const Cp437Case cases[] = {
+      {"plain ~", "plain ~"},
+      {"\x82\xDA\xF6\xFF", "\xC3\xA9\xE2\x94\x8C\xC3\xB7\xC2\xA0"},
+      {"Caf\x82 \xE1\xAB", "Caf\xC3\xA9 \xC3\x9F\xC2\xBD"},
+      {"\x1b[31m\x07", "\x1b[31m\x07"},
+  };
+  for (const Cp437Case& c : cases) {
+    EXPECT_EQ(Cp437Text(c.cp437), c.text);
+    EXPECT_EQ(Cp437FromText(c.text), c.cp437);
+  }
+  EXPECT_EQ(ForPerson(Cp437Text("\x1b[31mRED\x07")), "\\x1b[31mRED\\x07");
+  // A character code page 437 lacks, or bytes that are not UTF-8.
+  EXPECT_EQ(Cp437FromText("\xE2\x82\xAC"), std::nullopt);  // the euro sign
+  EXPECT_EQ(Cp437FromText("caf\x82"), std::nullopt);
+}
+
+}  // namespace
