@@ -1,4 +1,5 @@
 // KALVORINE 2: wires the real devices of this machine to the program.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,17 +36,25 @@ constexpr const char* kSettingsFile = "KALVOR2.INI";
 // KALVOR2.INI). Throws std::runtime_error with one line naming the file, the
 // line and the fault when the file cannot be read or is malformed.
 Settings ReadSettings() {
-  std::FILE* file = std::fopen(kSettingsFile, "rb");
-  if (file == nullptr && errno == ENOENT) return Settings{};
+  // Opened without waiting and looked at before reading: a pipe at the name
+  // would hang the program, a device such as /dev/zero would never end.
+  const int fd = ::open(kSettingsFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return Settings{};
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error(std::string(kSettingsFile) +
+                             ": cannot be read: it is not a regular file");
+  }
   std::string text;
   char buffer[4096];
-  for (std::size_t n = 0;
-       file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    text.append(buffer, n);
+  ssize_t n = 0;
+  while (fd >= 0 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))) {
+    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
   }
-  const bool failed = file == nullptr || std::ferror(file) != 0;
+  const bool failed = fd < 0 || n < 0;
   const int error = errno;
-  if (file != nullptr) std::fclose(file);
+  if (fd >= 0) ::close(fd);
   if (failed) {
     throw std::runtime_error(std::string(kSettingsFile) +
                              ": cannot be read: " + std::strerror(error));
@@ -73,6 +82,8 @@ Settings LoadSettings() {
 // screen. The printer and its settings are set up only when a command prints;
 // a settings file that fails is one line of the command's failure.
 int RunCommand(int argc, char** argv) {
+  // A print ended by a signal leaves no part file of its job behind.
+  RemovePartFileOnSignals();
   SystemClock clock;
   SystemRandom random;
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory

@@ -18,8 +18,11 @@ namespace {
 // The screens' data-file operations, unattended: a failing step ends the
 // operation with its Failure, and the file is as it was.
 struct DataFileMachine {
-  explicit DataFileMachine(CommandLineDevices& devices)
-      : job(devices.clock, devices.random, devices.disk, printer) {}
+  DataFileMachine(CommandLineDevices& devices, std::ostream& err)
+      : job(devices.clock, devices.random, devices.disk, printer) {
+    // A wait for another program's lock is told on standard error.
+    job.NoticesTo(err);
+  }
   NoPrinter printer;
   JobMachine job;
 };
@@ -74,7 +77,7 @@ void TakeSaveOperands(const std::vector<std::string>& operands, SaveOptions& int
 int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, std::ostream& err) {
   WorksheetFormat format = FormatFromValues(options.values);
   format.name = options.name;
-  DataFileMachine d(devices);
+  DataFileMachine d(devices, err);
   Machine& m = d.job.m;
   return ChangeDataFile(err, [&] {
     EnsureFormatFile(m);
@@ -120,7 +123,7 @@ int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& option
       status != exit_status::kDone) {
     return status;
   }
-  DataFileMachine d(devices);
+  DataFileMachine d(devices, err);
   Machine& m = d.job.m;
   return ChangeDataFile(err, [&] {
     const bool taken = FindFormat(m, options.to);
@@ -169,7 +172,7 @@ int DeleteFormatCommand(CommandLineDevices& devices, const NameOptions& options,
       status != exit_status::kDone) {
     return status;
   }
-  DataFileMachine d(devices);
+  DataFileMachine d(devices, err);
   return ChangeDataFile(err, [&] {
     RewriteRule rule;
     rule.kind = RewriteRule::Kind::kDelete;
@@ -206,20 +209,24 @@ class ViewReader : public Keyboard {
 
 int ShowFormatCommand(CommandLineDevices& devices, const NameOptions& options, std::ostream& out,
                       std::ostream& err) {
-  WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
+  FormatRecord record;
+  std::int32_t index = 0;
+  if (const int status = FindSavedRecord(devices, options.name, options.name, record, index, err);
       status != exit_status::kDone) {
     return status;
   }
   ViewReader reader;
   TextScreen screen;
   NoDisplay display;
+  display.notices = &err;
   NoPrinter printer;
   Machine m{screen, reader, display, devices.clock, devices.random, devices.disk, printer};
   m.unattended = true;
   reader.screen = &screen;
   try {
-    ViewFormat(m, SelectedFormat{options.name});
+    // The view of the entry the recall list would show for the record.
+    SelectedFormat selected{DisplayedName(record.format), index, record.line, false};
+    ViewFormat(m, selected);
   } catch (const Failure& failure) {
     err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(failure.code)
         << " (code " << failure.code << ")\n";

@@ -53,6 +53,12 @@ std::string FailureWords(int code) {
     case kDeviceUnavailable: return "device unavailable";
     case kPermissionDenied: return "disk is write protected";
     case kDiskNotReady: return "disk-drive door is open or no disk is in the drive";
+    case kNotAFile: return "not a regular file";
+    case kFileInUse: return "in use by another program";
     default: return "an unanticipated error has occurred";
   }
+}
+
+void NoDisplay::Notice(std::string_view line) {
+  if (notices != nullptr) *notices << "kalvor2: " << line << "\n" << std::flush;
 }

@@ -6,6 +6,7 @@
 // std::logic_error, never a wait.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,13 @@ class NoKeyboard : public Keyboard {
   std::string WaitKey() override;
 };
 
+// Shows nothing; a notice (such as the wait for another program's lock on
+// the data file) becomes one line on the stream given, when one is.
 class NoDisplay : public Display {
  public:
   void Present() override {}
+  void Notice(std::string_view line) override;
+  std::ostream* notices = nullptr;
 };
 
 // The printer of a command that does not print.
@@ -40,6 +45,8 @@ class JobMachine {
   }
   JobMachine(const JobMachine&) = delete;
   JobMachine& operator=(const JobMachine&) = delete;
+  // Where the machine's notices go, as lines starting with "kalvor2: ".
+  void NoticesTo(std::ostream& err) { display_.notices = &err; }
 
  private:
   TextScreen screen_;

@@ -30,9 +30,13 @@ FormatFileContents ReadFormatFileContents(Machine& m) {
 
 std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder) {
   if (contents.failureCode != 0) {
-    return "kalvor2: cannot read " + std::string(kFormatFileName) + ": " +
-           FailureWords(contents.failureCode) + " (code " + std::to_string(contents.failureCode) +
-           ")\n";
+    // Reading never meets a write-protected disk: 70 means the file may not
+    // be read.
+    const std::string words = contents.failureCode == failure_code::kPermissionDenied
+                                  ? "permission denied"
+                                  : FailureWords(contents.failureCode);
+    return "kalvor2: cannot read " + std::string(kFormatFileName) + ": " + words + " (code " +
+           std::to_string(contents.failureCode) + ")\n";
   }
   if (!contents.exists)
     return "kalvor2: no " + std::string(kFormatFileName) + " in " + folder + "\n";
@@ -214,6 +218,7 @@ int ListFormats(CommandLineDevices& devices, const ListOptions& options, std::os
                 std::ostream& err) {
   NoPrinter noPrinter;
   JobMachine job(devices.clock, devices.random, devices.disk, noPrinter);
+  job.NoticesTo(err);
   const FormatFileContents contents = ReadFormatFileContents(job.m);
   err << DataFileTrouble(contents, devices.folder);
   if (contents.failureCode != 0) return exit_status::kFailed;

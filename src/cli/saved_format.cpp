@@ -10,8 +10,18 @@
 
 int FindSavedFormat(CommandLineDevices& devices, const std::string& name, const std::string& given,
                     WorksheetFormat& format, std::ostream& err) {
+  FormatRecord record;
+  std::int32_t index = 0;
+  const int status = FindSavedRecord(devices, name, given, record, index, err);
+  if (status == exit_status::kDone) format = record.format;
+  return status;
+}
+
+int FindSavedRecord(CommandLineDevices& devices, const std::string& name, const std::string& given,
+                    FormatRecord& record, std::int32_t& index, std::ostream& err) {
   NoPrinter noPrinter;
   JobMachine reading(devices.clock, devices.random, devices.disk, noPrinter);
+  reading.NoticesTo(err);
   const FormatFileContents contents = ReadFormatFileContents(reading.m);
   if (contents.failureCode != 0) {
     err << DataFileTrouble(contents, devices.folder);
@@ -30,6 +40,7 @@ int FindSavedFormat(CommandLineDevices& devices, const std::string& name, const 
     }
     return exit_status::kNoRecord;
   }
-  format = found->format;
+  record = *found;
+  index = static_cast<std::int32_t>(found - contents.records.begin());
   return exit_status::kDone;
 }

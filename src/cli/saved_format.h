@@ -3,10 +3,12 @@
 // that is not there (3).
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 #include "cli/command_line.h"
+#include "formats/format_codec.h"
 #include "records/worksheet_format.h"
 
 // The first record that answers to name (the screens' own name rule), read
@@ -15,3 +17,6 @@
 // said on err.
 int FindSavedFormat(CommandLineDevices& devices, const std::string& name, const std::string& given,
                     WorksheetFormat& format, std::ostream& err);
+// The same, giving the whole record and its place in the file (from 0).
+int FindSavedRecord(CommandLineDevices& devices, const std::string& name, const std::string& given,
+                    FormatRecord& record, std::int32_t& index, std::ostream& err);

@@ -27,6 +27,8 @@ enum class Dialog {
   kFileNotFound,
   kDeviceUnavailable,
   kSameFile,
+  kFileInUse,  // another program holds the file's lock
+  kNotAFile,   // a pipe or a device stands at the file's name
   kFallback,
 };
 
@@ -63,6 +65,8 @@ Dialog DialogFor(DialogSet set, int code) {
         case kPermissionDenied: return Dialog::kDiskProtectedOrFull;
         case kDeviceUnavailable: return Dialog::kDeviceUnavailable;
         case kDiskNotReady: return Dialog::kDriveNotReadyPrinting;
+        case kFileInUse: return Dialog::kFileInUse;
+        case kNotAFile: return Dialog::kNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kFormats:
@@ -72,6 +76,8 @@ Dialog DialogFor(DialogSet set, int code) {
         case kPermissionDenied: return Dialog::kDiskProtectedOrFull;
         case kDeviceUnavailable: return Dialog::kDeviceUnavailable;
         case kDiskNotReady: return Dialog::kDriveNotReadyFormats;
+        case kFileInUse: return Dialog::kFileInUse;
+        case kNotAFile: return Dialog::kNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kUtility:
@@ -84,6 +90,8 @@ Dialog DialogFor(DialogSet set, int code) {
         case kPermissionDenied: return Dialog::kWriteProtectedUtility;
         case kDeviceUnavailable: return Dialog::kDeviceUnavailable;
         case kDiskNotReady: return Dialog::kDriveNotReadyUtility;
+        case kFileInUse: return Dialog::kFileInUse;
+        case kNotAFile: return Dialog::kNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kCalendar:
@@ -218,6 +226,24 @@ Layout LayoutOf(Dialog dialog) {
                {19, 7, "to itself. Load or backup must"},
                {20, 7, "be between different drives."},
                {21, 16, "<Esc> to exit"}}};
+    case Dialog::kFileInUse:
+      return {17,
+              3,
+              37,
+              5,
+              {{18, 7, "File in use by another program"},
+               {19, 8, "Correct problem then press"},
+               {20, 11, "any key to continue."},
+               {21, 15, "<Esc> to exit"}}};
+    case Dialog::kNotAFile:
+      return {17,
+              3,
+              37,
+              5,
+              {{18, 6, "The data file is no regular file"},
+               {19, 8, "Correct problem then press"},
+               {20, 11, "any key to continue."},
+               {21, 15, "<Esc> to exit"}}};
     case Dialog::kFallback:
     case Dialog::kNone: break;
   }

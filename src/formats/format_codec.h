@@ -24,7 +24,13 @@ struct FormatRecord {
   // How many of the 16 items, from the first, the line holds; the format's
   // fields behind them keep their defaults.
   int itemsRead = 16;
+  // The UTF-8 byte-order mark that an editor put before the first line,
+  // taken off the line (empty for every other line).
+  std::string mark;
 };
+
+// The UTF-8 byte-order mark some editors write at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The 16 items of a format as one line, without the line end.
 std::string EncodeFormatLine(const WorksheetFormat& format);

@@ -1,6 +1,7 @@
 #include "formats/format_screens.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "records/machine.h"
 #include "screen/keys.h"
@@ -88,7 +89,27 @@ std::string DisplayedName(const WorksheetFormat& format) {
   return TrimBlanks(format.name).substr(0, 20);
 }
 
-bool IsSelected(const SelectedFormat& selected, const FormatRecord& record, std::int32_t index) {
-  if (selected.byIndex) return index == selected.recordIndex;
-  return AnswersToName(record.format.name, selected.name);
+Selected FindSelected(Machine& m, SelectedFormat& selected, FormatRecord& record) {
+  FormatReader reader(m, DialogSet::kFormats);
+  if (!reader.Open()) return Selected::kAbandoned;
+  std::int32_t best = -1;
+  FormatRecord read;
+  for (std::int32_t index = 0; reader.Next(read); ++index) {
+    // Of equal lines, the one nearest to where the list saw it; once past
+    // the place by more than the best one's distance, none can be nearer.
+    const std::int32_t distance = std::abs(index - selected.recordIndex);
+    if (read.line == selected.line &&
+        (best < 0 || distance < std::abs(best - selected.recordIndex))) {
+      best = index;
+      record = read;
+    }
+    if (best >= 0 && index - selected.recordIndex >= std::abs(best - selected.recordIndex)) break;
+  }
+  if (reader.Abandoned() || !reader.Close()) return Selected::kAbandoned;
+  if (best < 0) {
+    selected.gone = true;
+    return Selected::kGone;
+  }
+  selected.recordIndex = best;
+  return Selected::kFound;
 }

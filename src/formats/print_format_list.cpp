@@ -1,4 +1,5 @@
 #include <optional>
+#include <vector>
 
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
@@ -69,10 +70,14 @@ void PrintList(Machine& m) {
   at(70, "Right");
   if (!endLine() || !endLine()) return;
 
+  // The records are read whole first: the file's lock is not held while a
+  // printer dialog waits for a key.
+  std::vector<FormatRecord> records;
   FormatReader reader(m, DialogSet::kListPrinting);
   if (!reader.Open()) return;
-  FormatRecord record;
-  while (reader.Next(record)) {
+  for (FormatRecord record; reader.Next(record);) records.push_back(std::move(record));
+  if (reader.Abandoned() || !reader.Close()) return;
+  for (const FormatRecord& record : records) {
     const WorksheetFormat& format = record.format;
     auto range = [&](std::size_t k) {
       return PrintableText(format.ranges[k].min + "-" + format.ranges[k].max);
@@ -87,7 +92,6 @@ void PrintList(Machine& m) {
     at(70, range(4));
     if (!endLine() || !endLine()) return;
   }
-  if (reader.Abandoned() || !reader.Close()) return;
   GuardedStep(m, DialogSet::kListPrinting, [&] { job->Finish(); });
 }
 

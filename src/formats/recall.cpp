@@ -1,6 +1,9 @@
 #include "formats/recall.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
@@ -19,6 +22,13 @@ void WaitForEsc(Machine& m) {
   }
 }
 
+// The text in the middle of a field of the width.
+std::string Centred(const std::string& text, int width) {
+  const std::string cut = text.substr(0, static_cast<std::size_t>(width));
+  const int left = (width - static_cast<int>(cut.size())) / 2;
+  return Blanks(left) + cut + Blanks(width - left - static_cast<int>(cut.size()));
+}
+
 void ShowEscHint(Machine& m) {
   m.screen.MoveCursor(25, 1, false);
   DrawEscHint(m.screen);
@@ -26,83 +36,73 @@ void ShowEscHint(Machine& m) {
 
 enum class ListEnd { kDone, kAction, kAbandoned };
 
-// The page of the list on show: where it starts in the data file and the
-// records it holds.
+// The list on show: the file's lines as read when it was drawn (read whole
+// under the shared lock, so that the lock is never held while the list waits
+// for a key), and the page and line chosen.
 struct ListPage {
+  std::vector<std::string> lines;
   std::int32_t number = 1;
   std::int32_t total = 1;
-  std::int64_t start = 0;
   int lineCount = 10;
   int selected = 0;
-  std::array<FormatRecord, 10> lines;
 };
 
-enum class PageRead { kRead, kEmpty, kAbandoned };
+bool ReadList(Machine& m, std::vector<std::string>& lines) {
+  FormatReader reader(m, DialogSet::kFormats);
+  if (!reader.Open()) return false;
+  FormatRecord record;
+  while (reader.Next(record)) lines.push_back(std::move(record.line));
+  return !reader.Abandoned() && reader.Close();
+}
 
-// Reads the page from its start, with its number and blank lines drawn
-// first. A page turned past the last starts again at the first; a short
-// last page is read again with the lines it has.
-PageRead ReadPage(Machine& m, FormatReader& reader, ListPage& page) {
-  bool atEnd = false;
-  if (!reader.AtEnd(atEnd)) return PageRead::kAbandoned;
-  if (atEnd) {
-    page.number = 1;
-    page.start = 0;
-  }
-  for (;;) {
-    WriteAt(m.screen, 15, 55, pc_color::kBlue, pc_color::kCyan,
-            NumberItem(page.number) + "of" + NumberItem(page.total));
-    for (int n = 1; n <= 10; ++n)
-      WriteAt(m.screen, 4 + n, 39, pc_color::kBlack, pc_color::kCyan, Blanks(24));
-    if (!reader.Seek(page.start)) return PageRead::kAbandoned;
-    int got = 0;
-    while (got < page.lineCount && reader.Next(page.lines[static_cast<std::size_t>(got)])) ++got;
-    if (reader.Abandoned()) return PageRead::kAbandoned;
-    if (got == 0) return PageRead::kEmpty;
-    if (got == page.lineCount) return PageRead::kRead;
-    page.lineCount = got;
-    page.selected = 0;
-  }
+// Shows the page's number and the lines it holds; a page turned past the
+// last starts again at the first.
+void ShowPage(Machine& m, ListPage& page) {
+  const auto count = static_cast<std::int32_t>(page.lines.size());
+  if ((page.number - 1) * 10 >= count) page.number = 1;
+  page.lineCount = static_cast<int>(std::min<std::int32_t>(10, count - (page.number - 1) * 10));
+  WriteAt(m.screen, 15, 55, pc_color::kBlue, pc_color::kCyan,
+          NumberItem(page.number) + "of" + NumberItem(page.total));
+  for (int n = 1; n <= 10; ++n)
+    WriteAt(m.screen, 4 + n, 39, pc_color::kBlack, pc_color::kCyan, Blanks(24));
 }
 
 // Draws the page's names and types with the bar on the selected one, and
 // tells which record the bar stands for.
 void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
+  const std::size_t first = static_cast<std::size_t>(page.number - 1) * 10;
   for (int n = 0; n < page.lineCount; ++n) {
-    const WorksheetFormat& format = page.lines[static_cast<std::size_t>(n)].format;
+    const WorksheetFormat format =
+        DecodeFormatLine(page.lines[first + static_cast<std::size_t>(n)]).format;
     std::string shown = DisplayedName(format);
     shown.resize(20, ' ');
     WriteAt(m.screen, 5 + n, 39, pc_color::kBlack, pc_color::kCyan, shown);
     WriteAt(m.screen, 5 + n, 61, pc_color::kBlack, pc_color::kCyan,
             format.problemType.substr(0, 1));
   }
-  const FormatRecord& chosen = page.lines[static_cast<std::size_t>(page.selected)];
-  selection.name = DisplayedName(chosen.format);
+  const std::string& chosen = page.lines[first + static_cast<std::size_t>(page.selected)];
+  selection.name = DisplayedName(DecodeFormatLine(chosen).format);
   selection.recordIndex = (page.number - 1) * 10 + page.selected;
-  // A record the list cannot name as it is stored (no name, outer blanks, a
-  // name cut to the box) is found again by its place.
-  selection.byIndex = chosen.format.name.empty() || chosen.format.name != selection.name;
+  selection.line = chosen;
   std::string bar = selection.name;
   bar.resize(20, ' ');
   WriteAt(m.screen, 5 + page.selected, 39, pc_color::kLightGrey, pc_color::kRed, bar);
 }
 
-// The list's keys, page by page, until Esc or Enter.
-ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedFormat& selection) {
+// The list's keys, page by page, until Esc or Enter. A word on row 25 (the
+// list was read anew after a change) gives way to the hint at the first key.
+ListEnd RunPages(Machine& m, ListPage& page, SelectedFormat& selection, bool noticeShown) {
   for (;;) {
-    const PageRead read = ReadPage(m, reader, page);
-    if (read == PageRead::kAbandoned) return ListEnd::kAbandoned;
-    if (read == PageRead::kEmpty) {
-      // The file was emptied behind the list's back.
-      if (!reader.Close()) return ListEnd::kAbandoned;
-      ClearArea(m.screen, 4, 37, 15, 30);
-      return ListEnd::kDone;
-    }
+    ShowPage(m, page);
     for (;;) {
       DrawPage(m, page, selection);
       std::string k;
       do {
         k = m.keyboard.ReadKey();
+        if (noticeShown && !k.empty()) {
+          DrawRecallHint(m);
+          noticeShown = false;
+        }
       } while (k != key::kEnter && k != key::kEsc && k != key::kDown && k != key::kPgDn);
       if (k == key::kDown) {
         // Only the bar moves: the old line goes back to its plain colours.
@@ -112,11 +112,8 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
       if (k == key::kPgDn) {
         page.selected = 0;
         ++page.number;
-        if (!reader.Position(page.start)) return ListEnd::kAbandoned;
-        page.lineCount = 10;
         break;
       }
-      if (!reader.Close()) return ListEnd::kAbandoned;
       if (k == key::kEsc) {
         ClearArea(m.screen, 4, 37, 15, 30);
         return ListEnd::kDone;
@@ -129,12 +126,12 @@ ListEnd RunPages(Machine& m, FormatReader& reader, ListPage& page, SelectedForma
 }
 
 // The list over the data file as it stands now, until the user leaves it.
-ListEnd ShowList(Machine& m, SelectedFormat& selection) {
-  std::int32_t count = 0;
+ListEnd ShowList(Machine& m, SelectedFormat& selection, const std::string& notice) {
   EnsureFormatFile(m);
-  if (m.AbortFlag != AbortState::kNone || !CountFormatRecords(m, DialogSet::kFormats, count)) {
-    return ListEnd::kAbandoned;
-  }
+  ListPage page;
+  if (m.AbortFlag != AbortState::kNone || !ReadList(m, page.lines)) return ListEnd::kAbandoned;
+  if (!notice.empty()) WriteAt(m.screen, 25, 1, pc_color::kLightGrey, pc_color::kRed, notice);
+  const auto count = static_cast<std::int32_t>(page.lines.size());
   if (count == 0) {
     WriteAt(m.screen, 5, 39, pc_color::kLightGrey, pc_color::kRed, "No saved formats");
     ShowEscHint(m);
@@ -142,16 +139,14 @@ ListEnd ShowList(Machine& m, SelectedFormat& selection) {
     ClearArea(m.screen, 4, 37, 15, 30);
     return ListEnd::kDone;
   }
-  FormatReader reader(m, DialogSet::kFormats);
-  if (!reader.Open()) return ListEnd::kAbandoned;
-  ListPage page;
   page.total = count / 10 + (count % 10 != 0 ? 1 : 0);
-  return RunPages(m, reader, page, selection);
+  return RunPages(m, page, selection, !notice.empty());
 }
 
 }  // namespace
 
 void RecallList(Machine& m) {
+  std::string notice;
   for (;;) {
     DrawRecallHint(m);
     DrawBox(m.screen, 4, 37, 27, 11, pc_color::kBlue, pc_color::kCyan);
@@ -159,9 +154,13 @@ void RecallList(Machine& m) {
     WriteAt(m.screen, 4, 39, pc_color::kBlue, pc_color::kCyan, "(Name)");
     WriteAt(m.screen, 4, 57, pc_color::kBlue, pc_color::kCyan, "(Type)");
     SelectedFormat selection;
-    const ListEnd end = ShowList(m, selection);
+    const ListEnd end = ShowList(m, selection, notice);
+    notice.clear();
     if (end == ListEnd::kAction) {
       FormatActionMenu(m, selection);
+      if (selection.gone) {
+        notice = Centred("<" + selection.name + "> was changed or deleted by another program", 80);
+      }
       continue;
     }
     if (end == ListEnd::kAbandoned) {
@@ -176,7 +175,7 @@ void RecallList(Machine& m) {
   }
 }
 
-void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
+void FormatActionMenu(Machine& m, SelectedFormat& selected) {
   static constexpr std::array<const char*, 4> kItems = {"View", "Rename", "Delete", "Sort"};
   static constexpr std::array<int, 4> kRows = {6, 7, 8, 11};
   static constexpr std::array<int, 4> kColumns = {69, 69, 69, 70};
@@ -199,7 +198,9 @@ void FormatActionMenu(Machine& m, const SelectedFormat& selected) {
   RunPullDownLoop(m, menu, [&](int item) {
     m.screen.SetColors(pc_color::kBlack, pc_color::kLightGrey);
     switch (item) {
-      case 1: ViewFormat(m, selected); return true;
+      // The menu stays for another action on the same format, unless that
+      // format is gone.
+      case 1: ViewFormat(m, selected); return !selected.gone;
       case 2: RenameFormat(m, selected); return false;
       case 3: DeleteFormat(m, selected); return false;
       default: {

@@ -14,7 +14,7 @@ void ClearQuestionRows(Machine& m) {
 }
 }  // namespace
 
-void RenameFormat(Machine& m, const SelectedFormat& selected) {
+void RenameFormat(Machine& m, SelectedFormat& selected) {
   for (;;) {
     ClearQuestionRows(m);
     FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
@@ -33,6 +33,12 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
     WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
     FormatReader check(m, DialogSet::kFormats);
     if (!check.Open() || !check.Close()) break;
+    // The record and the new name's absence are checked under the lock that
+    // the rewrite then runs under.
+    DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+    if (!lock.Take()) break;
+    FormatRecord record;
+    if (FindSelected(m, selected, record) != Selected::kFound) break;
     const bool found = FindFormat(m, newName);
     if (m.AbortFlag != AbortState::kNone) break;
 
@@ -40,11 +46,12 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kRename;
       rule.name = selected.name;
-      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
+      rule.recordIndex = selected.recordIndex;
       rule.newName = newName;
       RewriteFormatFile(m, rule);
       break;
     }
+    lock.Release();
     FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
     WriteAt(m.screen, 22, 40 - (static_cast<int>(newName.size()) + 22) / 2, pc_color::kBlack,
             pc_color::kLightGrey, "Name <" + newName + "> already exists");
@@ -62,7 +69,7 @@ void RenameFormat(Machine& m, const SelectedFormat& selected) {
   m.AbortFlag = AbortState::kNone;
 }
 
-void DeleteFormat(Machine& m, const SelectedFormat& selected) {
+void DeleteFormat(Machine& m, SelectedFormat& selected) {
   ClearQuestionRows(m);
   const int column = 40 - (static_cast<int>(selected.name.size()) + 23) / 2;
   std::string k;
@@ -75,11 +82,15 @@ void DeleteFormat(Machine& m, const SelectedFormat& selected) {
   if (k == "Y") {
     ClearQuestionRows(m);
     if (AskYesNoLine(m, 22, 32, "Are you sure Y/N ") == "Y") {
-      RewriteRule rule;
-      rule.kind = RewriteRule::Kind::kDelete;
-      rule.name = selected.name;
-      if (selected.byIndex) rule.recordIndex = selected.recordIndex;
-      RewriteFormatFile(m, rule);
+      DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+      FormatRecord record;
+      if (lock.Take() && FindSelected(m, selected, record) == Selected::kFound) {
+        RewriteRule rule;
+        rule.kind = RewriteRule::Kind::kDelete;
+        rule.name = selected.name;
+        rule.recordIndex = selected.recordIndex;
+        RewriteFormatFile(m, rule);
+      }
     }
   }
   ClearQuestionRows(m);

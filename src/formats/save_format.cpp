@@ -13,12 +13,28 @@ void OverwriteFormat(Machine& m, const std::string& name, const WorksheetFormat&
   WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   const std::string answer = AskYesNoLine(m, 23, 27, "It will be overwritten Y/N ");
   if (answer == "Y") {
-    RewriteRule rule;
-    rule.kind = RewriteRule::Kind::kOverwrite;
-    rule.name = name;
-    rule.format = format;
-    RewriteFormatFile(m, rule);
-    if (m.AbortFlag == AbortState::kNone) FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    // Under the lock the name is looked up again: a format another program
+    // deleted or renamed meanwhile leaves the name free, and the format is
+    // then saved as a new one.
+    DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+    if (lock.Take()) {
+      const bool stillThere = FindFormat(m, name);
+      if (m.AbortFlag == AbortState::kNone) {
+        WorksheetFormat named = format;
+        named.name = name;
+        if (stillThere) {
+          RewriteRule rule;
+          rule.kind = RewriteRule::Kind::kOverwrite;
+          rule.name = name;
+          rule.format = format;
+          RewriteFormatFile(m, rule);
+        } else {
+          AppendFormat(m, named);
+        }
+        if (m.AbortFlag == AbortState::kNone)
+          FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+      }
+    }
   }
   WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
@@ -46,21 +62,22 @@ void SaveFormat(Machine& m, const WorksheetFormat& format) {
 
   WriteAt(m.screen, 23, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(80));
   EnsureFormatFile(m);
-  if (m.AbortFlag == AbortState::kNone) {
+  while (m.AbortFlag == AbortState::kNone) {
     const bool found = FindFormat(m, name);
     // A search that was abandoned has not shown the name to be free.
-    if (m.AbortFlag == AbortState::kNone) {
-      if (found) {
-        WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, pc_color::kBlack, pc_color::kLightGrey,
-                "Name <" + name + "> already exists");
-        OverwriteFormat(m, name, format);
-      } else {
-        FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
-        WorksheetFormat named = format;
-        named.name = name;
-        AppendFormat(m, named);
-      }
+    if (m.AbortFlag != AbortState::kNone) break;
+    if (found) {
+      WriteAt(m.screen, 22, 40 - (nameLength + 21) / 2, pc_color::kBlack, pc_color::kLightGrey,
+              "Name <" + name + "> already exists");
+      OverwriteFormat(m, name, format);
+      break;
     }
+    FooterLine(m.screen, pc_color::kBlack, pc_color::kBlue);
+    WorksheetFormat named = format;
+    named.name = name;
+    // Another program may have saved the name since it was found free: the
+    // user is then asked about overwriting it.
+    if (AppendNewFormat(m, named) || m.AbortFlag != AbortState::kNone) break;
   }
 
   m.screen.MoveCursor(22, 30, false);

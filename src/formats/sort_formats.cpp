@@ -15,7 +15,7 @@ namespace {
 // end) and its key: writing the new copy from memory spares the scan of the
 // whole file for every place that re-reading record by record would cost.
 bool ReadLines(Machine& m, SortKey key, std::vector<std::string>& lines,
-               std::vector<std::string>& keys) {
+               std::vector<std::string>& keys, std::string& mark) {
   FormatReader reader(m, DialogSet::kFormats);
   if (!reader.Open()) return false;
   FormatRecord record;
@@ -25,15 +25,21 @@ bool ReadLines(Machine& m, SortKey key, std::vector<std::string>& lines,
     record.line += LineEndOf(record);
     lines.push_back(std::move(record.line));
   }
+  mark = reader.Mark();
   return !reader.Abandoned() && reader.Close();
 }
 
 }  // namespace
 
 void SortFormatFile(Machine& m, SortKey key) {
+  // The file is read and its new version written under one exclusive lock,
+  // so that nothing another program adds in between is lost.
+  DataFileLock lock(m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+  if (!lock.Take()) return;
   std::vector<std::string> lines;
   std::vector<std::string> keys;
-  if (!ReadLines(m, key, lines, keys)) return;
+  std::string mark;
+  if (!ReadLines(m, key, lines, keys, mark)) return;
   if (lines.size() == 1) return;
   WriteAt(m.screen, 22, 31, pc_color::kBlack, pc_color::kLightGrey, "Sorting in progress");
 
@@ -53,6 +59,7 @@ void SortFormatFile(Machine& m, SortKey key) {
   // than made anew.
   FormatReader input(m, DialogSet::kFormats);
   if (!output.Begin() || !input.Open()) return;
+  if (!mark.empty() && !output.Write(mark)) return;
   for (std::size_t index : order) {
     if (!output.Write(lines[index])) return;
   }

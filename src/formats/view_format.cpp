@@ -33,19 +33,13 @@ const PrintOrigin kFormatViewPrinting{50, DialogSet::kViewPrinting, CloseFormatV
 
 namespace {
 
-// Reads the selected record; false when a step was abandoned or no record is
-// the selected one.
-bool ReadSelected(Machine& m, const SelectedFormat& selected, WorksheetFormat& format) {
-  FormatReader reader(m, DialogSet::kFormats);
-  if (!reader.Open()) return false;
-  bool found = false;
+// Reads the selected record; false when a step was abandoned or the record
+// is gone (the entry then says so).
+bool ReadSelected(Machine& m, SelectedFormat& selected, WorksheetFormat& format) {
   FormatRecord record;
-  for (std::int32_t index = 0; !found && reader.Next(record); ++index) {
-    found = IsSelected(selected, record, index);
-  }
-  if (reader.Abandoned()) return false;
-  if (found) format = record.format;
-  return reader.Close() && found;
+  if (FindSelected(m, selected, record) != Selected::kFound) return false;
+  format = record.format;
+  return true;
 }
 
 // Range texts of a record written elsewhere may be of any length; the box
@@ -54,7 +48,7 @@ std::string Fit(const std::string& text, std::size_t room) { return text.substr(
 
 }  // namespace
 
-void ViewFormat(Machine& m, const SelectedFormat& selected) {
+void ViewFormat(Machine& m, SelectedFormat& selected) {
   WorksheetFormat format;
   if (ReadSelected(m, selected, format)) {
     DrawBox(m.screen, 8, 5, 23, 11, pc_color::kBlue, pc_color::kCyan);

@@ -23,10 +23,15 @@ class PosixDisk : public Disk {
   bool Exists(const std::string& name) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
+  LockTry TryLock(const std::string& name, LockMode mode, std::unique_ptr<FileLock>& lock) override;
+  ReplacePlace PlaceForReplacing(const std::string& name, const std::string& scratch) override;
 
   // The file system path of a name; throws Failure{71} for a drive with no
-  // place behind it or a place that is not there.
+  // place behind it or a place that is not there. A name with a slash in it
+  // is a path already (PlaceForReplacing gives such names).
   std::string PathOf(const std::string& name) const;
+  // The lock file of a name: ".NAME.lock" beside the file the name leads to.
+  std::string LockPathOf(const std::string& name) const;
 
  private:
   using Identity = std::pair<unsigned long, unsigned long>;  // device, inode
@@ -34,4 +39,6 @@ class PosixDisk : public Disk {
   DrivePlaces places_;
   // Files open for reading, so that writing one of them is refused (55).
   std::shared_ptr<std::multiset<Identity>> openForReading_;
+  // Lock files whose file system refused a lock, already reported once.
+  std::set<std::string> lockRefused_;
 };

@@ -23,7 +23,13 @@ inline constexpr int kFileNotFound = 53;
 inline constexpr int kFileAlreadyOpen = 55;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;
+// Bad file name: what stands at the name is no regular file (a pipe, a
+// device), so it is not read or written as one.
+inline constexpr int kNotAFile = 64;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
 inline constexpr int kDiskNotReady = 71;
+// Path/file access error: another program holds the file's lock and kept it
+// longer than the program waits.
+inline constexpr int kFileInUse = 75;
 }  // namespace failure_code

@@ -32,6 +32,10 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Present() = 0;
+  // A line about what the program waits for or has to do without, for a
+  // display that has no screen to show it on (the command line writes it to
+  // standard error); the screens put theirs on row 25 themselves.
+  virtual void Notice(std::string_view /*line*/) {}
 };
 
 class Clock {
@@ -78,6 +82,28 @@ class DiskFile {
   virtual void Close() = 0;
 };
 
+// An advisory lock on a file, held by this program until the object goes;
+// the system drops it by itself when the program dies.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+enum class LockMode { kShared, kExclusive };
+
+// How one try for a lock went: taken (the lock is set), held by another
+// program, or not to be had on this file system. A file system that refuses
+// locks is reported once per file; later tries on it count as taken, with no
+// lock set, and the program goes on as it would without locks.
+enum class LockTry { kTaken, kBusy, kRefused };
+
+// Where a new version of a file is written and what it replaces: the file
+// itself, followed through symbolic links, and a scratch name beside it.
+struct ReplacePlace {
+  std::string target;
+  std::string scratch;
+};
+
 // Files by bare name in the current directory, or "X:NAME" on drive X (A-H).
 class Disk {
  public:
@@ -85,8 +111,20 @@ class Disk {
   virtual std::unique_ptr<DiskFile> Open(const std::string& name, FileMode mode) = 0;
   virtual bool Exists(const std::string& name) = 0;
   virtual void Remove(const std::string& name) = 0;
-  // Replaces `to` atomically when it exists, then makes the change durable.
+  // Replaces `to` atomically when it exists, giving the new file the old
+  // one's mode (and owner, where that is permitted), then makes the change
+  // durable.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Tries once, without waiting, to lock the file of the name, through a
+  // lock file beside it (beside the file it leads to when it is a link): a
+  // lock on the file itself would be lost with the file when a new version
+  // is renamed over it. A program may take the lock of one file again while
+  // it holds it, except exclusive over its own shared lock.
+  virtual LockTry TryLock(const std::string& name, LockMode mode,
+                          std::unique_ptr<FileLock>& lock) = 0;
+  // Where a new version of `name` goes: when it is a symbolic link, the file
+  // it leads to is replaced, with the scratch file beside that file.
+  virtual ReplacePlace PlaceForReplacing(const std::string& name, const std::string& scratch) = 0;
 };
 
 // The printer. A job is the bytes of one printing operation; bytes sent

@@ -122,17 +122,27 @@ bool MayOverwrite(Machine& m, const Transfer& t, bool& exists) {
   return AnswerIsYes(m);
 }
 
-// Copies the records line for line into a new version of the destination.
-bool CopyRecords(Machine& m, const Transfer& t, bool destinationExists) {
+enum class Copy { kDone, kGivenUp, kDestinationMade };
+
+// Copies the records line for line into a new version of the destination,
+// under the destination's exclusive lock and the source's shared lock (the
+// destination's first: the same file on both sides then nests the second
+// inside the first). A destination another program made since the user was
+// asked goes back to the overwrite question.
+Copy CopyRecords(Machine& m, const Transfer& t, bool destinationExists) {
+  DataFileLock writing(m, kSet, t.destination, LockMode::kExclusive);
+  DataFileLock reading(m, kSet, t.source, LockMode::kShared);
+  if (!writing.Take() || !reading.Take()) return Copy::kGivenUp;
+  if (!destinationExists && m.disk.Exists(t.destination)) return Copy::kDestinationMade;
   FormatReader in(m, kSet, t.source);
-  if (!in.Open()) return false;
+  if (!in.Open()) return Copy::kGivenUp;
   if (destinationExists) {
     // Opened for appending, which changes nothing in it, only so that a
     // destination that is the source itself is refused by its identity
     // (device and inode) while the source is open, whatever names lead to it.
     std::unique_ptr<DiskFile> target;
     if (!GuardedStep(m, kSet, [&] { target = m.disk.Open(t.destination, FileMode::kAppend); })) {
-      return false;
+      return Copy::kGivenUp;
     }
   }
   FileReplacement out(m, kSet, t.destination, t.scratch);
@@ -142,13 +152,19 @@ bool CopyRecords(Machine& m, const Transfer& t, bool destinationExists) {
     Message(m.screen, 34, "Copying file", pc_color::kBlack, pc_color::kCyan);
     m.display.Present();
     FormatRecord record;
+    bool started = false;
     while (in.Next(record)) {
-      if (!out.Write(record.line + std::string(LineEndOf(record)))) return false;
+      // The source's byte-order mark stays the start of the copy.
+      const std::string mark = started ? "" : in.Mark();
+      if (!out.Write(mark + record.line + std::string(LineEndOf(record)))) return false;
+      started = true;
     }
-    return !in.Abandoned() && in.Close() && out.Commit();
+    if (in.Abandoned() || !in.Close()) return false;
+    if (!started && !in.Mark().empty() && !out.Write(in.Mark())) return false;
+    return out.Commit();
   }();
   if (!copied) out.Discard();
-  return copied;
+  return copied ? Copy::kDone : Copy::kGivenUp;
 }
 
 // Copies KALVOR2.DAT between the current directory and the drive of the
@@ -166,10 +182,12 @@ void CopyDataFile(Machine& m, bool load, const std::string& letter) {
           pc_color::kBlack, pc_color::kCyan);
   if (!AnswerIsYes(m)) return;
 
-  ShowAccessing(m);
-  bool destinationExists = false;
-  if (!MayOverwrite(m, t, destinationExists)) return;
-  CopyRecords(m, t, destinationExists);
+  for (;;) {
+    ShowAccessing(m);
+    bool destinationExists = false;
+    if (!MayOverwrite(m, t, destinationExists)) return;
+    if (CopyRecords(m, t, destinationExists) != Copy::kDestinationMade) return;
+  }
 }
 
 }  // namespace

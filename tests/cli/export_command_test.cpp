@@ -124,13 +124,12 @@ TEST(ExportCommand, OutputFileIsNeverWrittenOverWithoutForce) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("kalvor2: cannot write "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
-  // Nothing hidden is left beside the file either.
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator(cli.t.disk.PathOf(""))) {
-    ++files;
+  // Nothing hidden of the writes is left beside the file either (the data
+  // file's lock aside).
+  for (const auto& entry : std::filesystem::directory_iterator(cli.t.disk.PathOf(""))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "KALVOR2.DAT" || name == "quiz.xml" || name == ".KALVOR2.DAT.lock") << name;
   }
-  EXPECT_EQ(files, 2u) << "KALVOR2.DAT and quiz.xml";
 }
 
 TEST(ExportCommand, Refusals) {

@@ -85,7 +85,8 @@ TEST(PrintCommand, SameBytesAsTheScreensForTheSameChoicesAndSeed) {
       TestMachine screens;
       screens.disk.WriteAll(kFormatFileName, EncodeFormatLine(format) + "\r\n");
       for (const std::string& k : ScreenKeys(type, c)) screens.keyboard.Press(k);
-      ViewFormat(screens.m, SelectedFormat{"Weekly"});
+      SelectedFormat weekly{"Weekly", 0, EncodeFormatLine(format)};
+      ViewFormat(screens.m, weekly);
       EXPECT_TRUE(screens.keyboard.Empty()) << "the screens asked fewer questions";
       ASSERT_EQ(screens.random.seeds.size(), 1u);
       const std::string seed = std::to_string(screens.random.seeds[0]);
@@ -400,7 +401,7 @@ TEST(PrintCommand, PrinterAndDiskFailuresEndWithOneLineAndNoFinishedJob) {
        [](CliFixture& f) { f.printerSetupFault = "KALVOR2.INI line 2: unknown key \"x\""; }, 1,
        "kalvor2: KALVOR2.INI line 2: unknown key \"x\""},
       {"data file unreadable", [](CliFixture& f) { f.t.disk.FailOn(DiskOp::kOpen, 70); }, 1,
-       "kalvor2: cannot read KALVOR2.DAT: disk is write protected (code 70)"},
+       "kalvor2: cannot read KALVOR2.DAT: permission denied (code 70)"},
       {"data file read fails", [](CliFixture& f) { f.t.disk.FailOn(DiskOp::kReadLine, 57); }, 1,
        "kalvor2: cannot read KALVOR2.DAT: device i/o error (code 57)"},
   };

@@ -458,10 +458,9 @@ TEST_F(Recall, AbandonedStepsOfRenameAndDeleteKeepTheFile) {
       run.keyboard.Type("y\r");
     }
     run.keyboard.Press(key::kEsc);  // abandons the failed step in its dialog
-    // The list's own steps come first: the existence check (open, close),
-    // the count (open, 3 reads, close), the page (open, 3 reads, found short
-    // and read again) and the close before the action.
-    int listCalls = c.op == DiskOp::kReadLine ? 9 : 3;
+    // The list's own steps come first: the existence check (open, close)
+    // and the reading of the list (open, 3 reads, close).
+    int listCalls = c.op == DiskOp::kReadLine ? 3 : 2;
     if (c.op == DiskOp::kWrite || c.op == DiskOp::kSync || c.op == DiskOp::kRename) listCalls = 0;
     run.disk.FailOn(c.op, failure_code::kDiskFull, 1, listCalls + c.skip);
     EXPECT_THROW(RecallList(run.m), ScriptExhausted);
@@ -475,7 +474,7 @@ TEST_F(Recall, AbandonedStepsOfRenameAndDeleteKeepTheFile) {
 
 TEST_F(Recall, AbandonedReadEndsTheList) {
   t.disk.WriteAll(kFormatFileName, FileOf(Names(3)));
-  t.disk.FailOn(DiskOp::kReadLine, failure_code::kDiskNotReady, 1, 4);
+  t.disk.FailOn(DiskOp::kReadLine, failure_code::kDiskNotReady, 1, 1);
   Keys({key::kEsc});
   RecallList(t.m);
   EXPECT_EQ(t.m.AbortFlag, AbortState::kNone);

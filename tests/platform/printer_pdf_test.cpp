@@ -1,8 +1,11 @@
 // The virtual PDF printer, checked with the poppler tools as a reader of the
 // files would see them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/pdf_printer.h"
 #include "platform/printer/printer_ports.h"
 #include "records/failure.h"
 #include "screen/cp437.h"
@@ -393,6 +397,73 @@ TEST_F(PrinterPdf, CancelAfterAFailedBeginLeavesNothing) {
   port->EndJob();  // nothing waits any more
   EXPECT_FALSE(fs::exists(base_ / "blocked"));
   EXPECT_TRUE(port->FilesMade().empty());
+}
+
+// A job ended by SIGTERM, SIGINT or SIGHUP in a program that has no terminal
+// to restore (the command line) leaves no part file, and the program still
+// ends by that signal.
+TEST_F(PrinterPdf, ASignalInTheMiddleOfAJobRemovesItsPartFile) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    int inJob[2];
+    ASSERT_EQ(pipe(inJob), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      RemovePartFileOnSignals();
+      auto port = Port();
+      port->BeginJob();
+      port->Send("half a page\r\n");
+      const char byte = 1;
+      if (write(inJob[1], &byte, 1) != 1) _exit(2);
+      for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(inJob[0], &byte, 1), 1);
+    EXPECT_EQ(FolderEntries().size(), 1u);  // the part file, while the job runs
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    EXPECT_TRUE(FolderEntries().empty());
+    close(inJob[0]);
+    close(inJob[1]);
+  }
+}
+
+// A part file is stale when no job holds its lock: one left by a program
+// killed with SIGKILL goes with the next job, one a living job writes stays,
+// whatever process id either name carries.
+TEST_F(PrinterPdf, PartFilesOfDeadJobsAreRemovedByTheNextAndLivingOnesKept) {
+  fs::create_directories(base_ / "printout");
+  const fs::path dead = base_ / "printout" / ".kalvor2-1.part";
+  const fs::path living = base_ / "printout" / ".kalvor2-2.part";
+  std::ofstream(dead) << "%PDF- cut short";
+  std::ofstream(living) << "%PDF- being written";
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = open(living.c_str(), O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(2);
+    const char byte = 1;
+    if (write(held[1], &byte, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+
+  auto port = Port();
+  PrintJob(*port, {"the next job"});
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(living));
+  ASSERT_EQ(port->FilesMade().size(), 1u);
+
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  PrintJob(*port, {"and one more"});
+  EXPECT_FALSE(fs::exists(living));
+  close(held[0]);
+  close(held[1]);
 }
 
 }  // namespace

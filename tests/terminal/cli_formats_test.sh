@@ -38,7 +38,9 @@ cmp -s "sheet one.pdf" first.pdf || fail "an existing file was written over"
 run print halves --output "sheet one.pdf" --force --seed 9
 [[ $status -eq 0 ]] || fail "--force: $status $err"
 ! cmp -s "sheet one.pdf" first.pdf || fail "--force did not replace the file"
-[[ $(find . -name '.*' -type f | wc -l) -eq 0 ]] || fail "a hidden part file was left: $(find . -name '.*')"
+# (The data file's lock aside.)
+[[ $(find . -name '.*' -type f ! -name .KALVOR2.DAT.lock | wc -l) -eq 0 ]] ||
+  fail "a hidden part file was left: $(find . -name '.*')"
 
 run export halves --to moodle-xml --questions 7 --seed 9 --output quiz.xml
 [[ $status -eq 0 && "$out" == quiz.xml && "$err" == "seed 9" ]] || fail "export: $status $out $err"

@@ -178,6 +178,30 @@ void TestDisk::Rename(const std::string& from, const std::string& to) {
   disk_->Rename(from, to);
 }
 
+void TestDisk::HoldLockElsewhere(int tries, std::string nameContains) {
+  heldTries_ = tries;
+  heldName_ = std::move(nameContains);
+}
+
+LockTry TestDisk::TryLock(const std::string& name, LockMode mode, std::unique_ptr<FileLock>& lock) {
+  lockTries.emplace_back(name, mode);
+  Check(DiskOp::kLock, name);
+  if (heldTries_ > 0 && name.find(heldName_) != std::string::npos) {
+    --heldTries_;
+    return LockTry::kBusy;
+  }
+  if (refuseLocks_) {
+    if (std::find(refused_.begin(), refused_.end(), name) != refused_.end()) return LockTry::kTaken;
+    refused_.push_back(name);
+    return LockTry::kRefused;
+  }
+  return disk_->TryLock(name, mode, lock);
+}
+
+ReplacePlace TestDisk::PlaceForReplacing(const std::string& name, const std::string& scratch) {
+  return disk_->PlaceForReplacing(name, scratch);
+}
+
 void CapturePrinter::FailOn(PrinterOp op, int code, int times, int skip) {
   rules_.push_back(Rule{op, code, times, skip});
 }

@@ -51,7 +51,11 @@ class FixedClock : public Clock {
   std::string DateText() override { return date; }
   std::string TimeText() override { return time; }
   double SecondsSinceMidnight() override { return seconds; }
-  void Sleep(double s) override { slept += s; }
+  void Sleep(double s) override {
+    slept += s;
+    if (onSleep) onSleep();
+  }
+  std::function<void()> onSleep;
   std::string date = "03-07-1991";
   std::string time = "13:05:00";
   double seconds = 47100.0;
@@ -73,7 +77,7 @@ class TestRandom : public RandomSource {
   std::mt19937_64 engine_{12345};
 };
 
-enum class DiskOp { kOpen, kReadLine, kWrite, kSync, kClose, kRemove, kRename };
+enum class DiskOp { kOpen, kReadLine, kWrite, kSync, kClose, kRemove, kRename, kLock };
 
 // A real disk in a temporary folder; chosen operations fail with a chosen
 // code. Drive letters lead to folders "drive_a" .. "drive_h" inside it when
@@ -92,6 +96,14 @@ class TestDisk : public Disk {
   // with code 61.
   void FailWritePartWay(std::size_t keepBytes, int times = 1, int skip = 0,
                         std::string nameContains = "");
+  // Another program holds the lock of the files whose name contains
+  // nameContains (every file when empty): the next `tries` tries find it
+  // taken.
+  void HoldLockElsewhere(int tries, std::string nameContains = "");
+  // A file system without locks: the first try on each file is refused.
+  void RefuseLocks() { refuseLocks_ = true; }
+  // Every lock try: the name and whether it was for writing.
+  std::vector<std::pair<std::string, LockMode>> lockTries;
   // Gives drive letter its own folder (created) and returns its path.
   std::filesystem::path MakeDrive(char letter);
   std::filesystem::path Dir() const { return dir_; }
@@ -104,6 +116,8 @@ class TestDisk : public Disk {
   bool Exists(const std::string& name) override;
   void Remove(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
+  LockTry TryLock(const std::string& name, LockMode mode, std::unique_ptr<FileLock>& lock) override;
+  ReplacePlace PlaceForReplacing(const std::string& name, const std::string& scratch) override;
 
   // Checks the failure rules for one operation; throws the chosen Failure.
   // For a write, a rule that lets part of the bytes through sets keepBytes
@@ -126,6 +140,10 @@ class TestDisk : public Disk {
   DrivePlaces places_;
   std::unique_ptr<PosixDisk> disk_;
   std::vector<Rule> rules_;
+  int heldTries_ = 0;
+  std::string heldName_;
+  bool refuseLocks_ = false;
+  std::vector<std::string> refused_;
 };
 
 enum class PrinterOp { kBeginJob, kSend, kEndJob };

@@ -1,12 +1,15 @@
 #include "platform/printer/pdf_printer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -55,7 +58,66 @@ bool NameWithoutOverwriting(const std::string& from, const std::string& to, int&
   return true;
 }
 
+// The part file of the job in progress, for a signal handler to remove: a
+// fixed buffer and a flag, which is all a handler may safely read.
+char gPartPath[4096];
+volatile std::sig_atomic_t gPartSet = 0;
+
+void NotePartFile(const std::string& path) {
+  gPartSet = 0;
+  if (path.empty() || path.size() >= sizeof gPartPath) return;
+  std::memcpy(gPartPath, path.c_str(), path.size() + 1);
+  gPartSet = 1;
+}
+
+extern "C" void RemovePartAndEnd(int signal) {
+  if (gPartSet != 0) unlink(gPartPath);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+bool IsPartName(const char* name) {
+  const std::string_view n(name);
+  return n.size() > 14 && n.substr(0, 9) == ".kalvor2-" && n.substr(n.size() - 5) == ".part";
+}
+
+// Removes the part files that no living job holds: each job keeps its part
+// file locked while it writes, and the system drops that lock when the
+// program dies, however it dies. A process id says nothing here: it may be
+// used again, or belong to another machine sharing the folder.
+void RemoveStaleParts(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsPartName(entry->d_name)) continue;
+    const std::string path = (fs::path(folder) / entry->d_name).string();
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A link at such a name is none of this program's: planted there, it is
+    // removed (the link itself, never what it leads to).
+    if (fd < 0 && errno == ELOOP) unlink(path.c_str());
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev) {
+      unlink(path.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
 }  // namespace
+
+void RemovePartFileOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = RemovePartAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
 
 PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars)
     : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock) {}
@@ -68,9 +130,10 @@ void PdfPrinter::NotReady(const std::string& what, const std::string& path, int 
 }
 
 void PdfPrinter::DropTemporary() {
+  NotePartFile("");
+  if (!temporary_.empty()) unlink(temporary_.c_str());
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
 }
 
@@ -84,17 +147,38 @@ void PdfPrinter::OpenTemporary() {
   if (!fs::is_directory(folder_, ec)) NotReady("use the folder", folder_, ENOTDIR);
 
   // Written under a hidden name first, so that a file with the job's name is
-  // always a complete document. Whatever stands at that name (a link planted
-  // there, a file left by a crash) is removed, and the file is made afresh
-  // without following a link: only a file of this program's own is renamed
-  // into place.
-  const std::string path =
-      (fs::path(folder_) / (".kalvor2-" + std::to_string(getpid()) + ".part")).string();
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) NotReady("remove", path, errno);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) NotReady("create", path, errno);
-  fd_ = fd;
-  temporary_ = path;
+  // always a complete document. The file is made afresh without following a
+  // link (a name taken by anything else gets a number), and locked while the
+  // job writes it, so that a later run can tell it from one a dead job left.
+  RemoveStaleParts(folder_);
+  const std::string stem = (fs::path(folder_) / (".kalvor2-" + std::to_string(getpid()))).string();
+  for (int copy = 1; copy < 1000;) {
+    const std::string path = stem + (copy > 1 ? "-" + std::to_string(copy) : "") + ".part";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      ++copy;
+      continue;
+    }
+    if (fd < 0) NotReady("create", path, errno);
+    struct stat info {};
+    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &info) != 0) {
+      const int error = errno;
+      close(fd);
+      unlink(path.c_str());
+      NotReady("lock", path, error);
+    }
+    if (info.st_nlink == 0) {
+      // Another run took it for a stale one between its making and its
+      // lock, and removed it: made again.
+      close(fd);
+      continue;
+    }
+    fd_ = fd;
+    temporary_ = path;
+    NotePartFile(path);
+    return;
+  }
+  NotReady("create", stem + ".part", EEXIST);
 }
 
 void PdfPrinter::BeginJob() {
@@ -170,6 +254,14 @@ std::string PdfPrinter::WriteJobFile() {
     throw;
   }
   if (fsync(fd_) != 0) giveUp("write a file in", errno);
+  // The lock stays with a second descriptor of the file until it has its
+  // name: a part file closed but not yet named is not a stale one.
+  struct Holder {
+    int fd;
+    ~Holder() {
+      if (fd >= 0) close(fd);
+    }
+  } holder{dup(fd_)};
   const int closed = close(fd_);
   fd_ = -1;
   if (closed != 0) giveUp("write a file in", errno);
@@ -183,6 +275,7 @@ std::string PdfPrinter::WriteJobFile() {
     const bool named = NameWithoutOverwriting(temporary_, path, error);
     if (error != 0) giveUp("name a file in", error);
     if (!named) continue;
+    NotePartFile("");
     temporary_.clear();
     // The new name is durable only once the folder is written too.
     const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

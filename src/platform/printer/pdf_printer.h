@@ -7,6 +7,12 @@
 #include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_ports.h"
 
+// For a program that ends by SIGTERM, SIGINT or SIGHUP without a terminal to
+// restore (the command line): the part file of the job in progress is
+// removed before the program ends by the signal. A part file that a killed
+// program leaves is removed by the next job in the folder.
+void RemovePartFileOnSignals();
+
 class PdfPrinter : public OutputPrinter {
  public:
   // folder: where the files go, made when missing.
