@@ -16,6 +16,7 @@
 
 #include "app/program.h"
 #include "cli/command_line.h"
+#include "platform/output_file.h"
 #include "platform/posix_disk.h"
 #include "platform/printer/pdf_printer.h"
 #include "platform/printer/printer_ports.h"
@@ -111,7 +112,18 @@ int RunCommand(int argc, char** argv) {
                 [&] { return printer->Troubles(); }};
       },
       isatty(STDOUT_FILENO) == 1,
-      [] { return ReadSettings().job; }};
+      [] { return ReadSettings().job; },
+      WriteWholeFile,
+      [&](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
+        struct stat info {};
+        if (!replace && ::lstat(path.c_str(), &info) == 0) return std::nullopt;
+        const Settings settings = ReadSettings();
+        auto pdf = std::make_unique<PdfPrinter>(".", settings.paper, clock, settings.bars);
+        pdf->WriteJobsTo(path, replace);
+        printer = std::move(pdf);
+        return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); },
+                                  [&] { return printer->Troubles(); }};
+      }};
   return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), devices, std::cout,
                         std::cerr);
 }

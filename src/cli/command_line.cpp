@@ -5,6 +5,8 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/export_command.h"
+#include "cli/format_commands.h"
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
@@ -29,6 +31,11 @@ struct Command {
 struct Commands {
   ListOptions list;
   PrintOptions print;
+  ExportOptions exporting;
+  SaveOptions save;
+  RenameOptions rename;
+  NameOptions deleting;
+  NameOptions show;
   std::vector<Command> all;
 
   Commands(CommandLineDevices& devices, std::ostream& out, std::ostream& err) {
@@ -41,6 +48,26 @@ struct Commands {
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);
                      return PrintFormat(devices, print, out, err);
+                   }});
+    all.push_back({ExportUsage(exporting), [&](const ParsedArguments& parsed) {
+                     TakeExportOperands(parsed.operands, exporting);
+                     return ExportFormat(devices, exporting, out, err);
+                   }});
+    all.push_back({SaveUsage(save), [&](const ParsedArguments& parsed) {
+                     TakeSaveOperands(parsed.operands, save);
+                     return SaveFormatCommand(devices, save, err);
+                   }});
+    all.push_back({RenameUsage(rename), [&](const ParsedArguments& parsed) {
+                     TakeRenameOperands(parsed.operands, rename);
+                     return RenameFormatCommand(devices, rename, err);
+                   }});
+    all.push_back({DeleteUsage(deleting), [&](const ParsedArguments& parsed) {
+                     TakeNameOperand("delete", parsed.operands, deleting);
+                     return DeleteFormatCommand(devices, deleting, err);
+                   }});
+    all.push_back({ShowUsage(show), [&](const ParsedArguments& parsed) {
+                     TakeNameOperand("show", parsed.operands, show);
+                     return ShowFormatCommand(devices, show, out, err);
                    }});
   }
 };
@@ -56,7 +83,13 @@ std::string UsageText() {
   // The tables are bound to records nobody reads: only their texts are used.
   ListOptions list;
   PrintOptions print;
-  const std::vector<CommandUsage> commands = {ListUsage(list), PrintUsage(print)};
+  ExportOptions exporting;
+  SaveOptions save;
+  RenameOptions rename;
+  NameOptions name;
+  const std::vector<CommandUsage> commands = {
+      ListUsage(list), PrintUsage(print),   ExportUsage(exporting), SaveUsage(save),
+      ShowUsage(name), RenameUsage(rename), DeleteUsage(name)};
   const std::string lead = "usage: ";
   const std::string indent(lead.size(), ' ');
   std::string text = lead + "kalvor2                 start the screens\n";
@@ -86,6 +119,18 @@ bool WroteOutput(std::ostream& out, std::ostream& err) {
 
 namespace {
 
+// The usage, longer than one buffer of standard output: a write that fails
+// on the way is said at once, while the system's reason is still known.
+int WriteUsage(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out << UsageText();
+  if (out.good()) return exit_status::kDone;
+  const int error = errno;
+  err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
+      << (error != 0 ? std::strerror(error) : "") << "\n";
+  return exit_status::kFailed;
+}
+
 int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, std::ostream& out,
         std::ostream& err) {
   try {
@@ -94,10 +139,7 @@ int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, 
     for (Command& command : commands.all) {
       if (arguments[0] != command.usage.command) continue;
       const ParsedArguments parsed = ParseArguments(arguments, 1, command.usage.options);
-      if (parsed.help) {
-        out << UsageText();
-        return exit_status::kDone;
-      }
+      if (parsed.help) return WriteUsage(out, err);
       return command.run(parsed);
     }
     if (arguments[0].rfind('-', 0) != 0) {
@@ -105,10 +147,7 @@ int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, 
     }
     bool version = false;
     const ParsedArguments parsed = ParseArguments(arguments, 0, ProgramOptions(version));
-    if (parsed.help) {
-      out << UsageText();
-      return exit_status::kDone;
-    }
+    if (parsed.help) return WriteUsage(out, err);
     if (!version) {
       throw UsageError{parsed.operands.empty() ? "no command"
                                                : "unknown command " + Quoted(parsed.operands[0])};

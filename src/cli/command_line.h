@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/machine.h"
@@ -48,6 +50,15 @@ struct CommandLineDevices {
   // The defaults of a print job (KALVOR2.INI), read when a command is about
   // to print; throws std::exception as printer does. None: the defaults.
   std::function<JobSettings()> jobSettings;
+  // Writes a whole file that a command makes (--output) at a path of the
+  // user's, relative to the current folder: false when something stands
+  // there and replace is false. Throws std::exception whose text names the
+  // path and the reason. Never leaves part of a file.
+  std::function<bool(const std::string& path, std::string_view bytes, bool replace)> writeFile{};
+  // Sets up the PDF printer for print --output: every job to the PDF file at
+  // path, whatever the settings name as the printer. std::nullopt when
+  // something stands at path and replace is false. Throws as printer does.
+  std::function<std::optional<CommandLinePrinter>(const std::string& path, bool replace)> pdfFile{};
 };
 
 // Runs the command of the arguments (without the program's name) and returns

@@ -191,14 +191,18 @@ std::string FormatListing(const std::vector<FormatRecord>& records, const ListOp
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
   }
-  return text;
+  // The printed list orders the four numbers by their place in the picture;
+  // this table keeps the data file's order, and says which it is.
+  return "D1-D4, RANGE1-RANGE4: numerator 1, numerator 2, denominator 1, denominator 2\n" + text;
 }
 
 CommandUsage ListUsage(ListOptions& into) {
   return {"list",
           "",
           "the saved formats of KALVOR2.DAT in the current directory: name, type,\n"
-          "across, down, the four digit counts and the four ranges",
+          "across, down, the four digit counts and the four ranges, each in the data\n"
+          "file's order: first numerator, second numerator, first denominator,\n"
+          "second denominator",
           {ChoiceOption("--by", {"name", "type"},
                         "in the order of the sort screen (the file is not changed)",
                         [&into](const std::string& by) {

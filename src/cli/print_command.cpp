@@ -6,6 +6,7 @@
 
 #include "cli/headless.h"
 #include "cli/list_command.h"
+#include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/class_set.h"
@@ -29,11 +30,12 @@ JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
 }
 
 CommandUsage PrintUsage(PrintOptions& into) {
-  return {
+  CommandUsage usage{
       "print",
       "NAME",
       "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
-      "then the answer sheet, as the screens print it",
+      "then the answer sheet, as the screens print it; without NAME, the format\n"
+      "that --type, --across, --down, --digits and --ranges give (not saved)",
       {
           NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
                        [&into](std::uint64_t n) { into.pages = static_cast<std::int16_t>(n); }),
@@ -85,6 +87,14 @@ CommandUsage PrintUsage(PrintOptions& into) {
                 into.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
               },
               "S"),
+          ValueOption("--output", "FILE",
+                      "the job as the PDF file FILE, whatever the printer of the\n"
+                      "settings",
+                      [&into](const std::string& file) {
+                        if (file.empty()) throw UsageError{"--output wants a file name"};
+                        into.output = file;
+                      }),
+          Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
           Flag("--escaped",
                "NAME as list --tsv writes names: \\\\ for a backslash,\n"
                "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
@@ -117,9 +127,19 @@ CommandUsage PrintUsage(PrintOptions& into) {
               },
               "A"),
       }};
+  // Without NAME: a format of these values, printed and not saved.
+  for (Option& option : FormatValueOptions(into.values)) usage.options.push_back(option);
+  usage.operands = "[NAME]";
+  return usage;
 }
 
 void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into) {
+  if (into.values.AnyGiven()) {
+    if (!operands.empty()) {
+      throw UsageError{"print takes a NAME or the format's values (--type ...), not both"};
+    }
+    return;
+  }
   if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
   if (operands.size() > 1) {
     throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
@@ -135,38 +155,25 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  NoPrinter noPrinter;
-  JobMachine reading(devices.clock, devices.random, devices.disk, noPrinter);
-  reading.NoticesTo(err);
-  const FormatFileContents contents = ReadFormatFileContents(reading.m);
-  if (contents.failureCode != 0) {
-    err << DataFileTrouble(contents, devices.folder);
-    return exit_status::kFailed;
+  WorksheetFormat format;
+  if (options.values.AnyGiven()) {
+    format = FormatFromValues(options.values);
+  } else if (const int status = FindSavedFormat(devices, options.name, options.given, format, err);
+             status != exit_status::kDone) {
+    return status;
   }
-  const std::string& name = options.name;
-  const std::string& given = options.given;
-  const auto found =
-      std::find_if(contents.records.begin(), contents.records.end(),
-                   [&](const FormatRecord& r) { return AnswersToName(r.format.name, name); });
-  if (found == contents.records.end()) {
-    err << "kalvor2: no saved format named " << Quoted(given);
-    if (contents.exists) {
-      err << " in " << kFormatFileName
-          << (contents.records.empty() ? " (no saved formats here)" : "") << "\n";
-    } else {
-      err << ": " << DataFileTrouble(contents, devices.folder).substr(9);
-    }
-    return exit_status::kNoRecord;
-  }
-  const WorksheetFormat& format = found->format;
+  // What the messages call the format.
+  const std::string given =
+      options.values.AnyGiven() ? std::string("of the values") : Quoted(options.given);
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(given)
+    err << "kalvor2: the format " << given
         << " holds invalid ranges or layout and cannot be printed\n";
     return exit_status::kCannotDraw;
   }
   if (options.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(given)
+    err << "kalvor2: --form missing is not offered for "
+        << (options.values.AnyGiven() ? std::string("this format") : given)
         << " (a Comparison, or 5 across with a two-digit number)\n";
     return exit_status::kUsage;
   }
@@ -179,14 +186,23 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     return exit_status::kFailed;
   }
   if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name)
-        << " cannot be printed with these choices: " << conflict << "\n";
+    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
+        << "\n";
     return exit_status::kCannotDraw;
   }
 
   std::optional<CommandLinePrinter> printer;
   try {
-    printer.emplace(devices.printer());
+    if (options.output.empty()) {
+      printer.emplace(devices.printer());
+    } else {
+      std::optional<CommandLinePrinter> file = devices.pdfFile(options.output, options.force);
+      if (!file) {
+        err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+        return exit_status::kFailed;
+      }
+      printer.emplace(*file);
+    }
   } catch (const std::exception& e) {
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
@@ -227,7 +243,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       });
       for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
       if (set.distinct < count) {
-        err << "kalvor2: the ranges of " << Quoted(options.name) << " allow too few problems for "
+        err << "kalvor2: the ranges of " << given << " allow too few problems for "
             << count << " different versions: " << set.distinct
             << " differ, the others repeat them\n";
       }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/format_values.h"
 #include "cli/options.h"
 #include "print/class_set.h"
 #include "records/job_settings.h"
@@ -29,6 +30,10 @@ struct PrintOptions {
   std::optional<int> versions;  // a class set of this many versions
   KeysPlace keys = KeysPlace::kAfter;
   std::optional<PageStyle> style;  // none: as KALVOR2.INI says
+  // The format's own values instead of a NAME: printed, never saved.
+  FormatValues values;
+  std::string output;  // a PDF file instead of the printer of the settings
+  bool force = false;  // --output may replace an existing file
   // Choices for this job; none: those of KALVOR2.INI.
   std::optional<DenominatorChoice> denominators;
   std::optional<bool> properOnly;
@@ -42,7 +47,8 @@ JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults);
 
 // The usage and option table of print, applied to into.
 CommandUsage PrintUsage(PrintOptions& into);
-// Takes NAME from the operands; UsageError when there is none or more.
+// Takes NAME from the operands, or the format's values without one;
+// UsageError when there is neither, more than one NAME, or both.
 void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& into);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,

@@ -23,14 +23,28 @@ std::string AskYesNoLine(Machine& m, int row, int column, std::string_view quest
   }
 }
 
+std::optional<std::string> FormatNameFault(std::string_view name) {
+  if (TrimBlanks(name).empty()) return "a format's name cannot be empty";
+  if (TrimBlanks(name) != name) return "a format's name has no blanks at either end";
+  if (name.size() > kMostNameCharacters) {
+    return "a format's name has at most " + std::to_string(kMostNameCharacters) + " characters";
+  }
+  for (const char c : name) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c == '\0' || kNameCharacterSet.find(upper) == std::string_view::npos) {
+      return "a format's name holds letters, digits, blanks and ;:',.<>/?\\|=+-_()!@#$%^&*{}[] "
+             "only";
+    }
+  }
+  return std::nullopt;
+}
+
 void ShowNamePrompt(Machine& m) {
   WriteAt(m.screen, 22, 22, pc_color::kBlack, pc_color::kLightGrey,
           "  Input Name (max of" + NumberItem(20) + "characters)");
 }
 
 std::string InputFormatName(Machine& m) {
-  static constexpr std::string_view kNameCharacterSet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
   for (;;) {
     WriteAt(m.screen, 23, 30, pc_color::kBlue, pc_color::kCyan, "<");
     WriteAt(m.screen, 23, 31, pc_color::kBlack, pc_color::kBlue, Blanks(20));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ struct SelectedFormat {
   bool gone = false;
 };
 
+// The characters a format's name may hold, as the save dialog takes them:
+// a key is taken when its upper-case form is one of these.
+inline constexpr std::string_view kNameCharacterSet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789;:',.<>/?\\|=+-_()!@#$%^&*{}[]";
+inline constexpr std::size_t kMostNameCharacters = 20;
+// Why a name given whole (on the command line) is one the save dialog could
+// not have made: empty, blanks at either end, longer than 20 characters or a
+// character outside the set. std::nullopt: the name can be saved.
+std::optional<std::string> FormatNameFault(std::string_view name);
 // What the entry's record came to, looked up in the data file afresh.
 enum class Selected { kFound, kGone, kAbandoned };
 // Under the data file's lock (the caller takes it): the record at the

@@ -11,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "formats/format_file.h"
+#include "platform/output_file.h"
 #include "testkit/test_machine.h"
 
 struct CliRun {
@@ -40,6 +41,8 @@ struct CliFixture {
   std::function<std::vector<std::string>()> filesMade;
   std::function<std::vector<std::string>()> troubles;
   int printerSetups = 0;
+  // The files print --output was given, in order.
+  std::vector<std::string> outputFiles;
   // Whether standard output stands for a terminal (a person reads it).
   bool outputIsTerminal = false;
   // Whether writing to standard output fails.
@@ -50,19 +53,30 @@ struct CliFixture {
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
   CliRun Run(const std::vector<std::string>& arguments) {
-    CommandLineDevices devices{t.clock,
-                               t.random,
-                               t.disk,
-                               kFolder,
-                               [this]() -> CommandLinePrinter {
-                                 ++printerSetups;
-                                 if (!printerSetupFault.empty()) {
-                                   throw std::runtime_error(printerSetupFault);
-                                 }
-                                 return {t.printer, printerName, filesMade, troubles};
-                               },
-                               outputIsTerminal,
-                               [this] { return iniSettings; }};
+    CommandLineDevices devices{
+        t.clock, t.random, t.disk, kFolder,
+        [this]() -> CommandLinePrinter {
+          ++printerSetups;
+          if (!printerSetupFault.empty()) {
+            throw std::runtime_error(printerSetupFault);
+          }
+          return {t.printer, printerName, filesMade, troubles};
+        },
+        outputIsTerminal, [this] { return iniSettings; },
+        [this](const std::string& path, std::string_view bytes, bool replace) {
+          // Relative paths lie in the test disk's folder, as the program's
+          // lie in the current folder.
+          const std::string where = path.rfind('/', 0) == 0 ? path : t.disk.PathOf(path).string();
+          return WriteWholeFile(where, bytes, replace);
+        },
+        // --output: the capturing printer stands for the file, which is
+        // refused where one stands.
+        [this](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
+          ++printerSetups;
+          if (!replace && t.disk.Exists(path)) return std::nullopt;
+          outputFiles.push_back(path);
+          return CommandLinePrinter{t.printer, path, filesMade, troubles};
+        }};
     std::ostringstream out;
     std::ostringstream err;
     FullDisk full;

@@ -28,8 +28,10 @@ struct Table {
     const std::string line = name + std::string(nameWidth - shownWidth, ' ') + "  " + rest;
     return line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
   }
+  // The line that names the order of the four numbers, then the headings.
   std::string Header() const {
-    return Row("NAME", 4,
+    return "D1-D4, RANGE1-RANGE4: numerator 1, numerator 2, denominator 1, denominator 2\n" +
+           Row("NAME", 4,
                "TYPE            ACROSS  DOWN  D1  D2  D3  D4  RANGE1  RANGE2  RANGE3  RANGE4");
   }
   std::string Week() const {
@@ -192,7 +194,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, UsageText());
   }
-  EXPECT_NE(UsageText().find("kalvor2 print NAME"), std::string::npos);
+  EXPECT_NE(UsageText().find("kalvor2 print [NAME]"), std::string::npos);
   CliFixture cli;
   const CliRun version = cli.Run({"--version"});
   EXPECT_EQ(version.status, 0);

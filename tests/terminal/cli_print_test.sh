@@ -73,9 +73,9 @@ printf 'printer = laser\n' >KALVOR2.INI
 run print halves
 [[ $status -eq 1 && "$err" == 'kalvor2: KALVOR2.INI line 1: unknown printer kind "laser"'* ]] ||
   fail "settings: $status, $err"
-# Listing needs no settings at all.
+# Listing needs no settings at all (the order line, the heading, two formats).
 run list
-[[ $status -eq 0 && $(wc -l <"$work/out") -eq 3 ]] || fail "list with bad settings: $status"
+[[ $status -eq 0 && $(wc -l <"$work/out") -eq 4 ]] || fail "list with bad settings: $status"
 rm KALVOR2.INI
 
 run print nobody

@@ -140,6 +140,8 @@ void PdfPrinter::DropTemporary() {
 void PdfPrinter::OpenTemporary() {
   DropTemporary();
   std::error_code ec;
+  // The folder of a file named by the user is the user's to make.
+  if (!file_.empty() && !fs::is_directory(folder_, ec)) NotReady("write", file_, ENOENT);
   fs::create_directories(folder_, ec);
   if (ec) NotReady("make the folder", folder_, ec.value());
   if (!fs::is_directory(folder_, ec)) NotReady("use the folder", folder_, ENOTDIR);
@@ -273,6 +275,7 @@ std::string PdfPrinter::WriteJobFile() {
   fd_ = -1;
   if (closed != 0) giveUp("write a file in", errno);
 
+  if (!file_.empty()) return NameTheFile();
   for (int copy = 1; copy < 10000; ++copy) {
     const std::string name =
         "kalvor2-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
@@ -293,4 +296,31 @@ std::string PdfPrinter::WriteJobFile() {
   }
   giveUp("find a free name in", EEXIST);
   return {};
+}
+
+void PdfPrinter::WriteJobsTo(std::string file, bool replace) {
+  const fs::path path(file);
+  folder_ = path.has_parent_path() ? path.parent_path().string() : ".";
+  file_ = std::move(file);
+  replace_ = replace;
+}
+
+std::string PdfPrinter::NameTheFile() {
+  int error = 0;
+  if (replace_) {
+    if (rename(temporary_.c_str(), file_.c_str()) != 0) error = errno;
+  } else if (!NameWithoutOverwriting(temporary_, file_, error) && error == 0) {
+    error = EEXIST;
+  }
+  if (error != 0) {
+    DropTemporary();
+    NotReady("write", file_, error);
+  }
+  temporary_.clear();
+  const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return file_;
 }

@@ -39,12 +39,16 @@ class PdfPrinter : public OutputPrinter {
   // A typeset job draws here instead of sending bytes.
   PageCanvas* Canvas() override { return &canvas_; }
   std::string LastJobFile() const override { return lastFile_; }
+  // Every job to that one file instead of a new name in the folder (print
+  // --output): never over a file that stands there unless replace is set.
+  void WriteJobsTo(std::string file, bool replace);
 
  private:
   void OpenTemporary();
   void DropTemporary();
   [[noreturn]] void NotReady(const std::string& what, const std::string& path, int error);
   std::string WriteJobFile();
+  std::string NameTheFile();
 
   std::string folder_;
   Paper paper_;
@@ -60,4 +64,6 @@ class PdfPrinter : public OutputPrinter {
   int fd_ = -1;
   std::string note_;
   std::vector<std::string> filesMade_;
+  std::string file_;  // WriteJobsTo's file, or empty
+  bool replace_ = false;
 };

@@ -1,0 +1,116 @@
+#include "cli/export_command.h"
+
+#include <exception>
+#include <ostream>
+
+#include "cli/saved_format.h"
+#include "export/gift_format.h"
+#include "export/moodle_xml.h"
+#include "export/quiz_questions.h"
+#include "generate/generate_problems.h"
+#include "problems/problem_choices.h"
+#include "problems/problem_core.h"
+#include "records/machine.h"
+#include "screen/shown_text.h"
+
+CommandUsage ExportUsage(ExportOptions& into) {
+  return {
+      "export",
+      "NAME",
+      "the problems of the saved format NAME as questions for Moodle, each with\n"
+      "its exact answer; question k is problem k of print NAME with the same\n"
+      "seed, counted page by page, row by row",
+      {
+          ChoiceOption(
+              "--to", {"gift", "moodle-xml"},
+              "gift or moodle-xml (required), as Moodle's question bank\n"
+              "imports them",
+              [&into](const std::string& to) { into.to = to; }, "F"),
+          NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
+                       "1 to 1000 questions (default 20)",
+                       [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
+          NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
+                       "draw the problems of an earlier job again",
+                       [&into](std::uint64_t seed) { into.seed = seed; }),
+          ValueOption("--output", "FILE", "write FILE instead of standard output",
+                      [&into](const std::string& file) {
+                        if (file.empty()) throw UsageError{"--output wants a file name"};
+                        into.output = file;
+                      }),
+          Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          ChoiceOption(
+              "--denominators", {"like", "unlike", "any"},
+              "as for print: the problems of print with the same choices",
+              [&into](const std::string& word) {
+                into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                    : word == "unlike" ? DenominatorChoice::kUnlike
+                                                       : DenominatorChoice::kAny;
+              },
+              "D"),
+          Flag("--proper", "as for print", [&into] { into.properOnly = true; }),
+          Flag("--improper", "as for print", [&into] { into.properOnly = false; }),
+          Flag("--no-whole", "as for print", [&into] { into.noWhole = true; }),
+          Flag("--whole", "as for print", [&into] { into.noWhole = false; }),
+      }};
+}
+
+void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
+  if (operands.empty()) throw UsageError{"export needs the NAME of a saved format"};
+  if (operands.size() > 1) {
+    throw UsageError{"export takes one NAME; " + Quoted(operands[1]) +
+                     " is one too many (quote a name with blanks)"};
+  }
+  if (into.to.empty()) throw UsageError{"export needs --to gift or --to moodle-xml"};
+  into.name = operands[0];
+}
+
+int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
+                 std::ostream& err) {
+  WorksheetFormat format;
+  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
+      status != exit_status::kDone) {
+    return status;
+  }
+  if (!FormatCanBeDrawn(format)) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " holds invalid ranges or layout and cannot be exported\n";
+    return exit_status::kCannotDraw;
+  }
+  // The choices of print: KALVOR2.INI's, with what the options set instead.
+  ProblemChoices choices;
+  try {
+    choices = devices.jobSettings ? devices.jobSettings().choices : ProblemChoices{};
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  if (options.denominators) choices.denominators = *options.denominators;
+  if (options.properOnly) choices.properOnly = *options.properOnly;
+  if (options.noWhole) choices.noWhole = *options.noWhole;
+  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name)
+        << " cannot be exported with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+  const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
+  devices.random.Seed(seed);
+  Quiz quiz{format.name, TypeOf(format), seed,
+            DrawQuizQuestions(format, options.questions, devices.random, choices)};
+  const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
+  err << "seed " << seed << "\n";
+  if (options.output.empty()) {
+    out << text;
+    return exit_status::kDone;
+  }
+  try {
+    if (!devices.writeFile(options.output, text, options.force)) {
+      err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+      return exit_status::kFailed;
+    }
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+  out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
+  return exit_status::kDone;
+}

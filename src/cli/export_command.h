@@ -1,0 +1,38 @@
+// kalvor2 export: the problems of a saved format as questions for a learning
+// platform (GIFT or Moodle XML), the same problems that print draws from the
+// same seed, to standard output or a file.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/options.h"
+#include "records/job_settings.h"
+
+struct ExportOptions {
+  std::string name;
+  std::string to;  // "gift" or "moodle-xml"; empty until --to is given
+  std::size_t questions = 20;
+  std::optional<std::uint64_t> seed;  // none: drawn from the clock as print does
+  std::string output;                 // empty: standard output
+  bool force = false;                 // --output may replace an existing file
+  // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
+  std::optional<DenominatorChoice> denominators;
+  std::optional<bool> properOnly;
+  std::optional<bool> noWhole;
+};
+
+inline constexpr std::size_t kMostQuestions = 1000;
+
+// The usage and option table of export, applied to into.
+CommandUsage ExportUsage(ExportOptions& into);
+// Takes NAME from the operands and checks that --to was given; UsageError
+// otherwise.
+void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into);
+
+int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
+                 std::ostream& err);

@@ -1,0 +1,435 @@
+// Export to a learning platform: the escaping of both formats, files that
+// Moodle's importers read back to the same names and answers, answers
+// checked against arithmetic done here, and the same file for the same seed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export/gift_format.h"
+#include "export/moodle_xml.h"
+#include "export/quiz_questions.h"
+#include "problems/problem_core.h"
+#include "testkit/format_builder.h"
+#include "testkit/test_helpers.h"
+#include "testkit/test_machine.h"
+
+namespace {
+
+// A name of every character the name entry takes that either format treats
+// specially, and a CDATA end.
+const std::string kAwkwardName = "A:B=C#D{E}F~G\\H<I>&J]]>K--L";
+
+Quiz MakeQuiz(const std::string& type, std::size_t count, std::uint64_t seed,
+              const std::string& name = "WEEK 3") {
+  const WorksheetFormat format = MakeFormat({.name = name, .type = type, .across = 3, .down = 3});
+  TestRandom random;
+  random.Seed(seed);
+  Quiz quiz{name, ParseProblemType(type), seed, DrawQuizQuestions(format, count, random)};
+  return quiz;
+}
+
+// The exact value of the problem, worked out here from its four numbers.
+std::pair<std::int64_t, std::int64_t> ExactAnswer(const std::string& type, const DrawnProblem& p) {
+  std::int64_t n = 0;
+  std::int64_t d = 0;
+  if (type == "Addition") {
+    n = std::int64_t{p.n1} * p.d2 + std::int64_t{p.n2} * p.d1;
+    d = std::int64_t{p.d1} * p.d2;
+  } else if (type == "Subtraction") {
+    n = std::int64_t{p.n1} * p.d2 - std::int64_t{p.n2} * p.d1;
+    d = std::int64_t{p.d1} * p.d2;
+  } else if (type == "Multiplication") {
+    n = std::int64_t{p.n1} * p.n2;
+    d = std::int64_t{p.d1} * p.d2;
+  } else {
+    n = std::int64_t{p.n1} * p.d2;
+    d = std::int64_t{p.n2} * p.d1;
+  }
+  const std::int64_t g = std::gcd(n, d);
+  return {n / g, d / g};
+}
+
+// The value of an answer a pupil types: "7/4", "1 3/4" or "2", as n/d.
+std::pair<std::int64_t, std::int64_t> ValueOf(const std::string& answer) {
+  std::int64_t whole = 0;
+  std::string fraction = answer;
+  if (const std::size_t blank = answer.find(' '); blank != std::string::npos) {
+    whole = std::stoll(answer.substr(0, blank));
+    fraction = answer.substr(blank + 1);
+  }
+  const std::size_t slash = fraction.find('/');
+  if (slash == std::string::npos) return {whole + std::stoll(fraction), 1};
+  const std::int64_t n = std::stoll(fraction.substr(0, slash));
+  const std::int64_t d = std::stoll(fraction.substr(slash + 1));
+  return {whole * d + n, d};
+}
+
+// The fraction part of an answer ("3/4" of "1 3/4") has no common divisor,
+// and after a whole part it is proper.
+bool InLowestTerms(const std::string& answer) {
+  const std::size_t slash = answer.find('/');
+  if (slash == std::string::npos) return true;
+  const std::size_t blank = answer.find(' ');
+  const std::size_t from = blank == std::string::npos ? 0 : blank + 1;
+  const std::int64_t n = std::stoll(answer.substr(from, slash - from));
+  const std::int64_t d = std::stoll(answer.substr(slash + 1));
+  return std::gcd(n, d) == 1 && (blank == std::string::npos || n < d);
+}
+
+// The file as Moodle's GIFT importer takes it apart
+// (qformat_gift::readquestion): paragraphs, comment lines dropped, escapes
+// replaced by placeholders first, the name between "::", the answers
+// between the first "{" and the first "}", split at "=" (short answer) or
+// at "~" with "=" marking the right one (multiple choice).
+struct GiftQuestion {
+  std::string name;
+  std::string format;
+  std::string text;
+  std::vector<std::pair<char, std::string>> answers;  // '=' right, '~' wrong
+};
+
+std::string Trim(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t\n") - first + 1);
+}
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+    s.replace(at, from.size(), to);
+  }
+  return s;
+}
+
+const std::vector<std::pair<std::string, std::string>> kEscapes = {{"\\:",
+                                                                    "\x01"
+                                                                    "058"},
+                                                                   {"\\#",
+                                                                    "\x01"
+                                                                    "035"},
+                                                                   {"\\=",
+                                                                    "\x01"
+                                                                    "061"},
+                                                                   {"\\{",
+                                                                    "\x01"
+                                                                    "123"},
+                                                                   {"\\}",
+                                                                    "\x01"
+                                                                    "125"},
+                                                                   {"\\~",
+                                                                    "\x01"
+                                                                    "126"},
+                                                                   {"\\n",
+                                                                    "\x01"
+                                                                    "010"}};
+const std::vector<std::pair<std::string, std::string>> kPlain = {{"\x01"
+                                                                  "058",
+                                                                  ":"},
+                                                                 {"\x01"
+                                                                  "035",
+                                                                  "#"},
+                                                                 {"\x01"
+                                                                  "061",
+                                                                  "="},
+                                                                 {"\x01"
+                                                                  "123",
+                                                                  "{"},
+                                                                 {"\x01"
+                                                                  "125",
+                                                                  "}"},
+                                                                 {"\x01"
+                                                                  "126",
+                                                                  "~"},
+                                                                 {"\x01"
+                                                                  "010",
+                                                                  "\n"}};
+
+std::string Post(std::string s) {
+  for (const auto& [placeholder, plain] : kPlain) s = ReplaceAll(s, placeholder, plain);
+  return Trim(s);
+}
+
+std::vector<GiftQuestion> ReadGiftAsMoodleDoes(const std::string& file) {
+  std::vector<std::string> paragraphs(1);
+  for (const std::string& line : SplitTextLines(file)) {
+    if (Trim(line).empty()) {
+      paragraphs.emplace_back();
+    } else if (Trim(line).rfind("//", 0) != 0) {
+      paragraphs.back() += line + "\n";
+    }
+  }
+  std::vector<GiftQuestion> questions;
+  for (std::string text : paragraphs) {
+    text = Trim(text);
+    if (text.empty()) continue;
+    text = ReplaceAll(text, "\\\\", "\x02");
+    for (const auto& [escape, placeholder] : kEscapes) text = ReplaceAll(text, escape, placeholder);
+    text = ReplaceAll(text, "\x02", "\\");
+    GiftQuestion q;
+    EXPECT_EQ(text.rfind("::", 0), 0u) << text;
+    const std::size_t nameEnd = text.find("::", 2);
+    q.name = Post(text.substr(2, nameEnd - 2));
+    text = Trim(text.substr(nameEnd + 2));
+    const std::size_t open = text.find('{');
+    const std::size_t close = text.find('}');
+    EXPECT_NE(open, std::string::npos);
+    EXPECT_EQ(close, text.size() - 1) << "the answers end the question";
+    std::string answers = Trim(text.substr(open + 1, close - open - 1));
+    std::string questionText = Trim(text.substr(0, open));
+    if (questionText.rfind('[', 0) == 0) {
+      q.format = questionText.substr(1, questionText.find(']') - 1);
+      questionText = questionText.substr(questionText.find(']') + 1);
+    }
+    q.text = Post(questionText);
+    const bool multichoice = answers.find('~') != std::string::npos;
+    if (multichoice) answers = ReplaceAll(answers, "=", "~=");
+    std::size_t from = 0;
+    std::vector<std::string> pieces;
+    for (std::size_t cut = answers.find(multichoice ? '~' : '=');;
+         cut = answers.find(multichoice ? '~' : '=', from)) {
+      pieces.push_back(answers.substr(from, cut == std::string::npos ? cut : cut - from));
+      if (cut == std::string::npos) break;
+      from = cut + 1;
+    }
+    for (const std::string& piece : pieces) {
+      std::string answer = Trim(piece);
+      if (answer.empty()) continue;
+      char mark = '=';
+      if (multichoice) {
+        mark = answer[0] == '=' ? '=' : '~';
+        if (answer[0] == '=') answer = answer.substr(1);
+      }
+      q.answers.emplace_back(mark, Post(answer));
+    }
+    questions.push_back(q);
+  }
+  return questions;
+}
+
+TEST(QuizExport, GiftEscapesEveryCharacterTheImporterReads) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 3/4 + 1/2", "plain 3/4 + 1/2"},
+      {"~", "\\~"},
+      {"=", "\\="},
+      {"#", "\\#"},
+      {"{", "\\{"},
+      {"}", "\\}"},
+      {":", "\\:"},
+      {"\\", "\\\\"},
+      {"a\\=b", "a\\\\\\=b"},
+      {"two\nlines\r", "two\\nlines"},
+      {"\u00F7 stays", "\u00F7 stays"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(GiftEscaped(text), escaped) << text;
+}
+
+TEST(QuizExport, XmlTextGoesIntoCdataWhenItHoldsMarkup) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"5/6", "5/6"},
+      {"1 3/4", "1 3/4"},
+      {"<p>x</p>", "<![CDATA[<p>x</p>]]>"},
+      {"&lt;", "<![CDATA[&lt;]]>"},
+      {"a]]>b", "<![CDATA[a]]]]><![CDATA[>b]]>"},
+      {"]]>]]>", "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>"},
+      {"it's", "<![CDATA[it's]]>"},
+  };
+  for (const auto& [text, content] : cases) EXPECT_EQ(XmlTextContent(text), content) << text;
+}
+
+TEST(QuizExport, AcceptedAnswersAreTheLowestTermsAndTheMixedNumber) {
+  struct Case {
+    std::int16_t n, d;
+    std::vector<std::string> accepted;
+  };
+  const Case cases[] = {
+      {5, 6, {"5/6"}},      {7, 4, {"7/4", "1 3/4"}}, {99, 10, {"99/10", "9 9/10"}},
+      {2, 1, {"2", "2/1"}}, {1, 1, {"1", "1/1"}},
+  };
+  for (const Case& c : cases) {
+    QuizQuestion q;
+    q.answerNumerator = c.n;
+    q.answerDenominator = c.d;
+    EXPECT_EQ(AcceptedAnswers(q), c.accepted) << c.n << "/" << c.d;
+  }
+}
+
+TEST(QuizExport, QuestionsAreTheProblemsOfThePrintJobInReadingOrder) {
+  // A job of two pages, 3 across by 4 down, drawn as printing draws it.
+  const WorksheetFormat format =
+      MakeFormat({.name = "W", .type = "Subtraction", .across = 3, .down = 4});
+  TestRandom printing;
+  printing.Seed(77);
+  ProblemSet set;
+  DrawProblems(format, 2, printing, set);
+  TestRandom exporting;
+  exporting.Seed(77);
+  // More than five pages' worth, so the stream has to go on past one job.
+  const std::vector<QuizQuestion> questions = DrawQuizQuestions(format, 61, exporting);
+  ASSERT_EQ(questions.size(), 61u);
+  std::size_t k = 0;
+  for (std::size_t page = 1; page <= 2; ++page) {
+    for (std::size_t row = 1; row <= 4; ++row) {
+      for (std::size_t column = 1; column <= 3; ++column, ++k) {
+        const QuizQuestion& q = questions[k];
+        SCOPED_TRACE("problem " + std::to_string(k + 1));
+        EXPECT_EQ(q.numbers.n1, set.tables[1][page][row][column]);
+        EXPECT_EQ(q.numbers.n2, set.tables[2][page][row][column]);
+        EXPECT_EQ(q.numbers.d1, set.tables[3][page][row][column]);
+        EXPECT_EQ(q.numbers.d2, set.tables[4][page][row][column]);
+        EXPECT_EQ(q.answerNumerator, set.tables[5][page][row][column]);
+        EXPECT_EQ(q.answerDenominator, set.tables[6][page][row][column]);
+      }
+    }
+  }
+  // Past the fifth page the stream goes on as one long job would draw it.
+  TestRandom longJob;
+  longJob.Seed(77);
+  DrawProblems(format, 5, longJob, set);
+  DrawProblems(format, 1, longJob, set);
+  EXPECT_EQ(questions[60].numbers.n1, set.tables[1][1][1][1]);
+  EXPECT_EQ(questions[60].numbers.n2, set.tables[2][1][1][1]);
+  EXPECT_EQ(questions[60].numbers.d1, set.tables[3][1][1][1]);
+  EXPECT_EQ(questions[60].numbers.d2, set.tables[4][1][1][1]);
+}
+
+const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division",
+                              "Comparison"};
+
+TEST(QuizExport, GiftReadsBackAsMoodleReadsItWithExactAnswers) {
+  for (const std::string type : kTypes) {
+    SCOPED_TRACE(type);
+    const Quiz quiz = MakeQuiz(type, 40, 2024, kAwkwardName);
+    const std::string file = GiftText(quiz);
+    const std::vector<GiftQuestion> read = ReadGiftAsMoodleDoes(file);
+    ASSERT_EQ(read.size(), 40u);
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      const GiftQuestion& q = read[k];
+      const DrawnProblem& p = quiz.questions[k].numbers;
+      EXPECT_EQ(q.name, kAwkwardName + " " + std::to_string(k + 1));
+      EXPECT_EQ(q.format, "html");
+      const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
+      const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
+      if (type == "Comparison") {
+        EXPECT_EQ(q.text, "Which sign goes between " + first + " and " + second + "?");
+        const std::int64_t left = std::int64_t{p.n1} * p.d2;
+        const std::int64_t right = std::int64_t{p.n2} * p.d1;
+        const std::string sign = left < right ? "&lt;" : (left > right ? "&gt;" : "=");
+        const std::vector<std::pair<char, std::string>> choices = {
+            {sign == "&lt;" ? '=' : '~', "&lt;"},
+            {sign == "&gt;" ? '=' : '~', "&gt;"},
+            {sign == "=" ? '=' : '~', "="}};
+        EXPECT_EQ(q.answers, choices) << q.text;
+        continue;
+      }
+      const std::string sign = type == "Addition"         ? "+"
+                               : type == "Subtraction"    ? "-"
+                               : type == "Multiplication" ? "\u00D7"
+                                                          : "\u00F7";
+      EXPECT_EQ(q.text, "Work out " + first + " " + sign + " " + second +
+                            ". Write the answer as a fraction in lowest terms or as a mixed "
+                            "number.");
+      const auto exact = ExactAnswer(type, p);
+      ASSERT_FALSE(q.answers.empty());
+      for (const auto& [mark, answer] : q.answers) {
+        EXPECT_EQ(mark, '=');
+        EXPECT_EQ(ValueOf(answer), exact) << q.text << " accepts " << answer;
+        EXPECT_TRUE(InLowestTerms(answer)) << answer;
+      }
+      // The fraction itself first; the mixed number too when it is improper.
+      const std::size_t expected = exact.second == 1 ? 2 : (exact.first > exact.second ? 2 : 1);
+      EXPECT_EQ(q.answers.size(), expected) << q.text;
+    }
+  }
+}
+
+// What python3's XML parser reads from the document: one line per question,
+// "type|name|question text|fraction:answer;...".
+std::string ParsedByPython(const std::string& document, bool& parsed) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kv_export_" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file, std::ios::binary) << document;
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "root = E.parse(sys.argv[1]).getroot()\n"
+      "assert root.tag == 'quiz', root.tag\n"
+      "for q in root:\n"
+      "  answers = ';'.join(a.get('fraction') + ':' + a.findtext('text') for a in "
+      "q.findall('answer'))\n"
+      "  sys.stdout.buffer.write(('%s|%s|%s|%s\\n' % (q.get('type'), q.findtext('name/text'),"
+      " q.findtext('questiontext/text'), answers)).encode('utf-8'))\n";
+  const std::filesystem::path scriptFile = file.string() + ".py";
+  std::ofstream(scriptFile) << script;
+  const std::string output = CommandOutput("python3 " + scriptFile.string() + " " + file.string() +
+                                           " 2>&1; echo \"rc=$?\"");
+  std::filesystem::remove(file);
+  std::filesystem::remove(scriptFile);
+  parsed = output.size() >= 5 && output.substr(output.size() - 5) == "rc=0\n";
+  return parsed ? output.substr(0, output.size() - 5) : output;
+}
+
+TEST(QuizExport, MoodleXmlIsWellFormedWithOneQuestionPerProblem) {
+  if (CommandOutput("command -v python3").empty()) GTEST_SKIP() << "python3 not installed";
+  for (const std::string type : kTypes) {
+    SCOPED_TRACE(type);
+    const Quiz quiz = MakeQuiz(type, 25, 99, kAwkwardName);
+    const std::string document = MoodleXmlText(quiz);
+    bool parsed = false;
+    const std::string lines = ParsedByPython(document, parsed);
+    ASSERT_TRUE(parsed) << lines;
+    const std::vector<std::string> rows = SplitTextLines(lines);
+    ASSERT_GE(rows.size(), 25u);
+    for (std::size_t k = 0; k < 25; ++k) {
+      const DrawnProblem& p = quiz.questions[k].numbers;
+      const std::string name = kAwkwardName + " " + std::to_string(k + 1);
+      const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
+      const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
+      std::string expected;
+      if (type == "Comparison") {
+        const std::int64_t left = std::int64_t{p.n1} * p.d2;
+        const std::int64_t right = std::int64_t{p.n2} * p.d1;
+        expected = "multichoice|" + name + "|<p>Which sign goes between " + first + " and " +
+                   second + "?</p>|" + (left < right ? "100" : "0") + ":&lt;;" +
+                   (left > right ? "100" : "0") + ":&gt;;" + (left == right ? "100" : "0") + ":=";
+      } else {
+        const auto [n, d] = ExactAnswer(type, p);
+        std::string answers = "100:" + std::to_string(n) + (d == 1 ? "" : "/" + std::to_string(d));
+        if (d == 1) answers += ";100:" + std::to_string(n) + "/1";
+        if (d != 1 && n > d) {
+          answers += ";100:" + std::to_string(n / d) + " " + std::to_string(n % d) + "/" +
+                     std::to_string(d);
+        }
+        const std::string sign = type == "Addition"         ? "+"
+                                 : type == "Subtraction"    ? "-"
+                                 : type == "Multiplication" ? "\u00D7"
+                                                            : "\u00F7";
+        expected = "shortanswer|" + name + "|<p>Work out " + first + " " + sign + " " + second +
+                   ". Write the answer as a fraction in lowest terms or as a mixed number.</p>|" +
+                   answers;
+      }
+      EXPECT_EQ(rows[k], expected);
+    }
+    EXPECT_EQ(rows.size(), 25u) << "one <question> per problem and nothing else";
+  }
+}
+
+TEST(QuizExport, TheSameSeedMakesTheSameFile) {
+  for (const std::string type : kTypes) {
+    EXPECT_EQ(GiftText(MakeQuiz(type, 30, 5)), GiftText(MakeQuiz(type, 30, 5))) << type;
+    EXPECT_EQ(MoodleXmlText(MakeQuiz(type, 30, 5)), MoodleXmlText(MakeQuiz(type, 30, 5))) << type;
+    EXPECT_NE(GiftText(MakeQuiz(type, 30, 5)), GiftText(MakeQuiz(type, 30, 6))) << type;
+  }
+}
+
+TEST(QuizExport, NamesAreUtf8WithoutControlBytes) {
+  EXPECT_EQ(NameAsUtf8("Caf\x82"), "Caf\u00E9");
+  EXPECT_EQ(NameAsUtf8("a\x1B[31mb\x7F"), "a\uFFFD[31mb\uFFFD");
+}
+}  // namespace
