@@ -32,14 +32,21 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Present() = 0;
-  // A line about what the program waits for or has to do without, for a
-  // display that has no screen to show it on (the command line writes it to
-  // standard error); the screens put theirs on row 25 themselves.
+
+  // Two ways to tell the user something; each display takes one and ignores
+  // the other, so shared code may call both.
+  //
+  // Notice(line): for a display WITHOUT a screen. A line about what the
+  // program waits for or has to do without; the command line writes it to
+  // standard error. The terminal ignores it: its screens draw such lines on
+  // row 25 themselves, as part of their own flow.
+  //
+  // ShowNotice(text, seconds): for the terminal's screen only. A line of news
+  // (code page 437, at most 80 characters) laid over row 25 from the next
+  // time the screen is shown, for `seconds` or until the next key, whichever
+  // comes first; the key then acts as always. The screen's grid keeps its
+  // own row throughout. The command line ignores it.
   virtual void Notice(std::string_view /*line*/) {}
-  // A line of news for row 25 (code page 437, at most 80 characters) shown
-  // over the screen's own row from the next time the screen is shown, for
-  // `seconds` or until the next key, whichever comes first; the key then
-  // acts as always. The screen's grid keeps its own row throughout.
   virtual void ShowNotice(std::string_view /*text*/, double /*seconds*/) {}
 };
 
