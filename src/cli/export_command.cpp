@@ -14,7 +14,7 @@
 #include "screen/shown_text.h"
 
 CommandUsage ExportUsage(ExportOptions& into) {
-  return {
+  CommandUsage usage{
       "export",
       "NAME",
       "the problems of the saved format NAME as questions for Moodle, each with\n"
@@ -38,20 +38,9 @@ CommandUsage ExportUsage(ExportOptions& into) {
                         into.output = file;
                       }),
           Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
-          ChoiceOption(
-              "--denominators", {"like", "unlike", "any"},
-              "as for print: the problems of print with the same choices",
-              [&into](const std::string& word) {
-                into.denominators = word == "like"     ? DenominatorChoice::kLike
-                                    : word == "unlike" ? DenominatorChoice::kUnlike
-                                                       : DenominatorChoice::kAny;
-              },
-              "D"),
-          Flag("--proper", "as for print", [&into] { into.properOnly = true; }),
-          Flag("--improper", "as for print", [&into] { into.properOnly = false; }),
-          Flag("--no-whole", "as for print", [&into] { into.noWhole = true; }),
-          Flag("--whole", "as for print", [&into] { into.noWhole = false; }),
       }};
+  for (Option& option : ChoiceOptions(into.choices)) usage.options.push_back(option);
+  return usage;
 }
 
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
@@ -84,9 +73,7 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
   }
-  if (options.denominators) choices.denominators = *options.denominators;
-  if (options.properOnly) choices.properOnly = *options.properOnly;
-  if (options.noWhole) choices.noWhole = *options.noWhole;
+  choices = WithOverrides(choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name)
         << " cannot be exported with these choices: " << conflict << "\n";

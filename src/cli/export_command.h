@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/choice_options.h"
 #include "cli/command_line.h"
 #include "cli/options.h"
 #include "records/job_settings.h"
@@ -21,9 +22,7 @@ struct ExportOptions {
   std::string output;                 // empty: standard output
   bool force = false;                 // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
-  std::optional<DenominatorChoice> denominators;
-  std::optional<bool> properOnly;
-  std::optional<bool> noWhole;
+  ChoiceOverrides choices;
 };
 
 inline constexpr std::size_t kMostQuestions = 1000;

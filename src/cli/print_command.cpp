@@ -21,9 +21,7 @@
 
 JobSettings JobSettingsFor(const PrintOptions& options, JobSettings defaults) {
   JobSettings job = defaults;
-  if (options.denominators) job.choices.denominators = *options.denominators;
-  if (options.properOnly) job.choices.properOnly = *options.properOnly;
-  if (options.noWhole) job.choices.noWhole = *options.noWhole;
+  job.choices = WithOverrides(job.choices, options.choices);
   if (options.answerStyle) job.answers = *options.answerStyle;
   if (options.style) job.style = *options.style;
   return job;
@@ -101,24 +99,6 @@ CommandUsage PrintUsage(PrintOptions& into) {
                "the byte HH",
                [&into] { into.escaped = true; }),
           ChoiceOption(
-              "--denominators", {"like", "unlike", "any"},
-              "the two denominators of every problem equal, never\n"
-              "equal, or as drawn (default: KALVOR2.INI, else any)",
-              [&into](const std::string& word) {
-                into.denominators = word == "like"     ? DenominatorChoice::kLike
-                                    : word == "unlike" ? DenominatorChoice::kUnlike
-                                                       : DenominatorChoice::kAny;
-              },
-              "D"),
-          Flag("--proper", "every fraction of a problem below 1",
-               [&into] { into.properOnly = true; }),
-          Flag("--improper", "fractions of 1 and above allowed too",
-               [&into] { into.properOnly = false; }),
-          Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
-               [&into] { into.noWhole = true; }),
-          Flag("--whole", "fractions equal to whole numbers allowed",
-               [&into] { into.noWhole = false; }),
-          ChoiceOption(
               "--answers", {"worked", "plain"},
               "the working of every problem, or the plain answer\n"
               "sheet (default: KALVOR2.INI, else plain)",
@@ -127,6 +107,9 @@ CommandUsage PrintUsage(PrintOptions& into) {
               },
               "A"),
       }};
+  // The problem choices stand before --answers, as the usage lists them.
+  const std::vector<Option> choices = ChoiceOptions(into.choices);
+  usage.options.insert(usage.options.end() - 1, choices.begin(), choices.end());
   // Without NAME: a format of these values, printed and not saved.
   for (Option& option : FormatValueOptions(into.values)) usage.options.push_back(option);
   usage.operands = "[NAME]";
@@ -243,9 +226,8 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       });
       for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
       if (set.distinct < count) {
-        err << "kalvor2: the ranges of " << given << " allow too few problems for "
-            << count << " different versions: " << set.distinct
-            << " differ, the others repeat them\n";
+        err << "kalvor2: the ranges of " << given << " allow too few problems for " << count
+            << " different versions: " << set.distinct << " differ, the others repeat them\n";
       }
       err.flush();
       RunClassSet(printing.m, format, set, kFormatViewPrinting, choices, options.keys);

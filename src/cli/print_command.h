@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/choice_options.h"
 #include "cli/command_line.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
@@ -35,9 +36,7 @@ struct PrintOptions {
   std::string output;  // a PDF file instead of the printer of the settings
   bool force = false;  // --output may replace an existing file
   // Choices for this job; none: those of KALVOR2.INI.
-  std::optional<DenominatorChoice> denominators;
-  std::optional<bool> properOnly;
-  std::optional<bool> noWhole;
+  ChoiceOverrides choices;
   std::optional<AnswerStyle> answerStyle;
 };
 

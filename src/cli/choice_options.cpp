@@ -1,0 +1,32 @@
+#include "cli/choice_options.h"
+
+#include <string>
+
+std::vector<Option> ChoiceOptions(ChoiceOverrides& into) {
+  return {
+      ChoiceOption(
+          "--denominators", {"like", "unlike", "any"},
+          "the two denominators of every problem equal, never\n"
+          "equal, or as drawn (default: KALVOR2.INI, else any)",
+          [&into](const std::string& word) {
+            into.denominators = word == "like"     ? DenominatorChoice::kLike
+                                : word == "unlike" ? DenominatorChoice::kUnlike
+                                                   : DenominatorChoice::kAny;
+          },
+          "D"),
+      Flag("--proper", "every fraction of a problem below 1", [&into] { into.properOnly = true; }),
+      Flag("--improper", "fractions of 1 and above allowed too",
+           [&into] { into.properOnly = false; }),
+      Flag("--no-whole", "no fraction equal to a whole number (no 4/2, no 3/1)",
+           [&into] { into.noWhole = true; }),
+      Flag("--whole", "fractions equal to whole numbers allowed",
+           [&into] { into.noWhole = false; }),
+  };
+}
+
+ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& overrides) {
+  if (overrides.denominators) defaults.denominators = *overrides.denominators;
+  if (overrides.properOnly) defaults.properOnly = *overrides.properOnly;
+  if (overrides.noWhole) defaults.noWhole = *overrides.noWhole;
+  return defaults;
+}
