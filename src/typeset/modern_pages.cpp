@@ -489,8 +489,9 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
     const int first = sheet * perSheet;
     for (int i = 0; i < std::min(perSheet, count - first); ++i) {
       const KeyEntry& e = entries[static_cast<std::size_t>(first + i)];
+      const int row = i / columns;
       const double x = kMargin + (i % columns) * pitch;
-      const double baseline = kBodyTop + kKeySize + (i / columns) * line;
+      const double baseline = kBodyTop + kKeySize + row * line;
       c.Text(x + numberWidth - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
              true);
       c.Text(x + numberWidth + gap, baseline, e.answer, kKeySize, false);

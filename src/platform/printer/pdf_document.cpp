@@ -137,7 +137,7 @@ FT_Library FreeType(const PdfApi& api) {
 // finds it.
 std::string FaceFile(const PdfApi& api, const std::string& family, const char* debianFile,
                      bool bold) {
-  const std::string debianPath = std::string("/usr/share/fonts/truetype/dejavu/") + debianFile;
+  std::string debianPath = std::string("/usr/share/fonts/truetype/dejavu/") + debianFile;
   if (access(debianPath.c_str(), R_OK) == 0) return debianPath;
   std::string found;
   const std::string wanted = family + (bold ? ":weight=bold" : ":weight=regular");
