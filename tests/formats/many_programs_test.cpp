@@ -1,6 +1,6 @@
 // Many programs on one data file, as real processes on the real disk: the
-// screens' writers (through the same functions as the screens) and the
-// command line's readers at once, writers killed in the middle of their
+// screens' writers (through the same functions as the screens), the command
+// line's writers and readers at once, writers killed in the middle of their
 // rewrites, and a recall list made before another program sorted.
 //
 // KV_LOCK_TRIALS sets the kill -9 trials (scripts/crash-test sets it for the
@@ -219,6 +219,124 @@ TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
   std::printf(
       "%d writers and %d readers (%d listings each), %d rounds each: %zu records, lost %zu\n",
       kWriters, kReaders, kListings, kRounds, names.size(), lost);
+}
+
+// Runs kalvor2 with the arguments in the folder, its output thrown away; its
+// exit status.
+int RunKalvor(const fs::path& dir, const std::vector<std::string>& arguments) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const std::string binary = KalvorBinary();
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  return ExitStatus(pid);
+}
+
+// The command line's writers (save, rename, delete) and the screens' writers
+// on one file at once: every change of each lands, none is lost.
+TEST(ManyPrograms, CommandLineAndScreenWritersAtOnceLoseNothing) {
+  if (!fs::exists(KalvorBinary())) GTEST_SKIP() << "the kalvor2 binary is not built";
+  constexpr int kCommandLines = 3;
+  constexpr int kScreens = 2;
+  constexpr int kSaves = 8;
+  Folder folder;
+  std::vector<std::string> initial;
+  for (int i = 0; i < 50; ++i) initial.push_back(Name("F", i, 0));
+  WriteBytes(folder.path / kFormatFileName, FileOf(initial));
+
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  auto awaitStart = [&] {
+    close(start[1]);
+    char byte = 0;
+    return read(start[0], &byte, 1) == 0;
+  };
+  // Command line c's round k: a save, every third round a rename of the
+  // round before's format, every fourth a delete of its own.
+  auto commandRound = [](int c, int k, auto save, auto rename, auto remove) {
+    save(Name("s", c, k));
+    if (k % 3 == 2) rename(Name("s", c, k - 1), Name("t", c, k - 1));
+    if (k % 4 == 3) remove(Name("s", c, k));
+  };
+  std::vector<pid_t> children;
+  for (int c = 0; c < kCommandLines; ++c) {
+    children.push_back(Child([&, c] {
+      if (!awaitStart()) return false;
+      bool ok = true;
+      for (int k = 0; k < kSaves; ++k) {
+        commandRound(
+            c, k,
+            [&](const std::string& name) {
+              ok = ok && RunKalvor(folder.path, {"save", name, "--type", "addition", "--across",
+                                                 "4", "--down", "5", "--digits", "1,1,1,1",
+                                                 "--ranges", "1-9,1-9,1-9,1-9"}) == 0;
+            },
+            [&](const std::string& from, const std::string& to) {
+              ok = ok && RunKalvor(folder.path, {"rename", from, to}) == 0;
+            },
+            [&](const std::string& name) {
+              ok = ok && RunKalvor(folder.path, {"delete", name}) == 0;
+            });
+      }
+      return ok;
+    }));
+  }
+  for (int c = 0; c < kScreens; ++c) {
+    children.push_back(Child([&, c] {
+      Program p(folder.path);
+      if (!awaitStart()) return false;
+      for (int k = 0; k < kRounds; ++k) {
+        bool ok = true;
+        Round(
+            c, k,
+            [&](const std::string& name) { ok = ok && AppendNewFormat(p.m, MakeFormat(name)); },
+            [&](SortKey key) { SortFormatFile(p.m, key); },
+            [&](const RewriteRule& rule) { RewriteFormatFile(p.m, rule); });
+        if (!ok || p.m.AbortFlag != AbortState::kNone) return false;
+      }
+      return true;
+    }));
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : children) EXPECT_EQ(ExitStatus(pid), 0) << "a writer failed";
+
+  std::multiset<std::string> expected(initial.begin(), initial.end());
+  auto renameIn = [&](const std::string& from, const std::string& to) {
+    auto it = expected.find(from);
+    if (it == expected.end()) return;
+    expected.erase(it);
+    if (!to.empty()) expected.insert(to);
+  };
+  for (int c = 0; c < kCommandLines; ++c) {
+    for (int k = 0; k < kSaves; ++k) {
+      commandRound(
+          c, k, [&](const std::string& name) { expected.insert(name); }, renameIn,
+          [&](const std::string& name) { renameIn(name, ""); });
+    }
+  }
+  for (int c = 0; c < kScreens; ++c) {
+    for (int k = 0; k < kRounds; ++k) {
+      Round(
+          c, k, [&](const std::string& name) { expected.insert(name); }, [](SortKey) {},
+          [&](const RewriteRule& rule) {
+            renameIn(rule.name, rule.kind == RewriteRule::Kind::kRename ? rule.newName : "");
+          });
+    }
+  }
+  bool whole = false;
+  const std::multiset<std::string> names =
+      NamesIn(ReadFileBytes(folder.path / kFormatFileName), whole);
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(names, expected);
 }
 
 int LockTrials() {
