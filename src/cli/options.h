@@ -4,11 +4,11 @@
 // table is parsed and documented at once.
 //
 // What the parser accepts, for every command alike:
-//   --name value and --name=value   for an option that takes a value; the
+//   --pages 3 and --pages=3         for an option that takes a value; the
 //                                   value is the next argument even when it
 //                                   starts with "-", so that a bad value is
 //                                   named as such ("--seed -h" is a bad seed)
-//   --name                          for a flag; "--name=x" is refused
+//   --tsv                           for a flag; "--tsv=x" is refused
 //   --                              ends the options: what follows is operands
 //   -h, --help                      asks for the usage, wherever it stands as
 //                                   an option (never as a value, never after --)
