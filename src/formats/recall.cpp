@@ -36,29 +36,21 @@ void ShowEscHint(Machine& m) {
 
 enum class ListEnd { kDone, kAction, kAbandoned };
 
-// The list on show: the file's lines as read when it was drawn (read whole
+// The list on show: the file's records as read when it was drawn (read whole
 // under the shared lock, so that the lock is never held while the list waits
 // for a key), and the page and line chosen.
 struct ListPage {
-  std::vector<std::string> lines;
+  std::vector<FormatRecord> records;
   std::int32_t number = 1;
   std::int32_t total = 1;
   int lineCount = 10;
   int selected = 0;
 };
 
-bool ReadList(Machine& m, std::vector<std::string>& lines) {
-  FormatReader reader(m, DialogSet::kFormats);
-  if (!reader.Open()) return false;
-  FormatRecord record;
-  while (reader.Next(record)) lines.push_back(std::move(record.line));
-  return !reader.Abandoned() && reader.Close();
-}
-
 // Shows the page's number and the lines it holds; a page turned past the
 // last starts again at the first.
 void ShowPage(Machine& m, ListPage& page) {
-  const auto count = static_cast<std::int32_t>(page.lines.size());
+  const auto count = static_cast<std::int32_t>(page.records.size());
   if ((page.number - 1) * 10 >= count) page.number = 1;
   page.lineCount = static_cast<int>(std::min<std::int32_t>(10, count - (page.number - 1) * 10));
   WriteAt(m.screen, 15, 55, pc_color::kBlue, pc_color::kCyan,
@@ -72,18 +64,17 @@ void ShowPage(Machine& m, ListPage& page) {
 void DrawPage(Machine& m, const ListPage& page, SelectedFormat& selection) {
   const std::size_t first = static_cast<std::size_t>(page.number - 1) * 10;
   for (int n = 0; n < page.lineCount; ++n) {
-    const WorksheetFormat format =
-        DecodeFormatLine(page.lines[first + static_cast<std::size_t>(n)]).format;
+    const WorksheetFormat& format = page.records[first + static_cast<std::size_t>(n)].format;
     std::string shown = DisplayedName(format);
     shown.resize(20, ' ');
     WriteAt(m.screen, 5 + n, 39, pc_color::kBlack, pc_color::kCyan, shown);
     WriteAt(m.screen, 5 + n, 61, pc_color::kBlack, pc_color::kCyan,
             format.problemType.substr(0, 1));
   }
-  const std::string& chosen = page.lines[first + static_cast<std::size_t>(page.selected)];
-  selection.name = DisplayedName(DecodeFormatLine(chosen).format);
+  const FormatRecord& chosen = page.records[first + static_cast<std::size_t>(page.selected)];
+  selection.name = DisplayedName(chosen.format);
   selection.recordIndex = (page.number - 1) * 10 + page.selected;
-  selection.line = chosen;
+  selection.line = chosen.line;
   std::string bar = selection.name;
   bar.resize(20, ' ');
   WriteAt(m.screen, 5 + page.selected, 39, pc_color::kLightGrey, pc_color::kRed, bar);
@@ -129,9 +120,10 @@ ListEnd RunPages(Machine& m, ListPage& page, SelectedFormat& selection, bool not
 ListEnd ShowList(Machine& m, SelectedFormat& selection, const std::string& notice) {
   EnsureFormatFile(m);
   ListPage page;
-  if (m.AbortFlag != AbortState::kNone || !ReadList(m, page.lines)) return ListEnd::kAbandoned;
+  if (m.AbortFlag != AbortState::kNone || !ReadFormatRecords(m, DialogSet::kFormats, page.records))
+    return ListEnd::kAbandoned;
   if (!notice.empty()) WriteAt(m.screen, 25, 1, pc_color::kLightGrey, pc_color::kRed, notice);
-  const auto count = static_cast<std::int32_t>(page.lines.size());
+  const auto count = static_cast<std::int32_t>(page.records.size());
   if (count == 0) {
     WriteAt(m.screen, 5, 39, pc_color::kLightGrey, pc_color::kRed, "No saved formats");
     ShowEscHint(m);
