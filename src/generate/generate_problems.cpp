@@ -39,20 +39,10 @@ std::int16_t AskPageCount(Machine& m) {
   }
 }
 
-// A record changed outside the program may hold ranges that no problem can be
-// drawn from; it is refused before anything is asked or printed.
-void RefuseFormat(Machine& m) {
-  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed,
-             "  This format holds invalid ranges or layout and cannot be printed (press a key)");
-  while (m.keyboard.ReadKey().empty()) {
-  }
-  FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
-}
-
-// Choices of KALVOR2.INI that the format's ranges cannot keep: refused in
-// the same way, naming what stands in the way.
-void RefuseChoices(Machine& m, const std::string& conflict) {
-  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed, "  " + conflict + " (press a key)");
+// A format that cannot be drawn from is refused before anything is asked or
+// printed: the reason stays on row 25 until a key is pressed.
+void Refuse(Machine& m, const std::string& reason) {
+  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed, "  " + reason + " (press a key)");
   while (m.keyboard.ReadKey().empty()) {
   }
   FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
@@ -76,13 +66,16 @@ ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount
 
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin) {
   TextScreen& screen = m.screen;
+  // A record changed outside the program may hold ranges that no problem
+  // can be drawn from.
   if (!FormatCanBeDrawn(format)) {
-    RefuseFormat(m);
+    Refuse(m, "This format holds invalid ranges or layout and cannot be printed");
     return;
   }
+  // Choices of KALVOR2.INI that the format's ranges cannot keep.
   const ProblemChoices& choices = m.jobSettings.choices;
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    RefuseChoices(m, conflict);
+    Refuse(m, conflict);
     return;
   }
   FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
