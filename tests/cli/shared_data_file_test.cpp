@@ -11,6 +11,7 @@
 
 #include "cli_test_support.h"
 #include "testkit/format_builder.h"
+#include "testkit/no_regular_files.h"
 
 namespace {
 
@@ -57,15 +58,7 @@ TEST(SharedDataFile, AByteOrderMarkIsNotPartOfTheFirstName) {
 }
 
 TEST(SharedDataFile, WhatIsNoRegularFileIsRefusedWithAMessage) {
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-  };
-  const Case cases[] = {
-      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-  };
-  for (const Case& c : cases) {
+  for (const NoRegularFile& c : NoRegularFiles()) {
     SCOPED_TRACE(c.name);
     CliFixture cli;
     c.make(cli.t.disk.PathOf(kFormatFileName));

@@ -14,6 +14,7 @@
 #include "formats/save_format.h"
 #include "records/failure.h"
 #include "screen/keys.h"
+#include "testkit/no_regular_files.h"
 #include "testkit/test_machine.h"
 
 namespace {
@@ -250,15 +251,7 @@ TEST(DataFileLock, AByteOrderMarkIsSkippedWhenReadAndKeptWhenRewritten) {
 // A pipe would hang the reading and /dev/zero would never end: both are
 // refused in the dialog of the set, and Esc gives the step up.
 TEST(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-  };
-  const Case cases[] = {
-      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-  };
-  for (const Case& c : cases) {
+  for (const NoRegularFile& c : NoRegularFiles()) {
     SCOPED_TRACE(c.name);
     TestMachine t;
     c.make(t.disk.PathOf(kFormatFileName));

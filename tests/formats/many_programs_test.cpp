@@ -136,6 +136,60 @@ int ListThroughTheCommandLine(const fs::path& dir, std::string& out) {
   return ExitStatus(pid);
 }
 
+// The children start together when the test opens the gate (the pipe's
+// write end closes in every process): a state, not a time.
+struct StartGate {
+  StartGate() { ok = pipe(fds) == 0; }
+  // In a child: waits until the gate opens.
+  bool Await() {
+    close(fds[1]);
+    char byte = 0;
+    return read(fds[0], &byte, 1) == 0;
+  }
+  void Open() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  int fds[2] = {-1, -1};
+  bool ok = false;
+};
+
+// A child that runs writer c's rounds through the screens' own functions.
+pid_t ScreensWriter(const fs::path& dir, int c, StartGate& gate) {
+  return Child([&dir, c, &gate] {
+    Program p(dir);
+    if (!gate.Await()) return false;
+    for (int k = 0; k < kRounds; ++k) {
+      bool ok = true;
+      Round(
+          c, k, [&](const std::string& name) { ok = ok && AppendNewFormat(p.m, MakeFormat(name)); },
+          [&](SortKey key) { SortFormatFile(p.m, key); },
+          [&](const RewriteRule& rule) { RewriteFormatFile(p.m, rule); });
+      if (!ok || p.m.AbortFlag != AbortState::kNone) return false;
+    }
+    return true;
+  });
+}
+
+// The model: a name renamed (or, without a new name, deleted) in the set.
+void Rename(std::multiset<std::string>& names, const std::string& from, const std::string& to) {
+  auto it = names.find(from);
+  if (it == names.end()) return;
+  names.erase(it);
+  if (!to.empty()) names.insert(to);
+}
+
+// What writer c's rounds leave, on the model.
+void ModelScreensWriter(int c, std::multiset<std::string>& names) {
+  for (int k = 0; k < kRounds; ++k) {
+    Round(
+        c, k, [&](const std::string& name) { names.insert(name); }, [](SortKey) {},
+        [&](const RewriteRule& rule) {
+          Rename(names, rule.name, rule.kind == RewriteRule::Kind::kRename ? rule.newName : "");
+        });
+  }
+}
+
 TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
   if (!fs::exists(KalvorBinary())) GTEST_SKIP() << "the kalvor2 binary is not built";
   constexpr int kWriters = 6;
@@ -146,35 +200,14 @@ TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
   for (int i = 0; i < 100; ++i) initial.push_back(Name("F", i, 0));
   WriteBytes(folder.path / kFormatFileName, FileOf(initial));
 
-  // All start together when the pipe closes: a state, not a time.
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  auto awaitStart = [&] {
-    close(start[1]);
-    char byte = 0;
-    return read(start[0], &byte, 1) == 0;
-  };
+  StartGate gate;
+  ASSERT_TRUE(gate.ok);
   std::vector<pid_t> writers;
-  for (int c = 0; c < kWriters; ++c) {
-    writers.push_back(Child([&, c] {
-      Program p(folder.path);
-      if (!awaitStart()) return false;
-      for (int k = 0; k < kRounds; ++k) {
-        bool ok = true;
-        Round(
-            c, k,
-            [&](const std::string& name) { ok = ok && AppendNewFormat(p.m, MakeFormat(name)); },
-            [&](SortKey key) { SortFormatFile(p.m, key); },
-            [&](const RewriteRule& rule) { RewriteFormatFile(p.m, rule); });
-        if (!ok || p.m.AbortFlag != AbortState::kNone) return false;
-      }
-      return true;
-    }));
-  }
+  for (int c = 0; c < kWriters; ++c) writers.push_back(ScreensWriter(folder.path, c, gate));
   std::vector<pid_t> readers;
   for (int r = 0; r < kReaders; ++r) {
     readers.push_back(Child([&] {
-      if (!awaitStart()) return false;
+      if (!gate.Await()) return false;
       for (int n = 0; n < kListings; ++n) {
         std::string out;
         if (ListThroughTheCommandLine(folder.path, out) != 0) return false;
@@ -191,24 +224,12 @@ TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
       return true;
     }));
   }
-  close(start[0]);
-  close(start[1]);
+  gate.Open();
   for (pid_t pid : writers) EXPECT_EQ(ExitStatus(pid), 0) << "a writer failed or asked for a key";
   for (pid_t pid : readers) EXPECT_EQ(ExitStatus(pid), 0) << "a listing was not whole";
 
   std::multiset<std::string> expected(initial.begin(), initial.end());
-  for (int c = 0; c < kWriters; ++c) {
-    for (int k = 0; k < kRounds; ++k) {
-      Round(
-          c, k, [&](const std::string& name) { expected.insert(name); }, [](SortKey) {},
-          [&](const RewriteRule& rule) {
-            auto it = expected.find(rule.name);
-            if (it == expected.end()) return;
-            expected.erase(it);
-            if (rule.kind == RewriteRule::Kind::kRename) expected.insert(rule.newName);
-          });
-    }
-  }
+  for (int c = 0; c < kWriters; ++c) ModelScreensWriter(c, expected);
   bool whole = false;
   const std::multiset<std::string> names =
       NamesIn(ReadFileBytes(folder.path / kFormatFileName), whole);
@@ -252,13 +273,8 @@ TEST(ManyPrograms, CommandLineAndScreenWritersAtOnceLoseNothing) {
   for (int i = 0; i < 50; ++i) initial.push_back(Name("F", i, 0));
   WriteBytes(folder.path / kFormatFileName, FileOf(initial));
 
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  auto awaitStart = [&] {
-    close(start[1]);
-    char byte = 0;
-    return read(start[0], &byte, 1) == 0;
-  };
+  StartGate gate;
+  ASSERT_TRUE(gate.ok);
   // Command line c's round k: a save, every third round a rename of the
   // round before's format, every fourth a delete of its own.
   auto commandRound = [](int c, int k, auto save, auto rename, auto remove) {
@@ -269,7 +285,7 @@ TEST(ManyPrograms, CommandLineAndScreenWritersAtOnceLoseNothing) {
   std::vector<pid_t> children;
   for (int c = 0; c < kCommandLines; ++c) {
     children.push_back(Child([&, c] {
-      if (!awaitStart()) return false;
+      if (!gate.Await()) return false;
       bool ok = true;
       for (int k = 0; k < kSaves; ++k) {
         commandRound(
@@ -289,49 +305,20 @@ TEST(ManyPrograms, CommandLineAndScreenWritersAtOnceLoseNothing) {
       return ok;
     }));
   }
-  for (int c = 0; c < kScreens; ++c) {
-    children.push_back(Child([&, c] {
-      Program p(folder.path);
-      if (!awaitStart()) return false;
-      for (int k = 0; k < kRounds; ++k) {
-        bool ok = true;
-        Round(
-            c, k,
-            [&](const std::string& name) { ok = ok && AppendNewFormat(p.m, MakeFormat(name)); },
-            [&](SortKey key) { SortFormatFile(p.m, key); },
-            [&](const RewriteRule& rule) { RewriteFormatFile(p.m, rule); });
-        if (!ok || p.m.AbortFlag != AbortState::kNone) return false;
-      }
-      return true;
-    }));
-  }
-  close(start[0]);
-  close(start[1]);
+  for (int c = 0; c < kScreens; ++c) children.push_back(ScreensWriter(folder.path, c, gate));
+  gate.Open();
   for (pid_t pid : children) EXPECT_EQ(ExitStatus(pid), 0) << "a writer failed";
 
   std::multiset<std::string> expected(initial.begin(), initial.end());
-  auto renameIn = [&](const std::string& from, const std::string& to) {
-    auto it = expected.find(from);
-    if (it == expected.end()) return;
-    expected.erase(it);
-    if (!to.empty()) expected.insert(to);
-  };
   for (int c = 0; c < kCommandLines; ++c) {
     for (int k = 0; k < kSaves; ++k) {
       commandRound(
-          c, k, [&](const std::string& name) { expected.insert(name); }, renameIn,
-          [&](const std::string& name) { renameIn(name, ""); });
+          c, k, [&](const std::string& name) { expected.insert(name); },
+          [&](const std::string& from, const std::string& to) { Rename(expected, from, to); },
+          [&](const std::string& name) { Rename(expected, name, ""); });
     }
   }
-  for (int c = 0; c < kScreens; ++c) {
-    for (int k = 0; k < kRounds; ++k) {
-      Round(
-          c, k, [&](const std::string& name) { expected.insert(name); }, [](SortKey) {},
-          [&](const RewriteRule& rule) {
-            renameIn(rule.name, rule.kind == RewriteRule::Kind::kRename ? rule.newName : "");
-          });
-    }
-  }
+  for (int c = 0; c < kScreens; ++c) ModelScreensWriter(c, expected);
   bool whole = false;
   const std::multiset<std::string> names =
       NamesIn(ReadFileBytes(folder.path / kFormatFileName), whole);

@@ -2,19 +2,7 @@
 # The real program's command line making and changing formats, printing to a
 # PDF file of the user's choice and exporting, without a terminal.
 set -euo pipefail
-[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-run() {
-  status=0
-  setsid "$program" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cli_lib.sh"
 
 run save "WEEK 3" --type addition --across 4 --down 5 --digits 1,2,1,2 --ranges 1-9,10-99,1-9,10-99
 [[ $status -eq 0 && -z "$out$err" ]] || fail "save: $status $out $err"

@@ -3,14 +3,7 @@
 # disk behind it, a pipe that must get exact bytes, and a terminal (a pty
 # made by script) where names from KALVOR2.INI must not act on the terminal.
 set -euo pipefail
-[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-work=$(pwd -P)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/cli_lib.sh"
 command -v script >/dev/null || fail "script (util-linux) is needed to give the program a terminal"
 
 # to_full ARGS...: runs the program with standard output on /dev/full.

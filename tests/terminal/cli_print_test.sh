@@ -2,22 +2,7 @@
 # The command line of the real program with no terminal at all: standard
 # input from /dev/null, standard output to a file, as from a scheduled job.
 set -euo pipefail
-[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
-program=$(realpath "$1")
-source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# run ARGS...: runs the program without a terminal; sets status, out, err.
-run() {
-  status=0
-  setsid "$program" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cli_lib.sh"
 
 printf '"WEEK 3","Addition",4,5,1,2,1,2,"1","9","10","99","1","9","10","99"\r\n' >KALVOR2.DAT
 printf '"halves","Subtraction",3,10,1,1,1,1," 2","9","1"," 8","2","2","2","2"\r\n' >>KALVOR2.DAT

@@ -2,13 +2,7 @@
 # What the program does before it takes the screen: arguments and the
 # settings file.
 set -euo pipefail
-[[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 PATH-TO-kalvor2" >&2; exit 2; }
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/cli_lib.sh"
 
 # expect STATUS STDERR-TEXT COMMAND...: the status, one line on stderr that
 # contains the text, and nothing at all on stdout (the screen never started).

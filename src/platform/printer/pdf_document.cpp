@@ -241,6 +241,39 @@ cairo_status_t ToSink(void* closure, const unsigned char* data, unsigned int len
   return state->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
+// A PDF document on its way to the sink: its surface, with the program's
+// name and the job's subject in its information, and a context that draws
+// in black.
+struct PdfDrawing {
+  PdfDrawing(const PdfApi& library, const PdfSink& sink, const SheetGeometry& geometry,
+             const std::string& subject)
+      : api(library), state{sink} {
+    surface = library.pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
+    library.pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
+    if (!subject.empty())
+      library.pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+    cr = library.create(surface);
+    library.setSourceRgb(cr, 0.0, 0.0, 0.0);
+  }
+  PdfDrawing(const PdfDrawing&) = delete;
+  PdfDrawing& operator=(const PdfDrawing&) = delete;
+  ~PdfDrawing() = default;
+
+  // Writes the rest of the document; throws when cairo or the sink failed.
+  void Finish() {
+    api.destroy(cr);
+    api.surfaceFinish(surface);
+    const cairo_status_t status = api.surfaceStatus(surface);
+    api.surfaceDestroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS || state.failed) throw Failure{failure_code::kDeviceFault};
+  }
+
+  const PdfApi& api;
+  SinkState state;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
 // The glyphs of one line in one weight, with the text each one stands for.
 struct GlyphRun {
   std::vector<cairo_glyph_t> glyphs;
@@ -313,12 +346,8 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
   if (bold == nullptr) bold = regular;
   const SheetGeometry geometry = GeometryFor(paper);
 
-  SinkState state{sink};
-  cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
-  api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
-  if (!subject.empty()) api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
-  cairo_t* cr = api->create(surface);
-  api->setSourceRgb(cr, 0.0, 0.0, 0.0);
+  PdfDrawing pdf(*api, sink, geometry, subject);
+  cairo_t* cr = pdf.cr;
   GlyphRun run;
   const MonoFont* current = nullptr;
   for (std::size_t sheet = 0; sheet < pages.size(); ++sheet) {
@@ -361,11 +390,7 @@ void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,
     }
     api->showPage(cr);
   }
-  api->destroy(cr);
-  api->surfaceFinish(surface);
-  const cairo_status_t status = api->surfaceStatus(surface);
-  api->surfaceDestroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS || state.failed) throw Failure{failure_code::kDeviceFault};
+  pdf.Finish();
 }
 
 std::string JobStamp(Clock& clock) {
@@ -503,12 +528,8 @@ void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
   if (bold == nullptr) bold = regular;
   const SheetGeometry& geometry = canvas.Geometry();
 
-  SinkState state{sink};
-  cairo_surface_t* surface = api->pdfSurfaceCreate(ToSink, &state, geometry.width, geometry.height);
-  api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_CREATOR, "KALVORINE 2");
-  if (!subject.empty()) api->pdfSetMetadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
-  cairo_t* cr = api->create(surface);
-  api->setSourceRgb(cr, 0.0, 0.0, 0.0);
+  PdfDrawing pdf(*api, sink, geometry, subject);
+  cairo_t* cr = pdf.cr;
   // Each page goes out in a few operations: its rules as one path, its
   // boxes as another, and its text as one run of glyphs per face and size
   // (glyphs stand where they are placed, whatever their order), since every
@@ -566,9 +587,5 @@ void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
     }
     api->showPage(cr);
   }
-  api->destroy(cr);
-  api->surfaceFinish(surface);
-  const cairo_status_t status = api->surfaceStatus(surface);
-  api->surfaceDestroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS || state.failed) throw Failure{failure_code::kDeviceFault};
+  pdf.Finish();
 }
