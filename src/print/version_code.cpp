@@ -39,12 +39,16 @@ std::uint64_t ValueOfCode(std::string_view code) {
   return value;
 }
 
+bool IsCodeSeed(std::uint64_t seed) {
+  return seed >= kCodeSeedBase && seed - kCodeSeedBase < kCodeCount;
+}
+
 }  // namespace
 
 std::uint64_t SeedOfCode(std::string_view code) { return kCodeSeedBase + ValueOfCode(code); }
 
 std::optional<std::string> CodeOfSeed(std::uint64_t seed) {
-  if (seed < kCodeSeedBase || seed - kCodeSeedBase >= kCodeCount) return std::nullopt;
+  if (!IsCodeSeed(seed)) return std::nullopt;
   return CodeOfValue(seed - kCodeSeedBase);
 }
 
@@ -64,17 +68,15 @@ std::optional<std::string> ParseVersionCode(std::string_view text) {
 }
 
 VersionCodes::VersionCodes(std::uint64_t jobSeed) {
-  const std::optional<std::string> own = CodeOfSeed(jobSeed);
-  value_ = own ? jobSeed - kCodeSeedBase : Mixed(jobSeed) % kCodeCount;
+  value_ = IsCodeSeed(jobSeed) ? jobSeed - kCodeSeedBase : Mixed(jobSeed) % kCodeCount;
 }
 
 std::string VersionCodes::Next() {
-  if (started_) {
+  if (!given_.empty()) {
     do {
       value_ = Mixed(value_ ^ 0x5851F42D4C957F2DULL) % kCodeCount;
     } while (std::find(given_.begin(), given_.end(), value_) != given_.end());
   }
-  started_ = true;
   given_.push_back(value_);
   return CodeOfValue(value_);
 }

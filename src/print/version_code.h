@@ -36,6 +36,5 @@ class VersionCodes {
 
  private:
   std::uint64_t value_;
-  bool started_ = false;
   std::vector<std::uint64_t> given_;
 };

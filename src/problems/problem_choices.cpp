@@ -1,7 +1,6 @@
 #include "problems/problem_choices.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -10,13 +9,6 @@
 
 namespace {
 std::size_t At(std::int32_t value) { return static_cast<std::size_t>(value); }
-
-// One of `count` values, each equally likely, by one fresh r.
-std::int32_t PickIndex(RandomSource& random, std::int32_t count) {
-  const double r = random.Next();
-  const auto index = static_cast<std::int32_t>(std::floor(r * static_cast<double>(count)));
-  return std::clamp(index, 0, count - 1);
-}
 
 // "3" for a range of one value, "2-9" otherwise.
 std::string RangeWords(std::int32_t lo, std::int32_t hi) {
@@ -183,7 +175,7 @@ DrawnProblem ChoiceSpace::Draw(RandomSource& random) const {
     std::int32_t count = 0;
     for (std::int32_t v = from; v <= to; ++v) count += fits(v) ? 1 : 0;
     if (count == 0) return from;
-    std::int32_t index = PickIndex(random, count);
+    std::int32_t index = DrawBetween(random, 0, count - 1);
     for (std::int32_t v = from; v <= to; ++v) {
       if (fits(v) && index-- == 0) return v;
     }

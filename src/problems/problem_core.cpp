@@ -26,8 +26,22 @@ std::int16_t RangeValue(const std::string& text) {
   return static_cast<std::int16_t>(value);
 }
 
-// lo + floor(r x (hi - lo + 1)): every value of lo..hi equally likely.
-std::int16_t Draw(RandomSource& random, std::int32_t lo, std::int32_t hi) {
+DrawnProblem MakeProblem(bool subtraction, const RangeLimits& v, RandomSource& random) {
+  DrawnProblem p;
+  p.n1 = DrawBetween(random, v.lo[1], v.hi[1]);
+  p.n2 = DrawBetween(random, v.lo[2], v.hi[2]);
+  p.d1 = DrawBetween(random, v.lo[3], v.hi[3]);
+  p.d2 = DrawBetween(random, v.lo[4], v.hi[4]);
+  if (!subtraction) return p;
+  // With equal denominators a second numerator below the first is drawn
+  // directly, keeping the denominators alike; it may pass its own maximum.
+  if (p.d1 == p.d2 && p.n1 - 1 >= v.lo[2]) p.n2 = DrawBetween(random, v.lo[2], p.n1 - 1);
+  if (CompareFractions(p.n1, p.d1, p.n2, p.d2) <= 0) RepairSubtraction(p, v);
+  return p;
+}
+}  // namespace
+
+std::int16_t DrawBetween(RandomSource& random, std::int32_t lo, std::int32_t hi) {
   const double r = random.Next();
   std::int32_t value =
       lo + static_cast<std::int32_t>(std::floor(r * static_cast<double>(hi - lo + 1)));
@@ -36,21 +50,6 @@ std::int16_t Draw(RandomSource& random, std::int32_t lo, std::int32_t hi) {
   if (value < lo) value = lo;
   return static_cast<std::int16_t>(value);
 }
-
-DrawnProblem MakeProblem(bool subtraction, const RangeLimits& v, RandomSource& random) {
-  DrawnProblem p;
-  p.n1 = Draw(random, v.lo[1], v.hi[1]);
-  p.n2 = Draw(random, v.lo[2], v.hi[2]);
-  p.d1 = Draw(random, v.lo[3], v.hi[3]);
-  p.d2 = Draw(random, v.lo[4], v.hi[4]);
-  if (!subtraction) return p;
-  // With equal denominators a second numerator below the first is drawn
-  // directly, keeping the denominators alike; it may pass its own maximum.
-  if (p.d1 == p.d2 && p.n1 - 1 >= v.lo[2]) p.n2 = Draw(random, v.lo[2], p.n1 - 1);
-  if (CompareFractions(p.n1, p.d1, p.n2, p.d2) <= 0) RepairSubtraction(p, v);
-  return p;
-}
-}  // namespace
 
 RangeLimits RangeLimitsOf(const WorksheetFormat& format) {
   RangeLimits values;

@@ -31,6 +31,10 @@ struct RangeLimits {
   std::array<std::int16_t, 5> hi{};
 };
 
+// lo + floor(r x (hi - lo + 1)) for one fresh r: every value of lo..hi
+// (within -32768..32767) equally likely.
+std::int16_t DrawBetween(RandomSource& random, std::int32_t lo, std::int32_t hi);
+
 // The values of the format's ranges; 0 for a range text that is no whole
 // number from 1 to 99.
 RangeLimits RangeLimitsOf(const WorksheetFormat& format);

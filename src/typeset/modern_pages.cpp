@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "problems/problem_signs.h"
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
 #include "screen/cp437.h"
@@ -291,7 +292,7 @@ KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLo
   KeyEntry e;
   e.number = std::to_string(index) + ".";
   if (type == ProblemType::kComparison) {
-    e.answer = p.a == 1 ? "<" : p.a == 2 ? ">" : "=";
+    e.answer = ComparisonGlyph(static_cast<std::int16_t>(p.a));
   } else if (look.missingNumber) {
     e.answer = std::to_string(p.n2);
   } else {
