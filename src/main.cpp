@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,13 +91,20 @@ int RunCommand(int argc, char** argv) {
   std::unique_ptr<OutputPrinter> printer;
   std::error_code cwdFault;
   const std::filesystem::path here = std::filesystem::current_path(cwdFault);
+  // A print takes its job settings and its printer from one reading of the
+  // file, read when first needed.
+  std::optional<Settings> settingsRead;
+  auto settingsOnce = [&]() -> const Settings& {
+    if (!settingsRead) settingsRead = ReadSettings();
+    return *settingsRead;
+  };
   CommandLineDevices devices{
       clock,
       random,
       disk,
       cwdFault ? std::string("the current folder") : here.string(),
       [&]() -> CommandLinePrinter {
-        const Settings settings = ReadSettings();
+        const Settings& settings = settingsOnce();
         try {
           printer = MakePrinterPort(settings, ".", clock);
         } catch (const std::exception& e) {
@@ -112,12 +120,12 @@ int RunCommand(int argc, char** argv) {
                 [&] { return printer->Troubles(); }};
       },
       isatty(STDOUT_FILENO) == 1,
-      [] { return ReadSettings().job; },
+      [&] { return settingsOnce().job; },
       WriteWholeFile,
       [&](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
         struct stat info {};
         if (!replace && ::lstat(path.c_str(), &info) == 0) return std::nullopt;
-        const Settings settings = ReadSettings();
+        const Settings& settings = settingsOnce();
         auto pdf = std::make_unique<PdfPrinter>(".", settings.paper, clock, settings.bars);
         pdf->WriteJobsTo(path, replace);
         printer = std::move(pdf);

@@ -168,6 +168,16 @@ int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, 
 
 }  // namespace
 
+std::optional<JobSettings> ReadJobSettings(CommandLineDevices& devices, std::ostream& err) {
+  if (!devices.jobSettings) return JobSettings{};
+  try {
+    return devices.jobSettings();
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
 int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
                    std::ostream& out, std::ostream& err) {
   const int status = Run(arguments, devices, out, err);

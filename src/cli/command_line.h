@@ -67,6 +67,11 @@ struct CommandLineDevices {
 int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
                    std::ostream& out, std::ostream& err);
 
+// The job settings of KALVOR2.INI as a command about to print reads them (the
+// defaults when devices has no reader); std::nullopt, with the reason on
+// err, when they cannot be read.
+std::optional<JobSettings> ReadJobSettings(CommandLineDevices& devices, std::ostream& err);
+
 // Flushes out; false, with a line on err saying so, when what was written to
 // it did not all get through (a full disk, a closed pipe).
 bool WroteOutput(std::ostream& out, std::ostream& err);

@@ -66,14 +66,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     return exit_status::kCannotDraw;
   }
   // The choices of print: KALVOR2.INI's, with what the options set instead.
-  ProblemChoices choices;
-  try {
-    choices = devices.jobSettings ? devices.jobSettings().choices : ProblemChoices{};
-  } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
-    return exit_status::kFailed;
-  }
-  choices = WithOverrides(choices, options.choices);
+  const std::optional<JobSettings> job = ReadJobSettings(devices, err);
+  if (!job) return exit_status::kFailed;
+  const ProblemChoices choices = WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name)
         << " cannot be exported with these choices: " << conflict << "\n";

@@ -161,13 +161,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     return exit_status::kUsage;
   }
 
-  JobSettings job;
-  try {
-    job = JobSettingsFor(options, devices.jobSettings ? devices.jobSettings() : JobSettings{});
-  } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
-    return exit_status::kFailed;
-  }
+  const std::optional<JobSettings> defaults = ReadJobSettings(devices, err);
+  if (!defaults) return exit_status::kFailed;
+  const JobSettings job = JobSettingsFor(options, *defaults);
   if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
     err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
         << "\n";

@@ -49,6 +49,8 @@ struct CliFixture {
   bool outputFull = false;
   // What KALVOR2.INI says about every job.
   JobSettings iniSettings;
+  // Set to make reading the job settings fail (a malformed KALVOR2.INI).
+  std::string settingsFault;
 
   void WriteDataFile(const std::string& bytes) { t.disk.WriteAll(kFormatFileName, bytes); }
 
@@ -62,7 +64,11 @@ struct CliFixture {
           }
           return {t.printer, printerName, filesMade, troubles};
         },
-        outputIsTerminal, [this] { return iniSettings; },
+        outputIsTerminal,
+        [this] {
+          if (!settingsFault.empty()) throw std::runtime_error(settingsFault);
+          return iniSettings;
+        },
         [this](const std::string& path, std::string_view bytes, bool replace) {
           // Relative paths lie in the test disk's folder, as the program's
           // lie in the current folder.

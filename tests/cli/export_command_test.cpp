@@ -168,6 +168,14 @@ TEST(ExportCommand, Refusals) {
     EXPECT_EQ(run.FirstErrorLine(), c.firstLine);
     EXPECT_EQ(run.out, "");
   }
+  // KALVOR2.INI's choices cannot be read: nothing is drawn or written.
+  CliFixture cli;
+  cli.WriteDataFile(FormatLine(Weekly()));
+  cli.settingsFault = "KALVOR2.INI line 4: unknown key \"y\"";
+  const CliRun run = cli.Run({"export", "Week 3", "--to", "gift"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kalvor2: KALVOR2.INI line 4: unknown key \"y\"\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST(ExportCommand, AThousandQuestionsAtMost) {
