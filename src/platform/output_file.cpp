@@ -55,8 +55,7 @@ extern "C" void RemoveScratchAndEnd(int signal) {
     if (slot.used == 0) continue;
     struct stat info {};
     // Only the file made: another writer's file at the name stays.
-    if (::lstat(slot.path, &info) == 0 && info.st_dev == slot.device &&
-        info.st_ino == slot.inode) {
+    if (::lstat(slot.path, &info) == 0 && info.st_dev == slot.device && info.st_ino == slot.inode) {
       ::unlink(slot.path);
     }
   }
@@ -237,7 +236,13 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool repla
     const ssize_t length = ::readlink(at.c_str(), link.data(), link.size());
     if (length < 0) out->Fail(errno);
     const std::string next(link.data(), static_cast<std::size_t>(length));
-    at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
+    if (next.front() == '/') {
+      at = next;
+    } else {
+      at = FolderOf(at);
+      at += '/';
+      at += next;
+    }
   }
   out->target_ = at;
   // Something at the path (a link that leads nowhere yet included) is
@@ -267,8 +272,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool repla
                        : S_ISSOCK(info.st_mode) ? " is a socket"
                        : S_ISBLK(info.st_mode)  ? " is a block device"
                                                 : " is no regular file";
-    throw OutputRefused(path + (at == path ? what : " leads to " + at + ", which" + what) +
-                        usable);
+    throw OutputRefused(path + (at == path ? what : " leads to " + at + ", which" + what) + usable);
   }
 
   // A new version, beside the file it becomes (a rename does not cross file

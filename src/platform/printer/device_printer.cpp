@@ -16,7 +16,6 @@
 #include "platform/output_file.h"
 #include "records/failure.h"
 
-
 DevicePrinter::DevicePrinter(std::string path, double stallSeconds)
     : path_(std::move(path)), stallSeconds_(stallSeconds) {}
 

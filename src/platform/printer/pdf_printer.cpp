@@ -315,7 +315,7 @@ std::string PdfPrinter::WriteOutputFile() {
   } catch (const Failure&) {
     output_.reset();
     const std::string library = PdfLibraryProblem();
-    NoteTrouble(!trouble.empty()   ? "the PDF printer cannot " + trouble
+    NoteTrouble(!trouble.empty()  ? "the PDF printer cannot " + trouble
                 : library.empty() ? "the PDF printer cannot draw the pages of a job for " + file_
                                   : "the PDF printer could not print: " + library);
     throw;
