@@ -30,9 +30,7 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
-          NumberOption("--seed", "S", 0, UINT64_MAX, "a whole number",
-                       "draw the problems of an earlier job again",
-                       [&into](std::uint64_t seed) { into.seed = seed; }),
+          SeedOption([&into](JobSeed seed) { into.seed = seed.seed; }),
           ValueOption("--output", "FILE", "write FILE instead of standard output",
                       [&into](const std::string& file) {
                         if (file.empty()) throw UsageError{"--output wants a file name"};
@@ -54,6 +52,7 @@ CommandUsage ExportUsage(ExportOptions& into) {
                         CheckCategoryPath(path);
                         into.category = path;
                       }),
+          EscapedNameFlag(into.escaped),
       }};
   for (Option& option : ChoiceOptions(into.choices)) usage.options.push_back(option);
   return usage;
@@ -86,18 +85,18 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
                      " is one too many (quote a name with blanks)"};
   }
   if (into.to.empty()) throw UsageError{"export needs --to gift or --to moodle-xml"};
-  into.name = operands[0];
+  into.name = ResolveFormatName("export", operands[0], into.escaped);
 }
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
   WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
+  if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
   if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name)
+    err << "kalvor2: the format " << Quoted(options.name.given)
         << " holds invalid ranges or layout and cannot be exported\n";
     return exit_status::kCannotDraw;
   }
@@ -106,7 +105,7 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   const ProblemChoices choices = WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name)
+    err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";
     return exit_status::kCannotDraw;
   }

@@ -12,16 +12,20 @@
 #include "cli/choice_options.h"
 #include "cli/command_line.h"
 #include "cli/options.h"
+#include "cli/saved_format.h"
 #include "export/quiz_questions.h"
 #include "records/job_settings.h"
 
 struct ExportOptions {
-  std::string name;
-  std::string to;  // "gift" or "moodle-xml"; empty until --to is given
+  FormatName name;
+  bool escaped = false;  // NAME is written as list --tsv writes names
+  std::string to;        // "gift" or "moodle-xml"; empty until --to is given
   std::size_t questions = 20;
-  std::optional<std::uint64_t> seed;  // none: drawn from the clock as print does
-  std::string output;                 // empty: standard output
-  bool force = false;                 // --output may replace an existing file
+  // None: drawn from the clock as print does. A version code draws the
+  // problems of that version.
+  std::optional<std::uint64_t> seed;
+  std::string output;  // empty: standard output
+  bool force = false;  // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
   ChoiceOverrides choices;
   MathStyle math = MathStyle::kTex;
