@@ -38,6 +38,7 @@ std::string RunModernJob(Machine& m, const WorksheetFormat& format,
   // Said before the sheets go out, once for the job: where a version's
   // sheets do not keep the format's across or its page on one sheet.
   std::vector<std::string> changes;
+  changes.reserve(versions.size());
   for (const ClassVersion& v : versions) {
     changes.push_back(WorksheetGridChange(canvas, format, v.problems, look(v)));
   }

@@ -18,6 +18,7 @@ std::vector<double> Scales() {
 
 std::vector<int> EqualShares(int count, int sheets) {
   std::vector<int> shares;
+  shares.reserve(static_cast<std::size_t>(sheets));
   for (int s = 0; s < sheets; ++s) shares.push_back(count / sheets + (s < count % sheets ? 1 : 0));
   return shares;
 }
