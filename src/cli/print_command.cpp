@@ -182,6 +182,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.NoticesTo(err);
   printing.m.jobSettings = job;
   if (ModernFallsBackToClassic(printing.m)) {
     err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
