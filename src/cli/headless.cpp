@@ -55,6 +55,8 @@ std::string FailureWords(int code) {
     case kDiskNotReady: return "disk-drive door is open or no disk is in the drive";
     case kNotAFile: return "not a regular file";
     case kFileInUse: return "in use by another program";
+    case kLockNotAFile:
+      return "its lock file .KALVOR2.DAT.lock is not a regular file (move it away, then try again)";
     default: return "an unanticipated error has occurred";
   }
 }

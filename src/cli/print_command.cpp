@@ -207,7 +207,8 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
       if (set.distinct < count) {
         err << "kalvor2: the ranges of " << given << " allow too few problems for " << count
-            << " different versions: " << set.distinct << " differ, the others repeat them\n";
+            << " different versions: " << set.distinct
+            << (set.distinct == 1 ? " differs" : " differ") << ", the others repeat them\n";
       }
       err.flush();
       RunClassSet(printing.m, format, set, kFormatViewPrinting, choices, options.keys);

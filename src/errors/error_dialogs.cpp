@@ -27,8 +27,9 @@ enum class Dialog {
   kFileNotFound,
   kDeviceUnavailable,
   kSameFile,
-  kFileInUse,  // another program holds the file's lock
-  kNotAFile,   // a pipe or a device stands at the file's name
+  kFileInUse,     // another program holds the file's lock
+  kNotAFile,      // a pipe or a device stands at the file's name
+  kLockNotAFile,  // a folder or a link stands at the name of the file's lock file
   kFallback,
 };
 
@@ -67,6 +68,7 @@ Dialog DialogFor(DialogSet set, int code) {
         case kDiskNotReady: return Dialog::kDriveNotReadyPrinting;
         case kFileInUse: return Dialog::kFileInUse;
         case kNotAFile: return Dialog::kNotAFile;
+        case kLockNotAFile: return Dialog::kLockNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kFormats:
@@ -78,6 +80,7 @@ Dialog DialogFor(DialogSet set, int code) {
         case kDiskNotReady: return Dialog::kDriveNotReadyFormats;
         case kFileInUse: return Dialog::kFileInUse;
         case kNotAFile: return Dialog::kNotAFile;
+        case kLockNotAFile: return Dialog::kLockNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kUtility:
@@ -92,6 +95,7 @@ Dialog DialogFor(DialogSet set, int code) {
         case kDiskNotReady: return Dialog::kDriveNotReadyUtility;
         case kFileInUse: return Dialog::kFileInUse;
         case kNotAFile: return Dialog::kNotAFile;
+        case kLockNotAFile: return Dialog::kLockNotAFile;
         default: return Dialog::kFallback;
       }
     case DialogSet::kCalendar:
@@ -241,6 +245,15 @@ Layout LayoutOf(Dialog dialog) {
               37,
               5,
               {{18, 6, "The data file is no regular file"},
+               {19, 8, "Correct problem then press"},
+               {20, 11, "any key to continue."},
+               {21, 15, "<Esc> to exit"}}};
+    case Dialog::kLockNotAFile:
+      return {17,
+              3,
+              37,
+              5,
+              {{18, 6, ".KALVOR2.DAT.lock is not a file"},
                {19, 8, "Correct problem then press"},
                {20, 11, "any key to continue."},
                {21, 15, "<Esc> to exit"}}};

@@ -26,9 +26,10 @@ std::string GiftEscaped(std::string_view text) {
 }
 
 std::string GiftText(const Quiz& quiz) {
-  std::string text = "// KALVORINE 2: " + std::to_string(quiz.questions.size()) +
-                     " questions from the format \"" + NameAsUtf8(quiz.title) + "\", seed " +
-                     std::to_string(quiz.seed) + "\n";
+  const std::size_t count = quiz.questions.size();
+  std::string text = "// KALVORINE 2: " + std::to_string(count) +
+                     (count == 1 ? " question" : " questions") + " from the format \"" +
+                     NameAsUtf8(quiz.title) + "\", seed " + std::to_string(quiz.seed) + "\n";
   if (!quiz.category.empty()) {
     std::string path;
     for (const char c : BankCategory(quiz.category)) path += c == '\\' ? "\\\\" : std::string(1, c);

@@ -33,8 +33,9 @@ std::string Answer(const std::string& fraction, const std::string& format, std::
 std::string MoodleXmlText(const Quiz& quiz) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
   // No name in the comment: a comment may not hold "--", a name may.
-  xml += "<!-- KALVORINE 2: " + std::to_string(quiz.questions.size()) + " questions, seed " +
-         std::to_string(quiz.seed) + " -->\n";
+  const std::size_t count = quiz.questions.size();
+  xml += "<!-- KALVORINE 2: " + std::to_string(count) + (count == 1 ? " question" : " questions") +
+         ", seed " + std::to_string(quiz.seed) + " -->\n";
   if (!quiz.category.empty()) {
     xml += "  <question type=\"category\">\n    <category>" +
            TextElement(BankCategory(quiz.category)) + "</category>\n  </question>\n";

@@ -214,7 +214,11 @@ FileReplacement::FileReplacement(Machine& m, DialogSet set, std::string target, 
       scratch_(std::move(scratch)),
       lock_(m, set, std::move(target), LockMode::kExclusive) {}
 
-FileReplacement::~FileReplacement() = default;
+FileReplacement::~FileReplacement() {
+  // Whatever ended the replacement before its rename (a step given up, a
+  // failure thrown on, the program unwinding), its scratch file goes.
+  if (!committed_) Discard();
+}
 
 bool FileReplacement::Begin() {
   written_ = 0;
@@ -241,16 +245,19 @@ bool FileReplacement::Write(std::string_view bytes) {
 }
 
 bool FileReplacement::Commit() {
-  return GuardedStep(m_, set_, [&] { file_->Sync(); }) &&
-         GuardedStep(m_, set_, [&] { file_->Close(); }) &&
-         GuardedStep(m_, set_, [&] { m_.disk.Rename(placedScratch_, placedTarget_); });
+  committed_ = GuardedStep(m_, set_, [&] { file_->Sync(); }) &&
+               GuardedStep(m_, set_, [&] { file_->Close(); }) &&
+               GuardedStep(m_, set_, [&] { m_.disk.Rename(placedScratch_, placedTarget_); });
+  return committed_;
 }
 
 void FileReplacement::Discard() {
   file_.reset();
   if (placedScratch_.empty()) return;
+  const std::string scratch = std::move(placedScratch_);
+  placedScratch_.clear();
   try {
-    m_.disk.Remove(placedScratch_);
+    m_.disk.Remove(scratch);
   } catch (const Failure&) {
     // Nothing was made, or the drive is gone: the target is intact either
     // way, and a stale scratch file is made afresh by the next replacement.

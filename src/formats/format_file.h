@@ -144,7 +144,8 @@ class FileReplacement {
   // target (the rename makes itself durable).
   bool Commit();
   // Lets go of the scratch file after a step was given up and removes it
-  // without a dialog: the target is intact either way.
+  // without a dialog: the target is intact either way. A replacement that
+  // ends without its Commit does so by itself.
   void Discard();
 
  private:
@@ -157,6 +158,7 @@ class FileReplacement {
   std::string placedScratch_;
   std::unique_ptr<DiskFile> file_;
   std::int64_t written_ = 0;
+  bool committed_ = false;
 };
 
 // ---- Operations on KALVOR2.DAT ----

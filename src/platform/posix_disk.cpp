@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/failure_codes.h"
+#include "platform/output_file.h"
 #include "records/failure.h"
 
 namespace {
@@ -182,38 +183,112 @@ class PosixFile : public DiskFile {
   std::vector<char> buffer_;
   std::size_t start_ = 0;
 };
-// The locks this process holds, by the lock file's identity. flock() locks
-// belong to an open file description, so a second open of the same lock
-// file within the process would wait for the first: a lock taken again
-// while held is counted here instead.
+// A lock of this process: the lock file's, which every copy of the program
+// takes, and the data file's own, which keeps the lock whole when the lock
+// file is removed or replaced meanwhile (a tidy-up, a file-sync tool): only
+// a holder of the lock ever replaces the data file, so a lock on the data
+// file that its name still leads to excludes every other writer.
+//
+// flock() locks belong to an open file description, so a second open of a
+// lock file within the process would wait for the first: a lock taken again
+// while held is counted here instead, by the lock file's path, and uses the
+// descriptors held, never the path again.
+using LockIdentity = std::pair<unsigned long, unsigned long>;  // device, inode
+
 struct HeldLock {
-  int fd = -1;
+  int lockFd = -1;
+  LockIdentity lockIdentity{};
+  int dataFd = -1;  // -1: no data file to lock (absent for a reader, or no regular file)
+  std::string dataPath;
+  bool madeData = false;  // the lock made the data file, empty, to lock it
   LockMode mode = LockMode::kShared;
   int count = 0;
 };
-using LockIdentity = std::pair<unsigned long, unsigned long>;
 
-std::map<LockIdentity, HeldLock>& HeldLocks() {
-  static std::map<LockIdentity, HeldLock> held;
+std::map<std::string, HeldLock>& HeldLocks() {
+  static std::map<std::string, HeldLock> held;
   return held;
+}
+
+LockIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
+}
+
+// Whether the name leads to the file open as fd.
+bool NameLeadsTo(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+         IdentityOf(named) == IdentityOf(held);
 }
 
 class PosixLock : public FileLock {
  public:
-  explicit PosixLock(LockIdentity identity) : identity_(identity) {}
+  explicit PosixLock(std::string key) : key_(std::move(key)) {}
   ~PosixLock() override {
     auto& held = HeldLocks();
-    auto it = held.find(identity_);
+    auto it = held.find(key_);
     if (it == held.end() || --it->second.count > 0) return;
-    ::close(it->second.fd);  // drops the lock
+    HeldLock& lock = it->second;
+    struct stat info {};
+    // A data file the lock made and nobody wrote goes again: a lock leaves
+    // nothing behind.
+    if (lock.madeData && lock.dataFd >= 0 && ::fstat(lock.dataFd, &info) == 0 &&
+        info.st_size == 0 && NameLeadsTo(lock.dataPath, lock.dataFd)) {
+      ::unlink(lock.dataPath.c_str());
+    }
+    if (lock.dataFd >= 0) ::close(lock.dataFd);
+    ::close(lock.lockFd);  // drops the lock
     held.erase(it);
   }
   PosixLock(const PosixLock&) = delete;
   PosixLock& operator=(const PosixLock&) = delete;
 
  private:
-  LockIdentity identity_;
+  std::string key_;
 };
+
+// Opens a file read-write where permitted, read-only where that is refused;
+// with create, a new file gets the mode given whatever the umask.
+int OpenForLock(const std::string& path, int flags, bool create, mode_t mode, bool& made) {
+  made = false;
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (create) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+    if (fd >= 0) {
+      made = true;
+      // The owner may always set the mode of a file just made.
+      [[maybe_unused]] const int ignored = ::fchmod(fd, mode);
+      return fd;
+    }
+    if (errno != EEXIST && errno != EACCES && errno != EROFS) return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | flags);
+  if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+  return ::open(path.c_str(), O_RDONLY | flags);
+}
+
+// Whether the path leads to a data file that a lock of this process made
+// only to have something to lock, and that nobody has written since: to
+// every reader it is not there yet.
+bool MadeOnlyToLock(const std::string& path) {
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || named.st_size != 0) return false;
+  for (const auto& [key, lock] : HeldLocks()) {
+    struct stat held {};
+    if (lock.madeData && lock.dataFd >= 0 && ::fstat(lock.dataFd, &held) == 0 &&
+        IdentityOf(held) == IdentityOf(named)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+mode_t UmaskMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 }  // namespace
 
 PosixDisk::PosixDisk(std::string baseDirectory, DrivePlaces places)
@@ -262,6 +337,7 @@ int CreateAfresh(const std::string& path) {
 
 std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode) {
   std::string path = PathOf(name);
+  if (mode == FileMode::kRead && MadeOnlyToLock(path)) Fail(ENOENT);
   if (mode != FileMode::kWrite) {
     // A pipe would hang the open or the reading, a device such as /dev/zero
     // would never end: only a regular file is a data file.
@@ -281,9 +357,14 @@ std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode
     // Without waiting: a pipe put at the name after the look above must not
     // hang the open either.
     case FileMode::kRead: fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); break;
-    case FileMode::kWrite: fd = CreateAfresh(path); break;
+    case FileMode::kWrite:
+      fd = CreateAfresh(path);
+      // Only a new version is written afresh: it is scratch until Rename
+      // puts it in place, removed when its step fails or a signal comes.
+      if (fd >= 0) scratch_[path] = ScratchFile(path, fd);
+      break;
     case FileMode::kAppend:
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
       break;
   }
   if (fd < 0) Fail(errno);
@@ -305,12 +386,28 @@ std::unique_ptr<DiskFile> PosixDisk::Open(const std::string& name, FileMode mode
 }
 
 bool PosixDisk::Exists(const std::string& name) {
+  const std::string path = PathOf(name);
   struct stat info {};
-  return ::stat(PathOf(name).c_str(), &info) == 0;
+  return ::stat(path.c_str(), &info) == 0 && !MadeOnlyToLock(path);
 }
 
 void PosixDisk::Remove(const std::string& name) {
-  if (::unlink(PathOf(name).c_str()) != 0) Fail(errno);
+  const std::string path = PathOf(name);
+  if (auto it = scratch_.find(path); it != scratch_.end()) {
+    // This program's scratch file, and only while it is still that file:
+    // another writer's file at the name stays.
+    it->second.Remove();
+    scratch_.erase(it);
+    return;
+  }
+  if (::unlink(path.c_str()) != 0) Fail(errno);
+}
+
+void PosixDisk::ForgetScratch(const std::string& path) {
+  if (auto it = scratch_.find(path); it != scratch_.end()) {
+    it->second.Keep();
+    scratch_.erase(it);
+  }
 }
 
 void PosixDisk::Rename(const std::string& from, const std::string& to) {
@@ -329,7 +426,35 @@ void PosixDisk::Rename(const std::string& from, const std::string& to) {
     ::umask(mask);
     if (::chmod(source.c_str(), 0666 & ~mask) != 0) Fail(errno);
   }
-  if (::rename(source.c_str(), target.c_str()) != 0) Fail(errno);
+  // The new version is locked before it takes the name, as the old one is:
+  // a program that opens the name from that instant waits for this lock's
+  // end, and nothing is done between the rename and the release unguarded.
+  HeldLock* replaced = nullptr;
+  for (auto& [key, lock] : HeldLocks()) {
+    if (lock.dataFd >= 0 && lock.mode == LockMode::kExclusive && NameLeadsTo(target, lock.dataFd)) {
+      replaced = &lock;
+    }
+  }
+  int successor = -1;
+  if (replaced != nullptr) {
+    bool made = false;
+    successor = OpenForLock(source, 0, false, 0, made);
+    if (successor >= 0 && ::flock(successor, LOCK_EX | LOCK_NB) != 0) {
+      ::close(successor);
+      successor = -1;
+    }
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    if (successor >= 0) ::close(successor);
+    Fail(error);
+  }
+  ForgetScratch(source);
+  if (replaced != nullptr) {
+    ::close(replaced->dataFd);
+    replaced->dataFd = successor;
+    replaced->madeData = false;
+  }
   SyncDirectory(DirectoryOf(target));
 }
 
@@ -341,37 +466,54 @@ std::string PosixDisk::LockPathOf(const std::string& name) const {
 LockTry PosixDisk::TryLock(const std::string& name, LockMode mode,
                            std::unique_ptr<FileLock>& lock) {
   const std::string path = LockPathOf(name);
+  auto& held = HeldLocks();
+  auto taken = [&](const std::string& key) {
+    HeldLock& again = held[key];
+    // Exclusive over this program's own shared lock would have to let go of
+    // it first: the operation that writes takes the exclusive lock first.
+    if (again.mode == LockMode::kShared && mode == LockMode::kExclusive) return LockTry::kBusy;
+    ++again.count;
+    lock = std::make_unique<PosixLock>(key);
+    return LockTry::kTaken;
+  };
+  if (held.count(path) > 0) return taken(path);
   if (lockRefused_.count(path) > 0) return LockTry::kTaken;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0 && mode == LockMode::kShared && (errno == EACCES || errno == EROFS)) {
-    // A reader in a folder it may not write: the lock file of the writers,
-    // if there is one, still takes a shared lock; where there is none, no
-    // one can write here to begin with.
-    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT || errno == EACCES)) return LockTry::kTaken;
+
+  const std::string data = FollowLinks(PathOf(name));
+  struct stat dataInfo {};
+  const bool dataThere = ::stat(data.c_str(), &dataInfo) == 0;
+  // Whoever may write the data file may take its lock: the lock file gets
+  // the data file's permission bits.
+  const mode_t bits = dataThere ? (dataInfo.st_mode & 0666) : UmaskMode();
+  bool made = false;
+  const int fd = OpenForLock(path, O_NOFOLLOW, true, bits, made);
+  if (fd < 0) {
+    const int error = errno;
+    // A link or a folder at the lock file's name.
+    if (error == ELOOP || error == EISDIR) throw Failure{failure_code::kLockNotAFile};
+    // A reader in a folder it may not write, with no lock file made yet: no
+    // one can write here to begin with; the data file's own lock still holds.
+    if (error != ENOENT || mode != LockMode::kShared) Fail(error);
   }
-  if (fd < 0) Fail(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (fd >= 0 && ::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
     Fail(error);
   }
-  const LockIdentity identity{static_cast<unsigned long>(info.st_dev),
-                              static_cast<unsigned long>(info.st_ino)};
-  auto& held = HeldLocks();
-  if (auto it = held.find(identity); it != held.end()) {
+  if (fd >= 0 && !S_ISREG(info.st_mode)) {
     ::close(fd);
-    // Exclusive over this program's own shared lock would have to let go of
-    // it first: the operation that writes takes the exclusive lock first.
-    if (it->second.mode == LockMode::kShared && mode == LockMode::kExclusive) {
-      return LockTry::kBusy;
-    }
-    ++it->second.count;
-    lock = std::make_unique<PosixLock>(identity);
-    return LockTry::kTaken;
+    throw Failure{failure_code::kLockNotAFile};
   }
-  if (::flock(fd, (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+  // The same lock file under another name (a drive letter that leads here).
+  for (const auto& [key, other] : held) {
+    if (fd >= 0 && other.lockFd >= 0 && other.lockIdentity == IdentityOf(info)) {
+      ::close(fd);
+      return taken(key);
+    }
+  }
+  const int how = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  if (fd >= 0 && ::flock(fd, how) != 0) {
     const int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK || error == EINTR) return LockTry::kBusy;
@@ -381,8 +523,40 @@ LockTry PosixDisk::TryLock(const std::string& name, LockMode mode,
     }
     Fail(error);
   }
-  held[identity] = HeldLock{fd, mode, 1};
-  lock = std::make_unique<PosixLock>(identity);
+
+  // The data file itself, made empty for a writer when it is not there yet,
+  // so that there is always a file to lock. Locked, its name must still lead
+  // to it: a holder that replaced it meanwhile has put a new file there,
+  // which is locked in turn.
+  HeldLock entry{fd, fd >= 0 ? IdentityOf(info) : LockIdentity{}, -1, data, false, mode, 1};
+  for (int round = 0; round < 100; ++round) {
+    bool dataMade = false;
+    const int dataFd = OpenForLock(data, 0, mode == LockMode::kExclusive, UmaskMode(), dataMade);
+    struct stat opened {};
+    if (dataFd < 0 || ::fstat(dataFd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      // Nothing to lock (no file for a reader, a folder, a pipe): the reading
+      // says what stands there.
+      if (dataFd >= 0) ::close(dataFd);
+      break;
+    }
+    if (::flock(dataFd, how) != 0) {
+      const int error = errno;
+      ::close(dataFd);
+      if (error == EWOULDBLOCK || error == EINTR) {
+        if (fd >= 0) ::close(fd);
+        return LockTry::kBusy;
+      }
+      break;  // a file system without locks on it: the lock file's stands
+    }
+    if (NameLeadsTo(data, dataFd)) {
+      entry.dataFd = dataFd;
+      entry.madeData = dataMade;
+      break;
+    }
+    ::close(dataFd);
+  }
+  held[path] = entry;
+  lock = std::make_unique<PosixLock>(path);
   return LockTry::kTaken;
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "platform/output_file.h"
 #include "records/machine.h"
 
 // The place behind each drive letter A..H; an empty entry has no place.
@@ -34,6 +36,9 @@ class PosixDisk : public Disk {
   std::string LockPathOf(const std::string& name) const;
 
  private:
+  // A scratch file has its final name: it is no longer removed.
+  void ForgetScratch(const std::string& path);
+
   using Identity = std::pair<unsigned long, unsigned long>;  // device, inode
   std::string baseDirectory_;
   DrivePlaces places_;
@@ -41,4 +46,6 @@ class PosixDisk : public Disk {
   std::shared_ptr<std::multiset<Identity>> openForReading_;
   // Lock files whose file system refused a lock, already reported once.
   std::set<std::string> lockRefused_;
+  // The new versions made (FileMode::kWrite) and not yet put in place.
+  std::map<std::string, ScratchFile> scratch_;
 };

@@ -26,6 +26,9 @@ inline constexpr int kDiskFull = 61;
 // Bad file name: what stands at the name is no regular file (a pipe, a
 // device), so it is not read or written as one.
 inline constexpr int kNotAFile = 64;
+// File already exists: something other than a lock file (a folder, a link)
+// stands at the name of a data file's lock file.
+inline constexpr int kLockNotAFile = 58;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
 inline constexpr int kDiskNotReady = 71;

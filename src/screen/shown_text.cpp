@@ -67,7 +67,20 @@ std::string Escaped(std::string_view text, bool quoting) {
 
 std::string ForPerson(std::string_view utf8) { return Escaped(utf8, false); }
 
-std::string QuotedForPerson(std::string_view utf8) { return "\"" + Escaped(utf8, true) + "\""; }
+std::string QuotedForPerson(std::string_view utf8) {
+  // A value a file or an argument holds may be any length: a message shows
+  // enough of it to be found again, cut on a whole character.
+  constexpr std::size_t kShownCharacters = 60;
+  std::size_t cut = 0;
+  std::size_t characters = 0;
+  while (cut < utf8.size() && characters < kShownCharacters) {
+    const std::size_t length = ShowableCharacter(utf8.substr(cut));
+    cut += length == 0 ? 1 : length;
+    ++characters;
+  }
+  const char* more = cut < utf8.size() ? "\u2026" : "";
+  return "\"" + Escaped(utf8.substr(0, cut), true) + more + "\"";
+}
 
 std::string ForOutput(std::string_view utf8, bool toTerminal) {
   return toTerminal ? ForPerson(utf8) : std::string(utf8);

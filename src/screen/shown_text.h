@@ -16,7 +16,8 @@ std::string ForPerson(std::string_view utf8);
 
 // A word inside a message for a person, between double quotes: as ForPerson,
 // and a double quote or backslash of the word as \x22 or \x5c, so that the
-// quotes show where the word ends.
+// quotes show where the word ends. A word longer than 60 characters (a byte
+// that is no character counts as one) shows its first 60 and then "…".
 std::string QuotedForPerson(std::string_view utf8);
 
 // Text for standard output: the exact bytes to a program (toTerminal false:
