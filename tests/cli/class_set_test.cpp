@@ -266,7 +266,7 @@ TEST(ClassSet, RangesTooTightForDifferentVersionsAreToldAndStillPrint) {
   ASSERT_EQ(same.run.status, 0);
   EXPECT_EQ(SeedLines(same.run.err).size(), 3u);
   EXPECT_NE(same.run.err.find("kalvor2: the ranges of \"Fixed\" allow too few problems for 3 "
-                              "different versions: 1 differ, the others repeat them\n"),
+                              "different versions: 1 differs, the others repeat them\n"),
             std::string::npos)
       << same.run.err;
 

@@ -79,3 +79,32 @@ TEST(ShownText, CodePage437NamesAsUnicodeAndBack) {
 }
 
 }  // namespace
+
+namespace {
+// A value of any length (a megabyte in KALVOR2.INI) is quoted by its first
+// 60 characters, cut on a whole character, then "…"; a byte that is no
+// character counts as one.
+TEST(ShownText, AQuotedWordStopsAfterSixtyCharacters) {
+  const std::string sixty(60, 'a');
+  const std::string euros = [] {
+    std::string text;
+    for (int i = 0; i < 70; ++i) text += "\xe2\x82\xac";
+    return text;
+  }();
+  std::string sixtyEuros;
+  for (int i = 0; i < 60; ++i) sixtyEuros += "\xe2\x82\xac";
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {sixty, "\"" + sixty + "\""},
+      {sixty + "b", "\"" + sixty + "\xe2\x80\xa6\""},
+      {std::string(1 << 20, 'x'), "\"" + std::string(60, 'x') + "\xe2\x80\xa6\""},
+      {euros, "\"" + sixtyEuros + "\xe2\x80\xa6\""},
+      {std::string(59, 'a') + "\xe2\x82\xac" + "z",
+       "\"" + std::string(59, 'a') + "\xe2\x82\xac\xe2\x80\xa6\""},
+      {std::string(59, 'a') + "\xff\xfe", "\"" + std::string(59, 'a') + "\\xff\xe2\x80\xa6\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedForPerson(c.text), c.quoted) << c.text.size();
+}
+}  // namespace

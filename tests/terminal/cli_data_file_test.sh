@@ -105,4 +105,19 @@ else
   echo "skipped: no tmpfs can be mounted here, the full disk was not tried"
 fi
 rm -rf "$disk"
+
+# ---- Messages: a bad value of a megabyte is quoted by its start, and a
+# count of one is singular.
+record A >KALVOR2.DAT
+{
+  printf 'paper = '
+  head -c 1000000 /dev/zero | tr '\0' 'x'
+  printf '\n'
+} >KALVOR2.INI
+run print A
+[[ $status -eq 1 && ${#err} -lt 300 && "$err" == *'unknown paper "'*'…" (letter or a4)'* ]] ||
+  fail "a megabyte in KALVOR2.INI: status $status, ${#err} bytes on stderr"
+rm KALVOR2.INI
+run export A --to gift --questions 1
+[[ $status -eq 0 && "$out" == "// KALVORINE 2: 1 question from"* ]] || fail "export of 1: $out"
 echo "cli_data_file_test: ok ($done_parts parts)"
