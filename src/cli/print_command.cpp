@@ -165,8 +165,9 @@ int OpenJobPrinter(CommandLineDevices& devices, const PrintOptions& options,
   return exit_status::kDone;
 }
 
-int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer, const JobSettings& job,
-                    std::ostream& out, std::ostream& err, const std::function<void(Machine&)>& run) {
+int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
+                    const JobSettings& job, std::ostream& out, std::ostream& err,
+                    const std::function<void(Machine&)>& run) {
   const std::size_t troublesBefore = printer.troubles ? printer.troubles().size() : 0;
   JobPrinter port(printer.port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
@@ -295,4 +296,3 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     }
   });
 }
-

@@ -69,8 +69,9 @@ int OpenJobPrinter(CommandLineDevices& devices, const PrintOptions& options,
 // Runs a job on the printer (run prints it on an unattended machine with
 // the job's settings) and reports as print does: the port's failure in its
 // own words, or the files it made on out. Returns the exit status.
-int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer, const JobSettings& job,
-                    std::ostream& out, std::ostream& err, const std::function<void(Machine&)>& run);
+int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
+                    const JobSettings& job, std::ostream& out, std::ostream& err,
+                    const std::function<void(Machine&)>& run);
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err);

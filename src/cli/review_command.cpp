@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr char kModernOnly[] =
-    "a review sheet of several formats is typeset: add --style modern (or style = modern "
-    "in KALVOR2.INI)";
-
 // Each NAME's format in order; a name not found ends it, with a hint for a
 // name that lost its quotes ("print Weekly Test").
 int FindFormats(CommandLineDevices& devices, const std::vector<FormatName>& names,
@@ -49,21 +45,25 @@ int FindFormats(CommandLineDevices& devices, const std::vector<FormatName>& name
 int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
   if (options.pagesGiven) {
-    err << "kalvor2: --pages does not apply to a review sheet (--each N sets its problems)\n";
-    return exit_status::kUsage;
+    throw UsageError{
+        "--pages does not apply to a review sheet of several NAMEs (--each N sets "
+        "its problems)"};
   }
   const std::optional<JobSettings> defaults = ReadJobSettings(devices, err);
   if (!defaults) return exit_status::kFailed;
   JobSettings job = JobSettingsFor(options, *defaults);
+  // Several NAMEs in the classic style may as well be one name that lost
+  // its quotes: both readings are said.
   if (job.style != PageStyle::kModern) {
-    err << "kalvor2: " << kModernOnly << "; print takes one NAME in the classic style (quote a "
-        << "name with blanks)\n";
-    return exit_status::kUsage;
+    throw UsageError{"print takes one NAME in the classic style; " +
+                     Quoted(options.names[1].given) +
+                     " is one too many (quote a name with blanks), and a review sheet of "
+                     "several formats is typeset: add --style modern (or style = modern in "
+                     "KALVOR2.INI)"};
   }
   if (options.sheetCode && !options.sheetCode->settings.review) {
-    err << "kalvor2: --seed " << SheetCodeText(*options.sheetCode)
-        << " is the code of a sheet of one format, not of a review\n";
-    return exit_status::kUsage;
+    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
+                     " is the code of a sheet of one format, not of a review"};
   }
 
   std::vector<WorksheetFormat> formats;
@@ -97,8 +97,8 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
       return exit_status::kUsage;
     }
     if (const std::string conflict = ChoicesConflict(formats[i], job.choices); !conflict.empty()) {
-      err << "kalvor2: the format " << given << " cannot be printed with these choices: "
-          << conflict << "\n";
+      err << "kalvor2: the format " << given
+          << " cannot be printed with these choices: " << conflict << "\n";
       return exit_status::kCannotDraw;
     }
   }
@@ -123,15 +123,15 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const SheetCodes codes =
-      options.sheetCode
-          ? SheetCodes(*options.sheetCode)
-          : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock), settings, check);
+      options.sheetCode ? SheetCodes(*options.sheetCode)
+                        : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
+                                     settings, check);
   const int count = options.versions.value_or(1);
-  const ReviewJob review = DrawReviewJob(
-      formats, each, codes, count,
-      [&](const WorksheetFormat& format, std::int16_t pages, std::uint64_t seed) {
-        return DrawJobProblems(format, pages, seed, devices.random, job.choices);
-      });
+  const ReviewJob review =
+      DrawReviewJob(formats, each, codes, count,
+                    [&](const WorksheetFormat& format, std::int16_t pages, std::uint64_t seed) {
+                      return DrawJobProblems(format, pages, seed, devices.random, job.choices);
+                    });
   const PrintChoices choices{
       .missingNumber = settings.missingNumber,
       .mixedLeft = settings.mixedLeft,

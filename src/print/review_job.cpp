@@ -54,8 +54,8 @@ bool SameProblems(const ReviewVersion& a, const ReviewVersion& b) {
 }  // namespace
 
 std::int16_t ReviewPages(const WorksheetFormat& format, int each) {
-  const int perPage = std::clamp<int>(format.acrossCount, 3, 5) *
-                      std::clamp<int>(format.downCount, 3, 10);
+  const int perPage =
+      std::clamp<int>(format.acrossCount, 3, 5) * std::clamp<int>(format.downCount, 3, 10);
   return static_cast<std::int16_t>(std::clamp((each + perPage - 1) / perPage, 1, 5));
 }
 
@@ -82,12 +82,14 @@ ReviewJob DrawReviewJob(const std::vector<WorksheetFormat>& formats, int each,
       ReviewSection section;
       section.format = formats[k];
       section.count = each;
-      section.problems = draw(formats[k], ReviewPages(formats[k], each), SectionSeed(version.seed, k));
+      section.problems =
+          draw(formats[k], ReviewPages(formats[k], each), SectionSeed(version.seed, k));
       CutTo(section.problems, formats[k], each);
       version.sections.push_back(std::move(section));
     }
-    const bool repeat = std::any_of(job.versions.begin(), job.versions.end(),
-                                    [&](const ReviewVersion& v) { return SameProblems(v, version); });
+    const bool repeat =
+        std::any_of(job.versions.begin(), job.versions.end(),
+                    [&](const ReviewVersion& v) { return SameProblems(v, version); });
     if (repeat && passesLeft > 0) {
       --passesLeft;
       continue;
@@ -141,7 +143,8 @@ void RunReviewJob(Machine& m, const ReviewJob& job, const PrintOrigin& origin,
       }
     }
   } else {
-    for (const ReviewVersion& v : job.versions) TypesetReviewSheets(canvas, pages(v), v.code, started);
+    for (const ReviewVersion& v : job.versions)
+      TypesetReviewSheets(canvas, pages(v), v.code, started);
     ClearPrintStatus(m);
     if (AnswerSheetWanted(m, origin, wanted.answers)) {
       ShowPrintStatus(m);

@@ -54,8 +54,8 @@ std::int16_t ReviewPages(const WorksheetFormat& format, int each);
 std::uint64_t SectionSeed(std::uint64_t sheetSeed, std::size_t section);
 
 // The problems of a format, as a print job of that many pages draws them.
-using SectionDraw =
-    std::function<ProblemSet(const WorksheetFormat& format, std::int16_t pages, std::uint64_t seed)>;
+using SectionDraw = std::function<ProblemSet(const WorksheetFormat& format, std::int16_t pages,
+                                             std::uint64_t seed)>;
 
 // The settings of a review's code: the sheet's, review set.
 SheetSettings ReviewSettings(SheetSettings settings);

@@ -150,7 +150,9 @@ std::uint64_t SettingsCount(const CodeKind& kind) {
   return kind.review ? SettingsTable().size() / kPageCounts : SettingsTable().size();
 }
 
-std::uint64_t KindSize(const CodeKind& kind) { return SettingsCount(kind) * kind.seeds * kCheckValues; }
+std::uint64_t KindSize(const CodeKind& kind) {
+  return SettingsCount(kind) * kind.seeds * kCheckValues;
+}
 
 const CodeKind& KindOf(const SheetSettings& settings) {
   return kKinds[(settings.review ? 2 : 0) + (settings.distinct ? 1 : 0)];
@@ -278,13 +280,12 @@ std::string SheetCodeText(const SheetCode& code) {
   plain.distinct = false;
   plain.review = false;
   const std::vector<SheetSettings>& table = SettingsTable();
-  auto place = static_cast<std::uint64_t>(std::find(table.begin(), table.end(), plain) - table.begin());
+  auto place =
+      static_cast<std::uint64_t>(std::find(table.begin(), table.end(), plain) - table.begin());
   if (kind.review) place /= kPageCounts;
   const std::uint64_t value =
-      start + ((place * kind.seeds +
-                code.seedNumber % kind.seeds) *
-                   kCheckValues +
-               code.formatCheck);
+      start +
+      ((place * kind.seeds + code.seedNumber % kind.seeds) * kCheckValues + code.formatCheck);
   std::uint64_t shuffled = Shuffled(value);
   std::string text(kSheetCodeLength, ' ');
   for (std::size_t i = kSheetCodeLength - 1; i-- > 1;) {
@@ -338,7 +339,8 @@ SheetCodeReading ReadSheetCode(std::string_view typed) {
     value /= kCheckValues;
     code.seedNumber = static_cast<std::uint32_t>(value % kind.seeds);
     const std::uint64_t place = value / kind.seeds;
-    code.settings = SettingsTable()[static_cast<std::size_t>(kind.review ? place * kPageCounts : place)];
+    code.settings =
+        SettingsTable()[static_cast<std::size_t>(kind.review ? place * kPageCounts : place)];
     code.settings.distinct = kind.distinct;
     code.settings.review = kind.review;
     reading.code = code;

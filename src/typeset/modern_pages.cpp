@@ -688,8 +688,7 @@ int TypesetReviewSheets(PageCanvas& c, const std::vector<ReviewSectionPage>& sec
       ProblemSetter setter(c, TypeOf(section.format), section.look, sheet.size);
       double used = 0.0;
       for (double w : part.columnWidths) used += w;
-      const double gap =
-          part.columns > 1 ? (request.bodyWidth - used) / (part.columns - 1) : 0.0;
+      const double gap = part.columns > 1 ? (request.bodyWidth - used) / (part.columns - 1) : 0.0;
       std::vector<double> lefts;
       double left = kMargin;
       for (double w : part.columnWidths) {
@@ -738,8 +737,7 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
     double answerWidth = 0.0;
     double decimalWidth = 0.0;
     for (std::size_t i = 0; i < problems.size(); ++i) {
-      entries.push_back(
-          EntryFor(problems[i], firsts[k] + static_cast<int>(i), type, section.look));
+      entries.push_back(EntryFor(problems[i], firsts[k] + static_cast<int>(i), type, section.look));
       const KeyEntry& e = entries.back();
       numberWidth = std::max(numberWidth, c.TextWidth(e.number, kKeySize, true));
       answerWidth = std::max(answerWidth, c.TextWidth(e.answer, kKeySize, false));
@@ -766,8 +764,8 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
         const KeyEntry& e = entries[i];
         const double baseline =
             top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
-        c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number,
-               kKeySize, true);
+        c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+               true);
         c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
         StepSetter steps(c, kMargin + 150.0, right, top);
         switch (solution.form) {
@@ -799,12 +797,11 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
       const KeyEntry& e = entries[i];
       const double x = kMargin + column * pitch;
       const double baseline = top + kKeySize;
-      c.Text(x + numberWidth - c.TextWidth(e.number, kKeySize, true), baseline, e.number,
-             kKeySize, true);
+      c.Text(x + numberWidth - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+             true);
       c.Text(x + numberWidth + gap, baseline, e.answer, kKeySize, false);
       if (!e.decimal.empty()) {
-        c.Text(x + numberWidth + gap + answerWidth + gap, baseline, e.decimal, kDecimalSize,
-               false);
+        c.Text(x + numberWidth + gap + answerWidth + gap, baseline, e.decimal, kDecimalSize, false);
       }
     }
     top += line;

@@ -82,5 +82,4 @@ int TypesetReviewSheets(PageCanvas& canvas, const std::vector<ReviewSectionPage>
 // section's answers under its heading; worked: the working of every
 // problem. Returns the number of sheets.
 int TypesetReviewKey(PageCanvas& canvas, const std::vector<ReviewSectionPage>& sections,
-                     bool worked, const std::string& versionCode,
-                     const SheetStarted& started = {});
+                     bool worked, const std::string& versionCode, const SheetStarted& started = {});

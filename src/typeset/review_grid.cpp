@@ -78,8 +78,8 @@ double ReviewSheet::RowPitch(const ReviewGridRequest& r) const {
   double tightest = 0.0;
   for (const ReviewPart& part : parts) {
     rowsHeight -= r.headingHeight;
-    tightest = std::max(tightest,
-                        RowHeight(r.sections[static_cast<std::size_t>(part.section)], size));
+    tightest =
+        std::max(tightest, RowHeight(r.sections[static_cast<std::size_t>(part.section)], size));
   }
   const int rows = Rows();
   if (rows <= 0) return tightest;
