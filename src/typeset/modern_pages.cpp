@@ -697,7 +697,8 @@ int TypesetReviewSheets(PageCanvas& c, const std::vector<ReviewSectionPage>& sec
       }
       for (int i = 0; i < part.count; ++i) {
         const double x = lefts[static_cast<std::size_t>(i % part.columns)];
-        const double rowTop = top + (i / part.columns) * pitch;
+        const int row = i / part.columns;
+        const double rowTop = top + row * pitch;
         const std::string label = std::to_string(firsts[k] + part.first + i) + ".";
         c.Text(x + request.labelWidth - kLabelPad - c.TextWidth(label, kNumberSize, true),
                rowTop + (kDigitHeight + 0.2) * sheet.size + kSignCentre * kNumberSize + 1.0, label,
