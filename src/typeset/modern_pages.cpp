@@ -101,7 +101,7 @@ class ProblemSetter {
     x += Side(p.n2, p.d2, look_.mixedRight && !look_.missingNumber, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) x += Fraction(std::to_string(p.a), std::to_string(p.b), false, x);
+      if (look_.missingNumber) x += Result(p.a, p.b, x);
     }
     return x - start;
   }
@@ -126,13 +126,25 @@ class ProblemSetter {
     return pad + Width(sign) + pad;
   }
 
+  // The result the pupil works back from, written as the key writes an
+  // answer: a whole number alone, above 1 a mixed number.
+  double Result(int n, int d, double x) {
+    if (d > 0 && n % d == 0) {
+      const std::string whole = std::to_string(n / d);
+      if (draw_) c_.Text(x, SignBaseline(), whole, kProblemSize, false);
+      return Width(whole);
+    }
+    return Side(n, d, true, false, x);
+  }
+
   // A fraction, or a whole part beside a proper fraction when the side is
-  // written mixed and does not come out whole.
+  // written mixed and does not come out whole. The whole part stands a
+  // quarter of the type apart, so that "11 2/4" never reads "112/4".
   double Side(int n, int d, bool mixed, bool missing, double x) {
     if (mixed && d > 0 && n > d && n % d != 0) {
       const std::string whole = std::to_string(n / d);
       if (draw_) c_.Text(x, SignBaseline(), whole, kProblemSize, false);
-      const double w = Width(whole) + 0.12 * kProblemSize;
+      const double w = Width(whole) + 0.25 * kProblemSize;
       return w + Fraction(std::to_string(n % d), std::to_string(d), false, x + w);
     }
     return Fraction(std::to_string(n), std::to_string(d), missing, x);
@@ -310,6 +322,9 @@ KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLo
 namespace {
 
 constexpr double kStepSize = 13.0;
+// How far a mixed number's fraction is drawn back into the room of its whole
+// part's word: 4 points stay between them.
+constexpr double kMixedPull = 2.0;
 
 // The working of one problem set out as stacked fractions, term by term,
 // the steps joined by "=", wrapped onto further lines at the right margin.
@@ -357,16 +372,19 @@ class StepSetter {
     switch (t.kind) {
       case TermKind::kWhole: Word(std::to_string(t.whole)); break;
       case TermKind::kFraction:
-        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        // The unknown keeps its place as "?", as the classic key writes it.
+        Stack(t.missingNumerator ? "?" : std::to_string(t.numerator),
+              std::to_string(t.denominator));
         break;
       case TermKind::kMixed:
-        // The whole part never parts from its fraction at a line's end.
-        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - 6.0 +
+        // The whole part never parts from its fraction at a line's end, and
+        // stands a clear space apart from it.
+        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - kMixedPull +
             std::max(c_.TextWidth(std::to_string(t.numerator), kStepSize, false),
                      c_.TextWidth(std::to_string(t.denominator), kStepSize, false)) +
             4.0);
         Word(std::to_string(t.whole));
-        x_ -= 6.0;
+        x_ -= kMixedPull;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
       case TermKind::kProduct:
@@ -396,6 +414,23 @@ class StepSetter {
   double x_;
   double top_;
 };
+
+// The problem as the pupil's sheet shows it: its result a whole number
+// alone, above 1 a mixed number.
+Step AsOnTheSheet(Step problem) {
+  if (problem.empty() || problem.back().kind != TermKind::kFraction) return problem;
+  Term& result = problem.back();
+  if (result.denominator <= 0) return problem;
+  if (result.numerator % result.denominator == 0) {
+    result.kind = TermKind::kWhole;
+    result.whole = result.numerator / result.denominator;
+  } else if (result.numerator > result.denominator) {
+    result.kind = TermKind::kMixed;
+    result.whole = result.numerator / result.denominator;
+    result.numerator %= result.denominator;
+  }
+  return problem;
+}
 
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
@@ -437,8 +472,13 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
       case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
       case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
       case SolutionForm::kMissingNumber:
+        // As the classic key: the problem with its unknown, how the unknown
+        // is found, its value in words that read and search alike in both
+        // styles, then the problem worked with it in place.
+        steps.Steps({AsOnTheSheet(solution.problem)}, "=");
+        steps.Word(":");
         steps.Steps(solution.finding, "=");
-        steps.Word("\u2192");
+        steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
         steps.Steps(solution.steps, "=");
         break;
     }
