@@ -1,6 +1,7 @@
 #include "cli/choice_options.h"
 
 #include <string>
+#include <utility>
 
 std::vector<Option> ChoiceOptions(ChoiceOverrides& into) {
   return {
@@ -29,4 +30,18 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
   if (overrides.properOnly) defaults.properOnly = *overrides.properOnly;
   if (overrides.noWhole) defaults.noWhole = *overrides.noWhole;
   return defaults;
+}
+
+Option SeedOption(std::function<void(JobSeed)> set) {
+  return ValueOption(
+      "--seed", "S",
+      "draw the problems of an earlier job again: its seed, or\n"
+      "the code printed on a version of a class set",
+      [set = std::move(set)](const std::string& value) {
+        const std::optional<JobSeed> seed = ReadJobSeed(value);
+        if (!seed) {
+          throw UsageError{"--seed wants a whole number or a version code, not " + Quoted(value)};
+        }
+        set(*seed);
+      });
 }

@@ -97,29 +97,35 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
     } else {
       AppendFormat(m, format);
     }
+    if (const std::string note = ChangedValuesNote(options.values, format); !note.empty()) {
+      err << "kalvor2: saved " << Quoted(options.name) << " with " << note << "\n";
+    }
     return exit_status::kDone;
   });
 }
 
 // ---- rename
 
-CommandUsage RenameUsage(RenameOptions& /*into*/) {
-  return {"rename", "OLD NEW", "the saved format OLD under the name NEW", {}};
+CommandUsage RenameUsage(RenameOptions& into) {
+  return {"rename",
+          "OLD NEW",
+          "the saved format OLD under the name NEW",
+          {EscapedNameFlag(into.escaped, "OLD and NEW")}};
 }
 
 void TakeRenameOperands(const std::vector<std::string>& operands, RenameOptions& into) {
   if (operands.size() != 2) {
     throw UsageError{"rename takes two names, OLD and NEW (quote a name with blanks)"};
   }
-  into.from = operands[0];
-  into.to = operands[1];
+  into.from = ResolveFormatName("rename", operands[0], into.escaped);
+  into.to = into.escaped ? FromTsvField(operands[1]) : operands[1];
   CheckName("the new name", into.to);
 }
 
 int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& options,
                         std::ostream& err) {
   WorksheetFormat old;
-  if (const int status = FindSavedFormat(devices, options.from, options.from, old, err);
+  if (const int status = FindSavedFormat(devices, options.from, old, err);
       status != exit_status::kDone) {
     return status;
   }
@@ -143,16 +149,17 @@ int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& option
 
 // ---- delete and show
 
-CommandUsage DeleteUsage(NameOptions& /*into*/) {
-  return {"delete", "NAME", "the saved format NAME, from KALVOR2.DAT", {}};
+CommandUsage DeleteUsage(NameOptions& into) {
+  return {
+      "delete", "NAME", "the saved format NAME, from KALVOR2.DAT", {EscapedNameFlag(into.escaped)}};
 }
 
-CommandUsage ShowUsage(NameOptions& /*into*/) {
+CommandUsage ShowUsage(NameOptions& into) {
   return {"show",
           "NAME",
           "the saved format NAME as its view shows it: type, layout and the\n"
           "ranges in the picture of the two fractions",
-          {}};
+          {EscapedNameFlag(into.escaped)}};
 }
 
 void TakeNameOperand(const std::string& command, const std::vector<std::string>& operands,
@@ -162,13 +169,13 @@ void TakeNameOperand(const std::string& command, const std::vector<std::string>&
     throw UsageError{command + " takes one NAME; " + Quoted(operands[1]) +
                      " is one too many (quote a name with blanks)"};
   }
-  into.name = operands[0];
+  into.name = ResolveFormatName(command, operands[0], into.escaped);
 }
 
 int DeleteFormatCommand(CommandLineDevices& devices, const NameOptions& options,
                         std::ostream& err) {
   WorksheetFormat format;
-  if (const int status = FindSavedFormat(devices, options.name, options.name, format, err);
+  if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
@@ -211,7 +218,7 @@ int ShowFormatCommand(CommandLineDevices& devices, const NameOptions& options, s
                       std::ostream& err) {
   FormatRecord record;
   std::int32_t index = 0;
-  if (const int status = FindSavedRecord(devices, options.name, options.name, record, index, err);
+  if (const int status = FindSavedRecord(devices, options.name, record, index, err);
       status != exit_status::kDone) {
     return status;
   }

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
+#include "cli/saved_format.h"
 
 struct SaveOptions {
   std::string name;
@@ -22,8 +23,9 @@ void TakeSaveOperands(const std::vector<std::string>& operands, SaveOptions& int
 int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, std::ostream& err);
 
 struct RenameOptions {
-  std::string from;
-  std::string to;
+  FormatName from;
+  std::string to;        // as it is to be stored
+  bool escaped = false;  // OLD and NEW are written as list --tsv writes names
 };
 CommandUsage RenameUsage(RenameOptions& into);
 void TakeRenameOperands(const std::vector<std::string>& operands, RenameOptions& into);
@@ -32,7 +34,8 @@ int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& option
 
 // delete and show take one NAME.
 struct NameOptions {
-  std::string name;
+  FormatName name;
+  bool escaped = false;  // NAME is written as list --tsv writes names
 };
 CommandUsage DeleteUsage(NameOptions& into);
 CommandUsage ShowUsage(NameOptions& into);

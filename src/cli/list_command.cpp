@@ -13,36 +13,6 @@
 #include "records/machine.h"
 #include "screen/shown_text.h"
 
-FormatFileContents ReadFormatFileContents(Machine& m) {
-  FormatFileContents contents;
-  try {
-    ReadFormatRecords(m, DialogSet::kFormats, contents.records);
-  } catch (const Failure& failure) {
-    contents.records.clear();
-    if (failure.code == failure_code::kFileNotFound) {
-      contents.exists = false;
-    } else {
-      contents.failureCode = failure.code;
-    }
-  }
-  return contents;
-}
-
-std::string DataFileTrouble(const FormatFileContents& contents, const std::string& folder) {
-  if (contents.failureCode != 0) {
-    // Reading never meets a write-protected disk: 70 means the file may not
-    // be read.
-    const std::string words = contents.failureCode == failure_code::kPermissionDenied
-                                  ? "permission denied"
-                                  : FailureWords(contents.failureCode);
-    return "kalvor2: cannot read " + std::string(kFormatFileName) + ": " + words + " (code " +
-           std::to_string(contents.failureCode) + ")\n";
-  }
-  if (!contents.exists)
-    return "kalvor2: no " + std::string(kFormatFileName) + " in " + folder + "\n";
-  return {};
-}
-
 namespace {
 
 constexpr std::size_t kColumns = 12;
@@ -90,59 +60,6 @@ std::size_t Width(const std::string& utf8) {
 }
 
 }  // namespace
-
-std::string TsvField(std::string_view text) {
-  std::string field;
-  field.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\': field += "\\\\"; break;
-      case '\t': field += "\\t"; break;
-      case '\n': field += "\\n"; break;
-      case '\r': field += "\\r"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          constexpr const char* kHex = "0123456789abcdef";
-          field += "\\x";
-          field += kHex[byte >> 4];
-          field += kHex[byte & 0x0F];
-        } else {
-          field += c;
-        }
-    }
-  }
-  return field;
-}
-
-std::string FromTsvField(std::string_view field) {
-  std::string text;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      text += field[i];
-      continue;
-    }
-    const char next = i + 1 < field.size() ? field[i + 1] : '\0';
-    auto hex = [](char h) -> int {
-      if (h >= '0' && h <= '9') return h - '0';
-      if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-      if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-      return -1;
-    };
-    if (next == '\\' || next == 't' || next == 'n' || next == 'r') {
-      text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
-      ++i;
-    } else if (next == 'x' && i + 3 < field.size() && hex(field[i + 2]) >= 0 &&
-               hex(field[i + 3]) >= 0) {
-      text += static_cast<char>(hex(field[i + 2]) * 16 + hex(field[i + 3]));
-      i += 3;
-    } else {
-      throw UsageError{"--escaped: a backslash stands only before \\\\, t, n, r or xHH, not in " +
-                       Quoted(field)};
-    }
-  }
-  return text;
-}
 
 std::string FormatListing(const std::vector<FormatRecord>& records, const ListOptions& options,
                           bool toTerminal) {
@@ -210,7 +127,7 @@ CommandUsage ListUsage(ListOptions& into) {
                         }),
            Flag("--tsv",
                 "tab-separated fields without a header, for scripts: the\n"
-                "whole stored name, escaped as print --escaped reads it",
+                "whole stored name, escaped as --escaped reads it",
                 [&into] { into.tsv = true; })}};
 }
 

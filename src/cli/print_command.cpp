@@ -5,14 +5,12 @@
 #include <ostream>
 
 #include "cli/headless.h"
-#include "cli/list_command.h"
 #include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/class_set.h"
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
-#include "print/version_code.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -51,19 +49,10 @@ CommandUsage PrintUsage(PrintOptions& into) {
               },
               "M"),
           Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
-          ValueOption("--seed", "S",
-                      "draw the problems of an earlier job again: its seed, or\n"
-                      "the code printed on a version of a class set",
-                      [&into](const std::string& value) {
-                        if (const std::optional<std::string> code = ParseVersionCode(value)) {
-                          into.seed = SeedOfCode(*code);
-                          into.seedIsCode = true;
-                        } else {
-                          into.seed = NumberValue("--seed", value, 0, UINT64_MAX,
-                                                  "a whole number or a version code");
-                          into.seedIsCode = false;
-                        }
-                      }),
+          SeedOption([&into](JobSeed seed) {
+            into.seed = seed.seed;
+            into.seedIsCode = seed.isCode;
+          }),
           NumberOption("--versions", "N", 1, kMostVersions,
                        "a number from 1 to " + std::to_string(kMostVersions),
                        "a class set: N versions (1 to 99), each with its own\n"
@@ -93,11 +82,7 @@ CommandUsage PrintUsage(PrintOptions& into) {
                         into.output = file;
                       }),
           Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
-          Flag("--escaped",
-               "NAME as list --tsv writes names: \\\\ for a backslash,\n"
-               "\\t for a tab, \\n and \\r for the line ends, \\xHH for\n"
-               "the byte HH",
-               [&into] { into.escaped = true; }),
+          EscapedNameFlag(into.escaped),
           ChoiceOption(
               "--answers", {"worked", "plain"},
               "the working of every problem, or the plain answer\n"
@@ -128,12 +113,7 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
     throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
                      " is one too many (quote a name with blanks)"};
   }
-  into.given = operands[0];
-  const std::string text = into.escaped ? FromTsvField(into.given) : into.given;
-  // NAME is read as list shows names; a NAME that is not UTF-8 (or holds a
-  // character code page 437 lacks) is looked for byte for byte.
-  into.name = TrimBlanks(Cp437FromText(text).value_or(text));
-  if (into.name.empty()) throw UsageError{"print needs a NAME that is not blank"};
+  into.name = ResolveFormatName("print", operands[0], into.escaped);
 }
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
@@ -141,13 +121,13 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   WorksheetFormat format;
   if (options.values.AnyGiven()) {
     format = FormatFromValues(options.values);
-  } else if (const int status = FindSavedFormat(devices, options.name, options.given, format, err);
+  } else if (const int status = FindSavedFormat(devices, options.name, format, err);
              status != exit_status::kDone) {
     return status;
   }
   // What the messages call the format.
   const std::string given =
-      options.values.AnyGiven() ? std::string("of the values") : Quoted(options.given);
+      options.values.AnyGiven() ? std::string("of the values") : Quoted(options.name.given);
   // The check of the view's F10 and of generation.
   if (!FormatCanBeDrawn(format)) {
     err << "kalvor2: the format " << given
@@ -182,6 +162,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       }
       printer.emplace(*file);
     }
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
   } catch (const std::exception& e) {
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
@@ -199,6 +182,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.NoticesTo(err);
   printing.m.jobSettings = job;
   if (ModernFallsBackToClassic(printing.m)) {
     err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name

@@ -12,12 +12,12 @@
 #include "cli/command_line.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
+#include "cli/saved_format.h"
 #include "print/class_set.h"
 #include "records/job_settings.h"
 
 struct PrintOptions {
-  std::string given;     // NAME as given, for the messages
-  std::string name;      // the name to find: code page 437, without outer blanks
+  FormatName name;
   bool escaped = false;  // NAME is written as list --tsv writes names
   std::int16_t pages = 1;
   bool missingNumber = false;

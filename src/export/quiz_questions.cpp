@@ -51,32 +51,6 @@ std::vector<std::string> AcceptedAnswers(const QuizQuestion& question) {
   return {FractionText(n, d), std::to_string(n / d) + " " + FractionText(n % d, d)};
 }
 
-namespace {
-// The worksheet's signs as a learning platform shows them: the printed "x"
-// becomes the multiplication sign, the printed division sign its Unicode
-// character.
-std::string OperatorText(ProblemType type) {
-  switch (type) {
-    case ProblemType::kAddition: return "+";
-    case ProblemType::kSubtraction: return "-";
-    case ProblemType::kMultiplication: return "\u00D7";
-    case ProblemType::kDivision: return "\u00F7";
-    default: return "";
-  }
-}
-}  // namespace
-
-std::string QuestionText(ProblemType type, const QuizQuestion& question) {
-  const DrawnProblem& p = question.numbers;
-  const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
-  const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
-  if (type == ProblemType::kComparison) {
-    return "Which sign goes between " + first + " and " + second + "?";
-  }
-  return "Work out " + first + " " + OperatorText(type) + " " + second +
-         ". Write the answer as a fraction in lowest terms or as a mixed number.";
-}
-
 std::vector<ComparisonChoice> ComparisonChoices(const QuizQuestion& question) {
   std::vector<ComparisonChoice> choices;
   for (const std::int16_t code : {kLess, kGreater, kEqual}) {

@@ -23,12 +23,22 @@ struct QuizQuestion {
   std::int16_t answerDenominator = 1;
 };
 
+// How the fractions of a question and its working are written.
+enum class MathStyle {
+  kTex,   // \frac{3}{7}, typeset by the platform
+  kText,  // 3/7, as on the printed sheet
+};
+
 // Everything an export file is made of.
 struct Quiz {
   std::string title;  // the format's name as stored (code page 437)
   ProblemType type = ProblemType::kUnknown;
   std::uint64_t seed = 0;
   std::vector<QuizQuestion> questions;
+  MathStyle math = MathStyle::kTex;
+  // The category below the course's default one, UTF-8, "/" between the
+  // names of nested categories; empty: the category chosen on import.
+  std::string category;
 };
 
 // Draws count questions from the format (which must pass FormatCanBeDrawn)
@@ -49,10 +59,6 @@ std::string FractionText(std::int32_t numerator, std::int32_t denominator);
 // lowest terms, and for an improper one the mixed number ("7/4", "1 3/4");
 // a whole answer as "2" and "2/1".
 std::vector<std::string> AcceptedAnswers(const QuizQuestion& question);
-
-// The question as a pupil reads it, in UTF-8 without markup: "Work out
-// 3/4 ÷ 1/2. ..." or, for "Comparison", which sign goes between the two.
-std::string QuestionText(ProblemType type, const QuizQuestion& question);
 
 // The three signs a comparison offers, the right one marked.
 struct ComparisonChoice {
