@@ -147,13 +147,12 @@ class ProblemSetter {
   }
 
   // A fraction, or a whole part beside a proper fraction when the side is
-  // written mixed and does not come out whole. The whole part stands a
-  // clear space apart, so that "11 2/4" never reads "112/4".
+  // written mixed and does not come out whole.
   double Side(int n, int d, bool mixed, bool missing, double x) {
     if (mixed && d > 0 && n > d && n % d != 0) {
       const std::string whole = std::to_string(n / d);
       if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
-      const double w = Width(whole) + 0.2 * size_;
+      const double w = Width(whole) + 0.1 * size_;
       return w + Fraction(std::to_string(n % d), std::to_string(d), false, x + w);
     }
     return Fraction(std::to_string(n), std::to_string(d), missing, x);

@@ -194,6 +194,11 @@ struct Version {
   bool workedKeyClassic = false;
 };
 
+// The least room between a mixed number's whole part and its fraction, in
+// heights of its type: a reader must see two numbers, not one ("11 2/4",
+// never "112/4").
+constexpr double kWholeGap = 0.15;
+
 bool IsLabel(const std::string& t) { return std::regex_match(t, std::regex("[0-9]+\\.")); }
 bool IsCode(const std::string& t) {
   return std::regex_match(t, std::regex("[A-Z][A-Z2-9]{5}([A-Z2-9]{2})?")) && t != "ANSWER" &&
@@ -297,7 +302,7 @@ void CheckEquation(const std::vector<Tok>& steps, Q a, Q b, Q value, bool modern
   }
   if (modern) {
     for (const Tok& t : steps) {
-      if (t.kind == TokKind::kMixed && t.wholeGap < 2.5) {
+      if (t.kind == TokKind::kMixed && t.wholeGap < kWholeGap * t.wholeHeight) {
         f.Add(where + ": the whole part of " + t.Text() + " touches its fraction (" +
               std::to_string(t.wholeGap) + " pt)");
       }
@@ -636,7 +641,7 @@ void ReadJob(const Job& j, std::vector<PageWords> pages, Reading& r, Failures& f
                   " cannot be read: " + TokensText(toks));
           }
           for (const Tok& t : toks) {
-            if (t.kind == TokKind::kMixed && t.wholeGap < 2.5) {
+            if (t.kind == TokKind::kMixed && t.wholeGap < kWholeGap * t.wholeHeight) {
               f.Add(where + ": problem " + std::to_string(l.first) + ": the whole part of " +
                     t.Text() + " touches its fraction");
             }
@@ -908,6 +913,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
       }
       std::vector<std::string> e{"export",      "oracle",
                                  "--to",        "gift",
+                                 "--math",      "text",
                                  "--seed",      std::to_string(j.seed),
                                  "--questions", std::to_string(v.problems.size())};
       for (const std::string& s : ChoiceArgs(j)) e.push_back(s);

@@ -73,6 +73,7 @@ void JoinMixed(std::vector<Tok>& toks) {
       m.b = t.a;
       m.c = t.b;
       m.wholeGap = t.x0 - m.x1;
+      m.wholeHeight = m.size;
       m.x1 = t.x1;
       out.back() = m;
       continue;
@@ -331,9 +332,8 @@ std::vector<Tok> TokensOf(const std::vector<Word>& words, double maxDrop, bool t
   std::stable_sort(toks.begin(), toks.end(), [](const Tok& a, const Tok& b) {
     return a.line < b.line || (a.line == b.line && a.x0 < b.x0);
   });
-  for (Tok& t : toks) t.size = 1.0;
-  // The gaps of mixed numbers are measured in points, kept before the
-  // line numbers replaced the positions.
+  // Lines are told apart by number from here; the sizes stay for the gaps.
+  for (Tok& t : toks) t.line *= 1000.0;
   JoinMixed(toks);
   return toks;
 }

@@ -29,8 +29,10 @@ struct Tok {
   std::string sign;
   std::string decimal;
   double x0 = 0, x1 = 0, line = 0;
-  // For a mixed number: the room between its whole part and its fraction.
+  // For a mixed number: the room between its whole part and its fraction,
+  // and the height of the whole part's type, both in points.
   double wholeGap = 0;
+  double wholeHeight = 0;
   double size = 0;  // the height of its type
 
   Q Value() const;
