@@ -162,6 +162,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       }
       printer.emplace(*file);
     }
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
   } catch (const std::exception& e) {
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
