@@ -388,15 +388,17 @@ TEST(ModernKeyBooklet, TwentyEightVersionsOfTwentyProblemsTakeAtMostFourSheets) 
       // Read back: a heading starts a version, then number, answer pairs.
       std::map<std::pair<int, int>, std::string> answers;
       int version = 0;
+      const std::regex headingPattern("Version ([0-9]+) +CODE([0-9]+)");
+      const std::regex numberPattern("[0-9]+\\.");
       for (const auto& page : canvas.Pages()) {
         for (std::size_t i = 0; i < page.size(); ++i) {
           const CanvasStep& step = page[i];
           if (step.kind != CanvasStep::Kind::kText) continue;
           std::smatch heading;
-          if (std::regex_match(step.text, heading, std::regex("Version ([0-9]+) +CODE([0-9]+)"))) {
+          if (std::regex_match(step.text, heading, headingPattern)) {
             version = std::stoi(heading[1]);
             EXPECT_EQ(std::stoi(heading[2]), version + 9);
-          } else if (std::regex_match(step.text, std::regex("[0-9]+\\.")) && step.bold) {
+          } else if (step.bold && std::regex_match(step.text, numberPattern)) {
             ASSERT_LT(i + 1, page.size());
             answers[{version, std::stoi(step.text)}] = page[i + 1].text;
             EXPECT_GE(step.size, 10.0);
