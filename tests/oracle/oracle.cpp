@@ -618,6 +618,40 @@ void ReadJob(const Job& j, std::vector<PageWords> pages, Reading& r, Failures& f
     const bool classicAnswers = std::none_of(page.begin(), page.end(), [](const Word& w) {
       return w.y1 < 40 && w.text.rfind("____", 0) == 0;
     });
+    // The plain keys of a class set at its end: blocks of small type, each
+    // under "Version N CODE".
+    const bool compactKeys = std::any_of(
+        page.begin(), page.end(), [](const Word& w) { return w.text == "keys:" && w.y1 < 70; });
+    if (compactKeys) {
+      std::vector<Word> heads;
+      for (const Word& w : page) {
+        if (w.text == "Version" && w.y0 > 70) heads.push_back(w);
+      }
+      std::sort(heads.begin(), heads.end(),
+                [](const Word& a, const Word& b) { return a.y0 < b.y0; });
+      for (std::size_t h = 0; h < heads.size(); ++h) {
+        const double from = heads[h].y1;
+        const double to = h + 1 < heads.size() ? heads[h + 1].y0 : 1e9;
+        std::string code;
+        PageWords block;
+        for (const Word& w : page) {
+          if (std::abs(w.Yc() - heads[h].Yc()) < 2 && IsCode(w.text)) code = w.text;
+          if (w.y0 > from - 0.5 && w.y1 < to + 0.5 && w.Yc() > from) block.push_back(w);
+        }
+        Version& version = VersionFor(r, code);
+        std::vector<std::pair<int, Word>> labels;
+        const auto by = WordsByLabel(block, from, labels);
+        for (const auto& l : labels) {
+          const auto it = by.find(l.first);
+          if (static_cast<std::size_t>(l.first) > version.keyEntries.size()) {
+            version.keyEntries.resize(static_cast<std::size_t>(l.first));
+          }
+          version.keyEntries[static_cast<std::size_t>(l.first) - 1] =
+              TokensOf(it == by.end() ? std::vector<Word>{} : it->second, 1.25);
+        }
+      }
+      continue;
+    }
     if (modernSheet || modernKey) {
       const std::string code = PageCode(page, 70);
       Version& version = VersionFor(r, code);
