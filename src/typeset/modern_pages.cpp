@@ -7,6 +7,7 @@
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 #include "typeset/answer_text.h"
 #include "typeset/sheet_grid.h"
 
@@ -102,7 +103,7 @@ class ProblemSetter {
     x += Side(p.n2, p.d2, look_.mixedRight && !look_.missingNumber, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) x += Fraction(std::to_string(p.a), std::to_string(p.b), false, x);
+      if (look_.missingNumber) x += Result(p.a, p.b, x);
     }
     return x - start;
   }
@@ -133,6 +134,17 @@ class ProblemSetter {
     const double pad = 0.2 * size_;
     if (draw_) c_.Text(x + pad, SignBaseline(), sign, size_, false);
     return pad + Width(sign) + pad;
+  }
+
+  // The result the pupil works back from, written as the key writes an
+  // answer: a whole number alone, above 1 a mixed number.
+  double Result(int n, int d, double x) {
+    if (d > 0 && n % d == 0) {
+      const std::string whole = std::to_string(n / d);
+      if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
+      return Width(whole);
+    }
+    return Side(n, d, true, false, x);
   }
 
   // A fraction, or a whole part beside a proper fraction when the side is
@@ -338,6 +350,9 @@ KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLo
 namespace {
 
 constexpr double kStepSize = 13.0;
+// How far a mixed number's fraction is drawn back into the room of its whole
+// part's word: 4 points stay between them.
+constexpr double kMixedPull = 2.0;
 
 // The working of one problem set out as stacked fractions, term by term,
 // the steps joined by "=", wrapped onto further lines at the right margin.
@@ -385,16 +400,19 @@ class StepSetter {
     switch (t.kind) {
       case TermKind::kWhole: Word(std::to_string(t.whole)); break;
       case TermKind::kFraction:
-        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        // The unknown keeps its place as "?", as the classic key writes it.
+        Stack(t.missingNumerator ? "?" : std::to_string(t.numerator),
+              std::to_string(t.denominator));
         break;
       case TermKind::kMixed:
-        // The whole part never parts from its fraction at a line's end.
-        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - 6.0 +
+        // The whole part never parts from its fraction at a line's end, and
+        // stands a clear space apart from it.
+        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - kMixedPull +
             std::max(c_.TextWidth(std::to_string(t.numerator), kStepSize, false),
                      c_.TextWidth(std::to_string(t.denominator), kStepSize, false)) +
             4.0);
         Word(std::to_string(t.whole));
-        x_ -= 6.0;
+        x_ -= kMixedPull;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
       case TermKind::kProduct:
@@ -424,6 +442,23 @@ class StepSetter {
   double x_;
   double top_;
 };
+
+// The problem as the pupil's sheet shows it: its result a whole number
+// alone, above 1 a mixed number.
+Step AsOnTheSheet(Step problem) {
+  if (problem.empty() || problem.back().kind != TermKind::kFraction) return problem;
+  Term& result = problem.back();
+  if (result.denominator <= 0) return problem;
+  if (result.numerator % result.denominator == 0) {
+    result.kind = TermKind::kWhole;
+    result.whole = result.numerator / result.denominator;
+  } else if (result.numerator > result.denominator) {
+    result.kind = TermKind::kMixed;
+    result.whole = result.numerator / result.denominator;
+    result.numerator %= result.denominator;
+  }
+  return problem;
+}
 
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
@@ -465,8 +500,13 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
       case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
       case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
       case SolutionForm::kMissingNumber:
+        // As the classic key: the problem with its unknown, how the unknown
+        // is found, its value in words that read and search alike in both
+        // styles, then the problem worked with it in place.
+        steps.Steps({AsOnTheSheet(solution.problem)}, "=");
+        steps.Word(":");
         steps.Steps(solution.finding, "=");
-        steps.Word("\u2192");
+        steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
         steps.Steps(solution.steps, "=");
         break;
     }
@@ -534,6 +574,80 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
 
 namespace {
 
+constexpr double kBookletSize = 10.5;
+constexpr double kBookletLine = 1.45 * kBookletSize;
+// Between two versions' blocks.
+constexpr double kBlockGap = 10.0;
+
+}  // namespace
+
+int TypesetKeyBooklet(PageCanvas& c, const WorksheetFormat& format,
+                      const std::vector<KeyVersion>& versions, const SheetStarted& started) {
+  const ProblemType type = TypeOf(format);
+  // Every version's answers first, so that one pitch of entries serves the
+  // whole booklet and the numbers stand in the same columns in every block.
+  std::vector<std::vector<KeyEntry>> entries;
+  double numberWidth = 0.0;
+  double answerWidth = 0.0;
+  for (const KeyVersion& v : versions) {
+    std::vector<KeyEntry>& mine = entries.emplace_back();
+    const std::vector<Problem> problems = ReadingOrder(format, *v.problems);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      mine.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, v.look));
+      numberWidth = std::max(numberWidth, c.TextWidth(mine.back().number, kBookletSize, true));
+      answerWidth = std::max(answerWidth, c.TextWidth(mine.back().answer, kBookletSize, false));
+    }
+  }
+  const double usable = c.PageWidth() - 2 * kMargin;
+  const double bottom = c.PageHeight() - kMargin;
+  const double pitch = numberWidth + 4.0 + answerWidth + 14.0;
+  const int across = std::max(1, static_cast<int>((usable + 14.0) / pitch));
+  int sheets = 0;
+  double top = bottom;  // no sheet begun
+  auto newSheet = [&] {
+    ++sheets;
+    if (started) started(sheets);
+    c.NewPage();
+    SheetHeader(c, "Answer keys: " + ModernTitle(format),
+                "Keys " + LabelLetter(format) + "-" + std::to_string(sheets), "", 0);
+    top = kBodyTop;
+  };
+  for (std::size_t v = 0; v < versions.size(); ++v) {
+    const std::vector<KeyEntry>& mine = entries[v];
+    const int rows = (static_cast<int>(mine.size()) + across - 1) / across;
+    const double height = kBookletLine * (1 + rows);
+    // A block stays whole on a sheet where it can; one taller than a sheet
+    // goes on over the next, its heading again at the top of each.
+    if (top + height > bottom && top > kBodyTop) newSheet();
+    std::string heading = "Version " + std::to_string(v + 1);
+    if (!versions[v].code.empty()) heading += "   " + versions[v].code;
+    double baseline = top + kBookletSize;
+    c.Text(kMargin, baseline, heading, kBookletSize, true);
+    for (int row = 0; row < rows; ++row) {
+      baseline += kBookletLine;
+      if (baseline > bottom) {
+        newSheet();
+        baseline = kBodyTop + kBookletSize;
+        c.Text(kMargin, baseline, heading + " (continued)", kBookletSize, true);
+        baseline += kBookletLine;
+      }
+      for (int k = 0; k < across; ++k) {
+        const std::size_t i = static_cast<std::size_t>(row * across + k);
+        if (i >= mine.size()) break;
+        const double x = kMargin + k * pitch;
+        c.Text(x + numberWidth - c.TextWidth(mine[i].number, kBookletSize, true), baseline,
+               mine[i].number, kBookletSize, true);
+        c.Text(x + numberWidth + 4.0, baseline, mine[i].answer, kBookletSize, false);
+      }
+    }
+    top = baseline + kBookletLine - kBookletSize + kBlockGap;
+    if (v + 1 < versions.size() && top + 2 * kBookletLine > bottom) top = bottom;
+  }
+  return sheets;
+}
+
+namespace {
+
 // A text of the data file for the page: code page 437 as its characters,
 // control bytes as blanks.
 std::string FileText(const std::string& text) {
@@ -554,42 +668,64 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
   // problem: top left, bottom left, top right, bottom right.
   const std::vector<std::string> heads = {"Name",     "Type",        "Across",    "Down",
                                           "Top left", "Bottom left", "Top right", "Bottom right"};
-  const std::vector<double> share = {0.24, 0.15, 0.07, 0.07, 0.115, 0.12, 0.115, 0.12};
-  const double line = 1.6 * kHeaderSize;
-  const int rows = RowsThatFit(c, kHeaderSize, line - kHeaderSize) - 1;
+  auto range = [](const NumberRange& r) {
+    return FileText(TrimBlanks(r.min)) + "-" + FileText(TrimBlanks(r.max));
+  };
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(formats.size());
+  for (const WorksheetFormat& f : formats) {
+    rows.push_back({FileText(f.name), FileText(f.problemType), std::to_string(f.acrossCount),
+                    std::to_string(f.downCount), range(f.ranges[1]), range(f.ranges[3]),
+                    range(f.ranges[2]), range(f.ranges[4])});
+  }
+  // Each column as wide as its widest cell or heading; the type is made
+  // smaller, where it must, until the columns stand within the rule.
+  constexpr double kGap = 10.0;
+  std::vector<double> ems(heads.size(), 0.0);
+  for (std::size_t k = 0; k < heads.size(); ++k) ems[k] = c.TextWidth(heads[k], 1.0, true);
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      ems[k] = std::max(ems[k], c.TextWidth(row[k], 1.0, false));
+    }
+  }
+  double totalEms = 0.0;
+  for (double e : ems) totalEms += e;
+  const double gaps = kGap * static_cast<double>(heads.size() - 1);
+  const double size = std::min(kHeaderSize, (usable - gaps) / totalEms);
+  std::vector<double> lefts;
+  double x = kMargin;
+  for (double e : ems) {
+    lefts.push_back(x);
+    x += e * size + kGap;
+  }
+  const double line = 1.6 * size;
+  const double headBaseline = kBodyTop + size;
+  // The last row's descenders stay above the bottom margin too.
+  const int perSheet = std::max(
+      1, static_cast<int>((c.PageHeight() - kMargin - 0.3 * size - headBaseline - 4.0) / line));
+  // The date as the world writes it, year first.
+  std::string day = date;
+  if (date.size() == 10 && date[2] == '-' && date[5] == '-') {
+    day = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+  }
   std::size_t next = 0;
   int sheet = 0;
   do {
     c.NewPage();
     ++sheet;
-    SheetHeader(c, "Saved formats", date + (sheet > 1 ? "   page " + std::to_string(sheet) : ""),
-                "", 0);
-    double x = kMargin;
-    const double headBaseline = kBodyTop + kHeaderSize;
+    SheetHeader(c, "Saved formats", day + (sheet > 1 ? "   page " + std::to_string(sheet) : ""), "",
+                0);
     for (std::size_t k = 0; k < heads.size(); ++k) {
-      c.Text(x, headBaseline, heads[k], kHeaderSize, true);
-      x += share[k] * usable;
+      c.Text(lefts[k], headBaseline, heads[k], size, true);
     }
     c.Rule(kMargin, headBaseline + 5.0, usable, 0.5);
-    for (int row = 1; row <= rows && next < formats.size(); ++row, ++next) {
-      const WorksheetFormat& f = formats[next];
-      auto range = [&](std::size_t k) { return FileText(f.ranges[k].min + "-" + f.ranges[k].max); };
-      const std::vector<std::string> cells = {FileText(f.name),
-                                              FileText(f.problemType),
-                                              std::to_string(f.acrossCount),
-                                              std::to_string(f.downCount),
-                                              range(1),
-                                              range(3),
-                                              range(2),
-                                              range(4)};
-      x = kMargin;
+    for (int row = 1; row <= perSheet && next < rows.size(); ++row, ++next) {
       const double baseline = headBaseline + row * line + 4.0;
-      for (std::size_t k = 0; k < cells.size(); ++k) {
-        c.Text(x, baseline, cells[k], kHeaderSize, false);
-        x += share[k] * usable;
+      for (std::size_t k = 0; k < heads.size(); ++k) {
+        c.Text(lefts[k], baseline, rows[next][k], size, false);
       }
     }
-  } while (next < formats.size());
+  } while (next < rows.size());
 }
 
 // ---- Review sheets ----

@@ -48,6 +48,20 @@ int TypesetAnswerKey(PageCanvas& canvas, const WorksheetFormat& format, const Pr
                      const ProblemLook& look, const std::string& versionCode,
                      const SheetStarted& started = {});
 
+// One version's problems for the key booklet, with its code and look.
+struct KeyVersion {
+  const ProblemSet* problems = nullptr;
+  std::string code;
+  ProblemLook look;
+};
+
+// The plain keys of a class set at its end, as a booklet: each version a
+// compact block (its number and code, then every answer by its number, with
+// no decimals) in a smaller type, as many blocks to a sheet as fit, in
+// version order. Returns the number of sheets.
+int TypesetKeyBooklet(PageCanvas& canvas, const WorksheetFormat& format,
+                      const std::vector<KeyVersion>& versions, const SheetStarted& started = {});
+
 // The list of saved formats as a table under a dated title, in file order.
 void TypesetFormatList(PageCanvas& canvas, const std::vector<WorksheetFormat>& formats,
                        const std::string& date);
