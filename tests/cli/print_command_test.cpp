@@ -195,7 +195,9 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
       {{"print"}, 2, "kalvor2: print needs the NAME of a saved format"},
       {{"print", "Fine", "extra"},
        2,
-       "kalvor2: print takes one NAME; \"extra\" is one too many (quote a name with blanks)"},
+       "kalvor2: print takes one NAME in the classic style; \"extra\" is one too many (quote a "
+       "name with blanks), and a review sheet of several formats is typeset: add --style modern "
+       "(or style = modern in KALVOR2.INI)"},
       {{"print", "Fine", "--pages", "0"},
        2,
        "kalvor2: --pages wants a number from 1 to 5, not \"0\""},
@@ -269,9 +271,13 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.FirstErrorLine(), c.message);
     EXPECT_EQ(run.out, "");
-    // A usage error of the command line's form is followed by the usage.
+    // A usage error of the command line's form is followed by where the
+    // usage is, and by nothing else.
     if (c.status == 2 && c.message.find("not offered") == std::string::npos) {
-      EXPECT_NE(run.err.find("\nusage: kalvor2"), std::string::npos);
+      const bool command = !c.arguments.empty() && c.arguments[0].rfind('-', 0) != 0 &&
+                           c.message.find("unknown command") == std::string::npos;
+      EXPECT_EQ(run.err, c.message + "\nTry 'kalvor2 " +
+                             (command ? c.arguments[0] + " " : std::string()) + "--help'.\n");
     }
     EXPECT_TRUE(cli.t.printer.bytes.empty());
     EXPECT_EQ(cli.printerSetups, 0) << "the printer is set up only for a job that can print";
