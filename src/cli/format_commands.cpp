@@ -1,6 +1,8 @@
 #include "cli/format_commands.h"
 
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include "cli/headless.h"
 #include "cli/saved_format.h"
@@ -81,7 +83,12 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
   Machine& m = d.job.m;
   return ChangeDataFile(err, [&] {
     EnsureFormatFile(m);
-    const bool found = FindFormat(m, options.name);
+    std::vector<FormatRecord> records;
+    ReadFormatRecords(m, DialogSet::kFormats, records);
+    const FormatRecord* first = nullptr;
+    std::ostringstream others;
+    const bool found =
+        CountSavedRecords(records, FormatName{options.name, options.name}, first, others) > 0;
     if (found && !options.replace) {
       err << "kalvor2: a format named " << Quoted(options.name) << " is already saved in "
           << kFormatFileName << " (--replace replaces it)\n";
@@ -89,9 +96,11 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
     }
     if (found) {
       // The save dialog's overwrite: the record keeps its place and its name.
+      err << others.str();
       RewriteRule rule;
       rule.kind = RewriteRule::Kind::kOverwrite;
-      rule.name = options.name;
+      rule.name = first->format.name;  // as stored, blanks and all
+      rule.firstOnly = true;
       rule.format = format;
       RewriteFormatFile(m, rule);
     } else {
@@ -141,6 +150,7 @@ int RenameFormatCommand(CommandLineDevices& devices, const RenameOptions& option
     RewriteRule rule;
     rule.kind = RewriteRule::Kind::kRename;
     rule.name = old.name;  // as stored, as the rename screen names it
+    rule.firstOnly = true;
     rule.newName = options.to;
     RewriteFormatFile(m, rule);
     return exit_status::kDone;
@@ -184,6 +194,7 @@ int DeleteFormatCommand(CommandLineDevices& devices, const NameOptions& options,
     RewriteRule rule;
     rule.kind = RewriteRule::Kind::kDelete;
     rule.name = format.name;
+    rule.firstOnly = true;
     RewriteFormatFile(d.job.m, rule);
     return exit_status::kDone;
   });

@@ -128,10 +128,9 @@ int FindSavedRecord(CommandLineDevices& devices, const FormatName& name, FormatR
     err << DataFileTrouble(contents, devices.folder);
     return exit_status::kFailed;
   }
-  const auto found =
-      std::find_if(contents.records.begin(), contents.records.end(),
-                   [&](const FormatRecord& r) { return AnswersToName(r.format.name, name.name); });
-  if (found == contents.records.end()) {
+  const FormatRecord* first = nullptr;
+  CountSavedRecords(contents.records, name, first, err);
+  if (first == nullptr) {
     err << "kalvor2: no saved format named " << Quoted(name.given);
     if (contents.exists) {
       err << " in " << kFormatFileName
@@ -141,7 +140,25 @@ int FindSavedRecord(CommandLineDevices& devices, const FormatName& name, FormatR
     }
     return exit_status::kNoRecord;
   }
-  record = *found;
-  index = static_cast<std::int32_t>(found - contents.records.begin());
+  record = *first;
+  index = static_cast<std::int32_t>(first - contents.records.data());
   return exit_status::kDone;
+}
+
+std::size_t CountSavedRecords(const std::vector<FormatRecord>& records, const FormatName& name,
+                              const FormatRecord*& first, std::ostream& err) {
+  first = nullptr;
+  std::size_t count = 0;
+  for (const FormatRecord& record : records) {
+    if (!AnswersToName(record.format.name, name.name)) continue;
+    if (first == nullptr) first = &record;
+    ++count;
+  }
+  if (count > 1) {
+    const std::size_t others = count - 1;
+    err << "kalvor2: " << others
+        << (others == 1 ? " other saved format shares" : " other saved formats share")
+        << " the name " << Quoted(name.given) << "; the first one is used\n";
+  }
+  return count;
 }

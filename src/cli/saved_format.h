@@ -60,8 +60,14 @@ Option EscapedNameFlag(bool& escaped, const std::string& names = "NAME");
 // The first record that answers to the name (the screens' own name rule),
 // read through the data file's one reader, and its place in the file (from
 // 0). The exit status: kDone when found, else the failure said on err.
+// Other records that answer to the name too are said on err: the command
+// acts on the first alone.
 int FindSavedRecord(CommandLineDevices& devices, const FormatName& name, FormatRecord& record,
                     std::int32_t& index, std::ostream& err);
 // The same, giving the format alone.
 int FindSavedFormat(CommandLineDevices& devices, const FormatName& name, WorksheetFormat& format,
                     std::ostream& err);
+// How many of the records answer to the name, and the first of them (nullptr
+// when none does); the others are said on err.
+std::size_t CountSavedRecords(const std::vector<FormatRecord>& records, const FormatName& name,
+                              const FormatRecord*& first, std::ostream& err);

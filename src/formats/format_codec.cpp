@@ -134,11 +134,13 @@ std::string_view LineEndOf(const FormatRecord& record) {
   return record.lineEnd.empty() ? std::string_view("\r\n") : std::string_view(record.lineEnd);
 }
 
+bool IsRewriteTarget(const RewriteRule& rule, const FormatRecord& record, std::int32_t index) {
+  return rule.recordIndex >= 0 ? index == rule.recordIndex : record.format.name == rule.name;
+}
+
 bool ApplyRewriteRule(const RewriteRule& rule, const FormatRecord& record, std::int32_t index,
                       std::string& line) {
-  const bool target =
-      rule.recordIndex >= 0 ? index == rule.recordIndex : record.format.name == rule.name;
-  if (!target) {
+  if (!IsRewriteTarget(rule, record, index)) {
     line = record.line;
     return true;
   }

@@ -47,13 +47,15 @@ std::string_view NameOfLine(std::string_view line);
 std::string_view LineEndOf(const FormatRecord& record);
 
 // Which record a rewrite acts on: every record whose stored name equals
-// `name` exactly, or, when `recordIndex` is given (0-based in file order),
-// that one record only (the entries without a name in the recall list).
+// `name` exactly (the first of them only with `firstOnly`, as the command
+// line acts), or, when `recordIndex` is given (0-based in file order), that
+// one record only (the entries without a name in the recall list).
 struct RewriteRule {
   enum class Kind { kOverwrite, kRename, kDelete };
   Kind kind = Kind::kDelete;
   std::string name;
   std::int32_t recordIndex = -1;
+  bool firstOnly = false;
   WorksheetFormat format;  // kOverwrite: the items that replace the stored ones
   std::string newName;     // kRename
 };
@@ -61,6 +63,8 @@ struct RewriteRule {
 // line to write in `line` (the record's own bytes when it is not a target).
 bool ApplyRewriteRule(const RewriteRule& rule, const FormatRecord& record, std::int32_t index,
                       std::string& line);
+// Whether the rule names the record (its first-only limit aside).
+bool IsRewriteTarget(const RewriteRule& rule, const FormatRecord& record, std::int32_t index);
 
 enum class SortKey { kName, kType };
 // The new order of records given their stored names and type words: indices

@@ -412,8 +412,17 @@ void RewriteFormatFile(Machine& m, const RewriteRule& rule, DialogSet set) {
   std::int32_t index = 0;
   std::string line;
   bool started = false;
+  bool targetSeen = false;
   while (input.Next(record)) {
-    if (!ApplyRewriteRule(rule, record, index++, line)) continue;
+    const std::int32_t at = index++;
+    const bool target = IsRewriteTarget(rule, record, at);
+    const bool kept = target && rule.firstOnly && targetSeen;
+    targetSeen = targetSeen || target;
+    if (kept) {
+      line = record.line;
+    } else if (!ApplyRewriteRule(rule, record, at, line)) {
+      continue;
+    }
     // A record the rule rewrote is this program's own line; any other keeps
     // the line end it came with. The file's byte-order mark stays its start.
     const bool own = rule.kind == RewriteRule::Kind::kOverwrite && line != record.line;
