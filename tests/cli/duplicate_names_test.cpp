@@ -32,8 +32,8 @@ TEST(DuplicateNames, EveryCommandOnNameTakesTheFirstAndSaysOthersShareIt) {
   const Case cases[] = {
       {{"delete", "A"}, kOther + kSecond + kThird},
       {{"rename", "A", "C"}, renamed + kOther + kSecond + kThird},
-      {{"save", "A", "--type", "subtraction", "--across", "3", "--down", "3", "--digits",
-        "1,1,1,1", "--ranges", "1-9,1-9,1-9,1-9", "--replace"},
+      {{"save", "A", "--type", "subtraction", "--across", "3", "--down", "3", "--digits", "1,1,1,1",
+        "--ranges", "1-9,1-9,1-9,1-9", "--replace"},
        saved + kOther + kSecond + kThird},
       {{"show", "A"}, kFirst + kOther + kSecond + kThird},
       {{"export", "A", "--to", "gift", "--questions", "1"}, kFirst + kOther + kSecond + kThird},
