@@ -22,6 +22,11 @@ std::vector<Option> ChoiceOptions(ChoiceOverrides& into) {
            [&into] { into.noWhole = true; }),
       Flag("--whole", "fractions equal to whole numbers allowed",
            [&into] { into.noWhole = false; }),
+      Flag("--distinct",
+           "no two problems of a version alike (refused when the\n"
+           "ranges allow too few; default: KALVOR2.INI, else off)",
+           [&into] { into.distinct = true; }),
+      Flag("--no-distinct", "problems may repeat, as drawn", [&into] { into.distinct = false; }),
   };
 }
 
@@ -29,6 +34,7 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
   if (overrides.denominators) defaults.denominators = *overrides.denominators;
   if (overrides.properOnly) defaults.properOnly = *overrides.properOnly;
   if (overrides.noWhole) defaults.noWhole = *overrides.noWhole;
+  if (overrides.distinct) defaults.distinct = *overrides.distinct;
   return defaults;
 }
 

@@ -8,6 +8,7 @@
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -107,6 +108,12 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+  if (const std::string shortfall = DistinctShortfall(format, options.questions, choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name.given)
+        << " cannot be exported with these choices: " << shortfall << "\n";
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);

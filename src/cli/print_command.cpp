@@ -11,6 +11,7 @@
 #include "print/class_set.h"
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -146,6 +147,16 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   const JobSettings job = JobSettingsFor(options, *defaults);
   if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
     err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
+        << "\n";
+    return exit_status::kCannotDraw;
+  }
+  // Every version of the job has all its pages' problems distinct, or none
+  // is printed.
+  const auto wanted = static_cast<std::uint64_t>(options.pages) *
+                      static_cast<std::uint64_t>(format.acrossCount * format.downCount);
+  if (const std::string shortfall = DistinctShortfall(format, wanted, job.choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << shortfall
         << "\n";
     return exit_status::kCannotDraw;
   }
