@@ -46,6 +46,9 @@ Option SeedOption(std::function<void(JobSeed)> set) {
       [set = std::move(set)](const std::string& value) {
         const std::optional<JobSeed> seed = ReadJobSeed(value);
         if (!seed) {
+          if (const std::string why = ReadSheetCode(value).refusal; !why.empty()) {
+            throw UsageError{"--seed " + Quoted(value) + " is no code: " + why};
+          }
           throw UsageError{"--seed wants a whole number or a version code, not " + Quoted(value)};
         }
         set(*seed);

@@ -8,12 +8,18 @@
 #include <optional>
 #include <string_view>
 
+#include "print/version_code.h"
+
 struct JobSeed {
   std::uint64_t seed = 0;
   // The seed was typed as a version code: the job is that version.
   bool isCode = false;
+  // An eight-character sheet code: what its sheet was drawn with (seed is
+  // then the seed its problems are drawn from).
+  std::optional<SheetCode> sheet;
 };
 
-// The seed of text: a version code (print/version_code.h: either case,
-// blanks around it) or digits only that fit 64 bits; none for anything else.
+// The seed of text: a version code or a sheet code (print/version_code.h:
+// either case, blanks around it) or digits only that fit 64 bits; none for
+// anything else.
 std::optional<JobSeed> ReadJobSeed(std::string_view text);
