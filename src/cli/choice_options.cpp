@@ -39,10 +39,10 @@ Option SeedOption(std::function<void(JobSeed)> set) {
       "the code printed on a version of a class set",
       [set = std::move(set)](const std::string& value) {
         const std::optional<JobSeed> seed = ReadJobSeed(value);
-        if (const std::string why = SeedRefusal(value); !seed && !why.empty()) {
-          throw UsageError{"--seed: " + Quoted(value) + " is no code: " + why};
-        }
         if (!seed) {
+          if (const std::string why = SeedRefusal(value); !why.empty()) {
+            throw UsageError{"--seed " + Quoted(value) + " is no code: " + why};
+          }
           throw UsageError{"--seed wants a whole number or a version code, not " + Quoted(value)};
         }
         set(*seed);

@@ -5,12 +5,14 @@
 #include <ostream>
 
 #include "cli/headless.h"
+#include "cli/review_command.h"
 #include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/class_set.h"
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
+#include "print/review_job.h"
 #include "print/version_code.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
@@ -38,6 +40,7 @@ CommandUsage PrintUsage(PrintOptions& into) {
                        [&into](std::uint64_t n) {
                          into.pages = static_cast<std::int16_t>(n);
                          into.given.pages = into.pages;
+                         into.pagesGiven = true;
                        }),
           ChoiceOption(
               "--form", {"plain", "missing"},
@@ -61,8 +64,13 @@ CommandUsage PrintUsage(PrintOptions& into) {
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.seedIsCode = seed.isCode;
+            into.sheetCode = seed.sheet;
             into.jobSeed = std::move(seed);
           }),
+          NumberOption("--each", "N", 1, kMostEach, "a number from 1 to 40",
+                       "a review of several NAMEs: N problems from each\n"
+                       "(1 to 40, default 5)",
+                       [&into](std::uint64_t n) { into.each = static_cast<int>(n); }),
           NumberOption("--versions", "N", 1, kMostVersions,
                        "a number from 1 to " + std::to_string(kMostVersions),
                        "a class set: N versions (1 to 99), each with its own\n"
@@ -119,15 +127,104 @@ void TakePrintOperands(const std::vector<std::string>& operands, PrintOptions& i
     return;
   }
   if (operands.empty()) throw UsageError{"print needs the NAME of a saved format"};
-  if (operands.size() > 1) {
-    throw UsageError{"print takes one NAME; " + Quoted(operands[1]) +
+  if (operands.size() > static_cast<std::size_t>(kMostReviewFormats)) {
+    throw UsageError{"print takes one NAME, or 2 to " + std::to_string(kMostReviewFormats) +
+                     " for a review sheet; " + Quoted(operands[kMostReviewFormats]) +
                      " is one too many (quote a name with blanks)"};
   }
   into.name = ResolveFormatName("print", operands[0], into.escaped);
+  if (operands.size() == 1) {
+    if (into.each) throw UsageError{"--each is for a review sheet of 2 or more NAMEs"};
+    return;
+  }
+  for (const std::string& operand : operands) {
+    FormatName name = ResolveFormatName("print", operand, into.escaped);
+    for (const FormatName& earlier : into.names) {
+      if (earlier.name == name.name) {
+        throw UsageError{"a review sheet takes each format once; " + Quoted(operand) +
+                         " is given twice"};
+      }
+    }
+    into.names.push_back(std::move(name));
+  }
+}
+
+int OpenJobPrinter(CommandLineDevices& devices, const PrintOptions& options,
+                   std::optional<CommandLinePrinter>& printer, std::ostream& err) {
+  try {
+    if (options.output.empty()) {
+      printer.emplace(devices.printer());
+    } else {
+      std::optional<CommandLinePrinter> file = devices.pdfFile(options.output, options.force);
+      if (!file) {
+        err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+        return exit_status::kFailed;
+      }
+      printer.emplace(*file);
+    }
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
+  } catch (const std::exception& e) {
+    err << "kalvor2: " << e.what() << "\n";
+    return exit_status::kFailed;
+  }
+
+  return exit_status::kDone;
+}
+
+int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
+                    const JobSettings& job, std::ostream& out, std::ostream& err,
+                    const std::function<void(Machine&)>& run) {
+  const std::size_t troublesBefore = printer.troubles ? printer.troubles().size() : 0;
+  JobPrinter port(printer.port);
+  JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.NoticesTo(err);
+  printing.m.jobSettings = job;
+  int code = 0;
+  try {
+    run(printing.m);
+    port.Complete();
+  } catch (const Failure& failure) {
+    code = failure.code;
+  }
+  if (port.FailureCode() != 0) code = port.FailureCode();
+  if (code != 0) {
+    port.CancelJob();
+    // The port's own words say why, as the screens say it at their end;
+    // without them the printer is named.
+    std::string why;
+    const std::vector<std::string> troubles =
+        printer.troubles ? printer.troubles() : std::vector<std::string>();
+    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
+      why += (why.empty() ? "" : "; ") + troubles[i];
+    }
+    err << "kalvor2: " << FailureWords(code) << " (code " << code
+        << "): " << ForPerson(why.empty() ? printer.name : why) << "\n";
+    return exit_status::kFailed;
+  }
+  if (printer.filesMade) {
+    const std::vector<std::string> paths = printer.filesMade();
+    for (const std::string& path : paths) out << ForOutput(path, devices.outputIsTerminal) << "\n";
+    if (!WroteOutput(out, err)) {
+      // The job itself is done: its file is named where a person reads.
+      for (const std::string& path : paths)
+        err << "kalvor2: printed to " << ForPerson(path) << "\n";
+      return exit_status::kFailed;
+    }
+  }
+  return exit_status::kDone;
 }
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
+  if (!options.names.empty()) return PrintReview(devices, options, out, err);
+  if (options.sheetCode && options.sheetCode->settings.review) {
+    err << "kalvor2: --seed " << SheetCodeText(*options.sheetCode)
+        << " is the code of a review sheet: give its formats in order, with --style modern and "
+           "its --each\n";
+    return exit_status::kUsage;
+  }
   // A sheet code settles what it holds; an option may only agree with it.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
   GivenSheetSettings asked = options.given;
@@ -183,23 +280,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   std::optional<CommandLinePrinter> printer;
-  try {
-    if (options.output.empty()) {
-      printer.emplace(devices.printer());
-    } else {
-      std::optional<CommandLinePrinter> file = devices.pdfFile(options.output, options.force);
-      if (!file) {
-        err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
-        return exit_status::kFailed;
-      }
-      printer.emplace(*file);
-    }
-  } catch (const OutputRefusal& e) {
-    err << "kalvor2: " << ForPerson(e.what()) << "\n";
-    return exit_status::kUsage;
-  } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
-    return exit_status::kFailed;
+  if (const int status = OpenJobPrinter(devices, options, printer, err);
+      status != exit_status::kDone) {
+    return status;
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
@@ -211,17 +294,11 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       .answerStyle = job.answers,
   };
 
-  const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
-  JobPrinter port(printer->port);
-  JobMachine printing(devices.clock, devices.random, devices.disk, port);
-  printing.NoticesTo(err);
-  printing.m.jobSettings = job;
-  if (ModernFallsBackToClassic(printing.m)) {
-    err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
-        << " prints the classic pages\n";
-  }
-  int code = 0;
-  try {
+  return RunJobOnPrinter(devices, *printer, job, out, err, [&](Machine& m) {
+    if (ModernFallsBackToClassic(m)) {
+      err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
+          << " prints the classic pages\n";
+    }
     // Printed as from the format view, which is where the screens print a
     // saved format. A version code, and only a code, prints as a class set:
     // a numeric seed prints exactly the job it always printed.
@@ -229,7 +306,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       const ProblemSet problems = DrawJobProblems(format, pages, seed, devices.random, job.choices);
       err << "seed " << seed << "\n";
       err.flush();
-      RunPrintJob(printing.m, format, problems, kFormatViewPrinting, choices);
+      RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
     } else {
       const int count = options.versions.value_or(1);
       const auto draw = [&](std::uint64_t versionSeed) {
@@ -252,36 +329,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
             << " different versions: " << set.distinct << " differ, the others repeat them\n";
       }
       err.flush();
-      RunClassSet(printing.m, format, set, kFormatViewPrinting, choices, options.keys);
+      RunClassSet(m, format, set, kFormatViewPrinting, choices, options.keys);
     }
-    port.Complete();
-  } catch (const Failure& failure) {
-    code = failure.code;
-  }
-  if (port.FailureCode() != 0) code = port.FailureCode();
-  if (code != 0) {
-    port.CancelJob();
-    // The port's own words say why, as the screens say it at their end;
-    // without them the printer is named.
-    std::string why;
-    const std::vector<std::string> troubles =
-        printer->troubles ? printer->troubles() : std::vector<std::string>();
-    for (std::size_t i = troublesBefore; i < troubles.size(); ++i) {
-      why += (why.empty() ? "" : "; ") + troubles[i];
-    }
-    err << "kalvor2: " << FailureWords(code) << " (code " << code
-        << "): " << ForPerson(why.empty() ? printer->name : why) << "\n";
-    return exit_status::kFailed;
-  }
-  if (printer->filesMade) {
-    const std::vector<std::string> paths = printer->filesMade();
-    for (const std::string& path : paths) out << ForOutput(path, devices.outputIsTerminal) << "\n";
-    if (!WroteOutput(out, err)) {
-      // The job itself is done: its file is named where a person reads.
-      for (const std::string& path : paths)
-        err << "kalvor2: printed to " << ForPerson(path) << "\n";
-      return exit_status::kFailed;
-    }
-  }
-  return exit_status::kDone;
+  });
 }
