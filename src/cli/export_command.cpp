@@ -8,6 +8,7 @@
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "print/version_code.h"
 #include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
@@ -31,7 +32,10 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
-          SeedOption([&into](JobSeed seed) { into.seed = seed.seed; }),
+          SeedOption([&into](JobSeed seed) {
+            into.seed = seed.seed;
+            into.jobSeed = std::move(seed);
+          }),
           ValueOption("--output", "FILE", "write FILE instead of standard output",
                       [&into](const std::string& file) {
                         if (file.empty()) throw UsageError{"--output wants a file name"};
@@ -91,6 +95,22 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
+  // A sheet code settles the choices, as for print; the questions are the
+  // problems of its sheet.
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  GivenSheetSettings asked;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    err << "kalvor2: " << contradiction << "\n";
+    return exit_status::kUsage;
+  }
+  if (sheet && (sheet->settings.review || sheet->settings.missingNumber)) {
+    err << "kalvor2: --seed " << options.jobSeed.code << " is the code of "
+        << (sheet->settings.review ? "a review sheet" : "a sheet in the missing-number form")
+        << ", which export does not write\n";
+    return exit_status::kUsage;
+  }
   WorksheetFormat format;
   if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
@@ -101,10 +121,19 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
         << " holds invalid ranges or layout and cannot be exported\n";
     return exit_status::kCannotDraw;
   }
-  // The choices of print: KALVOR2.INI's, with what the options set instead.
+  if (sheet && FormatCheck(format) != sheet->formatCheck) {
+    err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
+        << options.jobSeed.code
+        << " was printed (its type, layout, digits or ranges differ): the code cannot draw its "
+           "sheet again\n";
+    return exit_status::kCannotDraw;
+  }
+  // The choices of print: KALVOR2.INI's, with what the options set instead,
+  // or those of the code.
   const std::optional<JobSettings> job = ReadJobSettings(devices, err);
   if (!job) return exit_status::kFailed;
-  const ProblemChoices choices = WithOverrides(job->choices, options.choices);
+  const ProblemChoices choices =
+      sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";
