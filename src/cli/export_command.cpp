@@ -3,11 +3,13 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/review_command.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "print/review_job.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -20,7 +22,8 @@ CommandUsage ExportUsage(ExportOptions& into) {
       "NAME",
       "the problems of the saved format NAME as questions for Moodle, each with\n"
       "its exact answer; question k is problem k of print NAME with the same\n"
-      "seed, counted page by page, row by row",
+      "seed, counted page by page, row by row; with 2 to 8 NAMEs, those of\n"
+      "their review sheet (print NAME NAME ... --each N), a category each",
       {
           ChoiceOption(
               "--to", {"gift", "moodle-xml"},
@@ -30,7 +33,10 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
-          SeedOption([&into](JobSeed seed) { into.seed = seed.seed; }),
+          SeedOption([&into](JobSeed seed) {
+            into.seed = seed.seed;
+            into.sheetCode = seed.sheet;
+          }),
           ValueOption("--output", "FILE", "write FILE instead of standard output",
                       [&into](const std::string& file) {
                         if (file.empty()) throw UsageError{"--output wants a file name"};
@@ -80,16 +86,35 @@ void CheckCategoryPath(const std::string& path) {
 
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
   if (operands.empty()) throw UsageError{"export needs the NAME of a saved format"};
-  if (operands.size() > 1) {
-    throw UsageError{"export takes one NAME; " + Quoted(operands[1]) +
+  if (operands.size() > static_cast<std::size_t>(kMostReviewFormats)) {
+    throw UsageError{"export takes one NAME, or 2 to " + std::to_string(kMostReviewFormats) +
+                     " for a review; " + Quoted(operands[kMostReviewFormats]) +
                      " is one too many (quote a name with blanks)"};
   }
   if (into.to.empty()) throw UsageError{"export needs --to gift or --to moodle-xml"};
   into.name = ResolveFormatName("export", operands[0], into.escaped);
+  if (operands.size() == 1) return;
+  for (const std::string& operand : operands) {
+    FormatName name = ResolveFormatName("export", operand, into.escaped);
+    for (const FormatName& earlier : into.names) {
+      if (earlier.name == name.name) {
+        throw UsageError{"a review takes each format once; " + Quoted(operand) + " is given twice"};
+      }
+    }
+    into.names.push_back(std::move(name));
+  }
 }
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
+  if (!options.names.empty()) return ExportReview(devices, options, out, err);
+  if (options.sheetCode) {
+    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
+                     (options.sheetCode->settings.review
+                          ? " is the code of a review: give its formats in order, with "
+                            "--questions as its --each"
+                          : " is a sheet code, which export NAME does not read yet")};
+  }
   WorksheetFormat format;
   if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
@@ -116,6 +141,11 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
             options.math, options.category};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
+  return WriteExportText(devices, options, text, out, err);
+}
+
+int WriteExportText(CommandLineDevices& devices, const ExportOptions& options,
+                    const std::string& text, std::ostream& out, std::ostream& err) {
   if (options.output.empty()) {
     out << text;
     return exit_status::kDone;

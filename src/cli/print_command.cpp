@@ -33,7 +33,8 @@ CommandUsage PrintUsage(PrintOptions& into) {
       "NAME",
       "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
       "then the answer sheet, as the screens print it; without NAME, the format\n"
-      "that --type, --across, --down, --digits and --ranges give (not saved)",
+      "that --type, --across, --down, --digits and --ranges give (not saved);\n"
+      "with 2 to 8 NAMEs, a review sheet (--style modern) of --each N of each",
       {
           NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
                        [&into](std::uint64_t n) {
