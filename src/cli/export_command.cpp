@@ -10,6 +10,7 @@
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
 #include "print/review_job.h"
+#include "print/version_code.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -35,7 +36,7 @@ CommandUsage ExportUsage(ExportOptions& into) {
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
-            into.sheetCode = seed.sheet;
+            into.jobSeed = std::move(seed);
           }),
           ValueOption("--output", "FILE", "write FILE instead of standard output",
                       [&into](const std::string& file) {
@@ -108,12 +109,25 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
   if (!options.names.empty()) return ExportReview(devices, options, out, err);
-  if (options.sheetCode) {
-    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
-                     (options.sheetCode->settings.review
-                          ? " is the code of a review: give its formats in order, with "
-                            "--questions as its --each"
-                          : " is a sheet code, which export NAME does not read yet")};
+  // A sheet code settles the choices, as for print; the questions are the
+  // problems of its sheet.
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  GivenSheetSettings asked;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    err << "kalvor2: " << contradiction << "\n";
+    return exit_status::kUsage;
+  }
+  if (sheet && sheet->settings.review) {
+    throw UsageError{"--seed " + options.jobSeed.code +
+                     " is the code of a review: give its formats in order, with --questions as "
+                     "its --each"};
+  }
+  if (sheet && sheet->settings.missingNumber) {
+    err << "kalvor2: --seed " << options.jobSeed.code
+        << " is the code of a sheet in the missing-number form, which export does not write\n";
+    return exit_status::kUsage;
   }
   WorksheetFormat format;
   if (const int status = FindSavedFormat(devices, options.name, format, err);
@@ -125,10 +139,19 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
         << " holds invalid ranges or layout and cannot be exported\n";
     return exit_status::kCannotDraw;
   }
-  // The choices of print: KALVOR2.INI's, with what the options set instead.
+  if (sheet && FormatCheck(format) != sheet->formatCheck) {
+    err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
+        << options.jobSeed.code
+        << " was printed (its type, layout, digits or ranges differ): the code cannot draw its "
+           "sheet again\n";
+    return exit_status::kCannotDraw;
+  }
+  // The choices of print: KALVOR2.INI's, with what the options set instead,
+  // or those of the code.
   const std::optional<JobSettings> job = ReadJobSettings(devices, err);
   if (!job) return exit_status::kFailed;
-  const ProblemChoices choices = WithOverrides(job->choices, options.choices);
+  const ProblemChoices choices =
+      sheet ? sheet->settings.choices : WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";

@@ -27,9 +27,9 @@ struct ExportOptions {
   // None: drawn from the clock as print does. A version code draws the
   // problems of that version.
   std::optional<std::uint64_t> seed;
-  std::optional<SheetCode> sheetCode;  // the seed was given as a sheet code
-  std::string output;                  // empty: standard output
-  bool force = false;                  // --output may replace an existing file
+  JobSeed jobSeed;     // as read, with what a sheet code holds
+  std::string output;  // empty: standard output
+  bool force = false;  // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
   ChoiceOverrides choices;
   MathStyle math = MathStyle::kTex;

@@ -65,7 +65,6 @@ CommandUsage PrintUsage(PrintOptions& into) {
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.seedIsCode = seed.isCode;
-            into.sheetCode = seed.sheet;
             into.jobSeed = std::move(seed);
           }),
           NumberOption("--each", "N", 1, kMostEach, "a number from 1 to 40",
@@ -220,8 +219,8 @@ int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
   if (!options.names.empty()) return PrintReview(devices, options, out, err);
-  if (options.sheetCode && options.sheetCode->settings.review) {
-    err << "kalvor2: --seed " << SheetCodeText(*options.sheetCode)
+  if (options.jobSeed.sheet && options.jobSeed.sheet->settings.review) {
+    err << "kalvor2: --seed " << options.jobSeed.code
         << " is the code of a review sheet: give its formats in order, with --style modern and "
            "its --each\n";
     return exit_status::kUsage;

@@ -94,9 +94,17 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
                      "several formats is typeset: add --style modern (or style = modern in "
                      "KALVOR2.INI)"};
   }
-  if (options.sheetCode && !options.sheetCode->settings.review) {
-    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
+  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
+    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
                      " is the code of a sheet of one format, not of a review"};
+  }
+
+  // A code settles what it holds; an option may only agree with it.
+  GivenSheetSettings asked = options.given;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    throw UsageError{contradiction};
   }
 
   std::vector<WorksheetFormat> formats;
@@ -113,7 +121,7 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   settings.missingNumber = options.missingNumber;
   settings.mixedLeft = options.mixedLeft;
   settings.mixedRight = options.mixedRight;
-  if (options.sheetCode) settings = options.sheetCode->settings;
+  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
   job.choices = settings.choices;
 
@@ -136,8 +144,8 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
     }
   }
   const std::uint8_t check = FormatsCheck(formats, each);
-  if (options.sheetCode && options.sheetCode->formatCheck != check) {
-    err << "kalvor2: the code " << SheetCodeText(*options.sheetCode)
+  if (options.jobSeed.sheet && options.jobSeed.sheet->formatCheck != check) {
+    err << "kalvor2: the code " << SheetCodeText(*options.jobSeed.sheet)
         << " was printed from other formats or another --each: one of them was changed since, "
            "or they are not given in the order of its sheet\n";
     return exit_status::kCannotDraw;
@@ -156,9 +164,10 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const SheetCodes codes =
-      options.sheetCode ? SheetCodes(*options.sheetCode)
-                        : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
-                                     settings, check);
+      options.jobSeed.sheet
+          ? SheetCodes(*options.jobSeed.sheet)
+          : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock), settings,
+                       check);
   const int count = options.versions.value_or(1);
   const ReviewJob review =
       DrawReviewJob(formats, each, codes, count,
@@ -191,9 +200,15 @@ std::string CategoryName(const std::string& utf8) {
 
 int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
-  if (options.sheetCode && !options.sheetCode->settings.review) {
-    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
+  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
+    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
                      " is the code of a sheet of one format, not of a review"};
+  }
+  GivenSheetSettings asked;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    throw UsageError{contradiction};
   }
   std::vector<WorksheetFormat> formats;
   if (const int status = FindFormats(devices, options.names, formats, err);
@@ -204,18 +219,18 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   SheetSettings settings;
   settings.choices = WithOverrides(job->choices, options.choices);
-  if (options.sheetCode) settings = options.sheetCode->settings;
+  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
   const int each = static_cast<int>(options.questions);
   const std::uint8_t check = FormatsCheck(formats, each);
   if (const int status = CheckFormats(options.names, formats, settings.choices, "exported",
-                                      options.sheetCode, check, "--questions", err);
+                                      options.jobSeed.sheet, check, "--questions", err);
       status != exit_status::kDone) {
     return status;
   }
   // The first sheet of print's review: its code, its sections' seeds.
-  SheetCodes codes = options.sheetCode
-                         ? SheetCodes(*options.sheetCode)
+  SheetCodes codes = options.jobSeed.sheet
+                         ? SheetCodes(*options.jobSeed.sheet)
                          : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
                                       settings, check);
   const SheetCode first = codes.Next();

@@ -444,3 +444,62 @@ TEST(SheetCodeCommand, AMistypedCodeIsRefusedAndNeverDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export follows a sheet code as print does: its choices, whatever
+// KALVOR2.INI says, and the same refusals.
+TEST(SheetCodeCommand, ExportFollowsTheCode) {
+  CliFixture cli;
+  const CodedSheet printed =
+      PrintCoded(cli, Weekly(), {"--denominators", "like", "--proper", "--seed", "19"});
+  ASSERT_EQ(printed.code.size(), kSheetCodeLength);
+  const SheetCode code = *ReadSheetCode(printed.code).code;
+  const std::string drawSeed = std::to_string(DrawSeedOfSheetCode(code));
+
+  cli.iniSettings.choices = {DenominatorChoice::kUnlike, false, true};
+  const CliRun byCode =
+      cli.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed", printed.code});
+  ASSERT_EQ(byCode.status, 0) << byCode.err;
+  const CliRun bySeed = cli.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed",
+                                 drawSeed, "--denominators", "like", "--proper"});
+  ASSERT_EQ(bySeed.status, 0) << bySeed.err;
+  EXPECT_EQ(byCode.out, bySeed.out);
+
+  struct Refusal {
+    std::vector<std::string> options;
+    int status;
+    std::string said;
+  };
+  const Refusal refusals[] = {
+      {{"--improper"}, 2, "--improper asks for another sheet than the code " + printed.code},
+      {{"--denominators", "any"}, 2, "--denominators asks for another sheet"},
+  };
+  for (const Refusal& r : refusals) {
+    std::vector<std::string> arguments = {"export", "Weekly", "--to",
+                                          "gift",   "--seed", printed.code};
+    arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+    const CliRun run = cli.Run(arguments);
+    EXPECT_EQ(run.status, r.status) << r.options.front();
+    EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+
+  WorksheetFormat edited = Weekly();
+  edited.downCount = 4;
+  cli.WriteDataFile(EncodeFormatLine(edited) + "\r\n");
+  const CliRun changed = cli.Run({"export", "Weekly", "--to", "gift", "--seed", printed.code});
+  EXPECT_EQ(changed.status, 4);
+  EXPECT_NE(changed.err.find("has changed since the code " + printed.code), std::string::npos)
+      << changed.err;
+
+  // A sheet in the missing-number form asks what no question asks.
+  CliFixture missing;
+  const CodedSheet form = PrintCoded(missing, Weekly(), {"--form", "missing", "--seed", "3"});
+  const CliRun refused = missing.Run({"export", "Weekly", "--to", "gift", "--seed", form.code});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("missing-number form, which export does not write"), std::string::npos)
+      << refused.err;
+}
+
+}  // namespace

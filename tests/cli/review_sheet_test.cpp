@@ -512,6 +512,9 @@ TEST(ReviewExport, ACodeExportsItsReviewAndRefusesOtherFormats) {
       {{"Times", "--questions", "4", "--seed", codes[0]}, 2, "is the code of a review"},
       {{"Times", "Times"}, 2, "\"Times\" is given twice"},
       {{"Times", "Nowhere"}, 3, "no saved format named \"Nowhere\""},
+      {{"Times", "Which", "--questions", "4", "--seed", codes[0], "--improper"},
+       2,
+       "--improper asks for another sheet than the code"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.says);
