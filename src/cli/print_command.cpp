@@ -13,6 +13,8 @@
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
+#include "print/version_code.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -33,17 +35,23 @@ CommandUsage PrintUsage(PrintOptions& into) {
       "NAME",
       "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
       "then the answer sheet, as the screens print it; without NAME, the format\n"
-      "that --type, --across, --down, --digits and --ranges give (not saved)",
+      "that --type, --across, --down, --digits and --ranges give (not saved);\n"
+      "with 2 to 8 NAMEs, a review sheet (--style modern) of --each N of each",
       {
           NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
                        [&into](std::uint64_t n) {
                          into.pages = static_cast<std::int16_t>(n);
+                         into.given.pages = into.pages;
                          into.pagesGiven = true;
                        }),
           ChoiceOption(
               "--form", {"plain", "missing"},
               "plain (default) or missing (the missing-number form)",
-              [&into](const std::string& form) { into.missingNumber = form == "missing"; }, "F"),
+              [&into](const std::string& form) {
+                into.missingNumber = form == "missing";
+                into.given.missingNumber = into.missingNumber;
+              },
+              "F"),
           ChoiceOption(
               "--mixed", {"none", "left", "right", "both"},
               "improper fractions as mixed fractions on the left, the\n"
@@ -51,13 +59,14 @@ CommandUsage PrintUsage(PrintOptions& into) {
               [&into](const std::string& mixed) {
                 into.mixedLeft = mixed == "left" || mixed == "both";
                 into.mixedRight = mixed == "right" || mixed == "both";
+                into.given.mixed = std::make_pair(into.mixedLeft, into.mixedRight);
               },
               "M"),
           Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.seedIsCode = seed.isCode;
-            into.sheetCode = seed.sheet;
+            into.jobSeed = std::move(seed);
           }),
           NumberOption("--each", "N", 1, kMostEach, "a number from 1 to 40",
                        "a review of several NAMEs: N problems from each\n"
@@ -211,15 +220,26 @@ int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
   if (!options.names.empty()) return PrintReview(devices, options, out, err);
-  if (options.sheetCode) {
-    err << "kalvor2: --seed " << SheetCodeText(*options.sheetCode)
-        << (options.sheetCode->settings.review
-                ? " is the code of a review sheet: give its formats in order, with --style "
-                  "modern and its --each"
-                : " is a sheet code, which print NAME does not read yet")
-        << "\n";
+  if (options.jobSeed.sheet && options.jobSeed.sheet->settings.review) {
+    err << "kalvor2: --seed " << options.jobSeed.code
+        << " is the code of a review sheet: give its formats in order, with --style modern and "
+           "its --each\n";
     return exit_status::kUsage;
   }
+  // A sheet code settles what it holds; an option may only agree with it.
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  GivenSheetSettings asked = options.given;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    err << "kalvor2: " << contradiction << "\n";
+    return exit_status::kUsage;
+  }
+  const std::int16_t pages = sheet ? sheet->settings.pages : options.pages;
+  const bool missingNumber = sheet ? sheet->settings.missingNumber : options.missingNumber;
+  const bool mixedLeft = sheet ? sheet->settings.mixedLeft : options.mixedLeft;
+  const bool mixedRight = sheet ? sheet->settings.mixedRight : options.mixedRight;
+
   WorksheetFormat format;
   if (options.values.AnyGiven()) {
     format = FormatFromValues(options.values);
@@ -236,7 +256,13 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
         << " holds invalid ranges or layout and cannot be printed\n";
     return exit_status::kCannotDraw;
   }
-  if (options.missingNumber && !MissingNumberFormOffered(format)) {
+  if (sheet && FormatCheck(format) != sheet->formatCheck) {
+    err << "kalvor2: the format " << given << " has changed since the code " << options.jobSeed.code
+        << " was printed (its type, layout, digits or ranges differ): the code cannot print its "
+           "sheet again\n";
+    return exit_status::kCannotDraw;
+  }
+  if (missingNumber && !MissingNumberFormOffered(format)) {
     err << "kalvor2: --form missing is not offered for "
         << (options.values.AnyGiven() ? std::string("this format") : given)
         << " (a Comparison, or 5 across with a two-digit number)\n";
@@ -245,9 +271,21 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
 
   const std::optional<JobSettings> defaults = ReadJobSettings(devices, err);
   if (!defaults) return exit_status::kFailed;
-  const JobSettings job = JobSettingsFor(options, *defaults);
+  JobSettings job = JobSettingsFor(options, *defaults);
+  // The code's choices, whatever KALVOR2.INI says.
+  if (sheet) job.choices = ChoicesOfSheet(sheet->settings);
   if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
     err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
+        << "\n";
+    return exit_status::kCannotDraw;
+  }
+  // Every version of the job has all its pages' problems distinct, or none
+  // is printed.
+  const auto wanted = static_cast<std::uint64_t>(pages) *
+                      static_cast<std::uint64_t>(format.acrossCount * format.downCount);
+  if (const std::string shortfall = DistinctShortfall(format, wanted, job.choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << shortfall
         << "\n";
     return exit_status::kCannotDraw;
   }
@@ -260,9 +298,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
   const PrintChoices choices{
-      .missingNumber = options.missingNumber,
-      .mixedLeft = options.mixedLeft,
-      .mixedRight = options.mixedRight,
+      .missingNumber = missingNumber,
+      .mixedLeft = mixedLeft,
+      .mixedRight = mixedRight,
       .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
       .answerStyle = job.answers,
   };
@@ -276,16 +314,26 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     // saved format. A version code, and only a code, prints as a class set:
     // a numeric seed prints exactly the job it always printed.
     if (!options.versions && !options.seedIsCode) {
-      const ProblemSet problems =
-          DrawJobProblems(format, options.pages, seed, devices.random, job.choices);
+      const ProblemSet problems = DrawJobProblems(format, pages, seed, devices.random, job.choices);
       err << "seed " << seed << "\n";
       err.flush();
       RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
     } else {
       const int count = options.versions.value_or(1);
-      const ClassSet set = DrawClassSet(seed, count, [&](std::uint64_t versionSeed) {
-        return DrawJobProblems(format, options.pages, versionSeed, devices.random, job.choices);
-      });
+      const auto draw = [&](std::uint64_t versionSeed) {
+        return DrawJobProblems(format, pages, versionSeed, devices.random, job.choices);
+      };
+      // A six-character code follows on with the codes of its own kind;
+      // every other set gets sheet codes, which hold what it was drawn with.
+      const ClassSet set =
+          options.seedIsCode && !sheet
+              ? DrawClassSet(seed, count, draw)
+              : DrawSheetClassSet(sheet ? SheetCodes(*sheet)
+                                        : SheetCodes(seed,
+                                                     SettingsOfJob(job.choices, missingNumber,
+                                                                   mixedLeft, mixedRight, pages),
+                                                     FormatCheck(format)),
+                                  count, draw);
       for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
       if (set.distinct < count) {
         err << "kalvor2: the ranges of " << given << " allow too few problems for " << count

@@ -36,8 +36,9 @@ struct PrintOptions {
   // The seed was given as a version code: the job prints that version, its
   // code on its pages, as a class set of one.
   bool seedIsCode = false;
-  // The seed was given as an eight-character sheet code.
-  std::optional<SheetCode> sheetCode;
+  JobSeed jobSeed;  // as read, with what a sheet code holds
+  // The options that a sheet code settles, as far as they were given.
+  GivenSheetSettings given;
   std::optional<int> versions;  // a class set of this many versions
   KeysPlace keys = KeysPlace::kAfter;
   std::optional<PageStyle> style;  // none: as KALVOR2.INI says
