@@ -953,8 +953,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
     }
     // The export's questions are the problems of the page (the plain form:
     // the export writes the problems, not their missing numbers).
-    if (j.versions == 0 && !j.missing && j.mixed == 0 && r.versions.size() == 1 &&
-        j.seed % 4 == 0) {
+    if (j.versions == 0 && r.versions.size() == 1 && j.seed % 4 == 0) {
       const Version& v = r.versions[0];
       std::vector<std::string> save{"save", "oracle", "--replace"};
       for (const std::string& s : FormatArgs(j)) save.push_back(s);
@@ -969,6 +968,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
                                  "--seed",      std::to_string(j.seed),
                                  "--questions", std::to_string(v.problems.size())};
       for (const std::string& s : ChoiceArgs(j)) e.push_back(s);
+      e.insert(e.end(), {"--form", j.missing ? "missing" : "plain", "--mixed", kMixed[j.mixed]});
       const Ran ex = Run(program, dir, e);
       ++totals.exports;
       if (ex.status != 0) {
@@ -980,11 +980,19 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
         std::size_t k = 0;
         bool wantAnswer = false;
         while (std::getline(in, line)) {
+          // GIFT's escapes of its own signs.
+          for (std::size_t at = line.find('\\'); at != std::string::npos;
+               at = line.find('\\', at + 1)) {
+            line.erase(at, 1);
+          }
           if (line.rfind("::", 0) == 0) {
             std::string q;
+            const std::size_t find = line.find("Find the missing number: ");
             const std::size_t work = line.find("Work out ");
             const std::size_t which = line.find("Which sign goes between ");
-            if (work != std::string::npos && line.find(". Write") != std::string::npos) {
+            if (find != std::string::npos && line.find(". Write") != std::string::npos) {
+              q = line.substr(find + 25, line.find(". Write") - find - 25);
+            } else if (work != std::string::npos && line.find(". Write") != std::string::npos) {
               q = line.substr(work + 9, line.find(". Write") - work - 9);
             } else if (which != std::string::npos && line.find('?') != std::string::npos) {
               q = line.substr(which + 24, line.find('?') - which - 24);
@@ -994,8 +1002,11 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               break;
             }
             Problem p;
-            if (!ProblemOf(j.type, false, TokensOfText(q), p) || !(p.a == v.problems[k].a) ||
-                !(p.b == v.problems[k].b)) {
+            const bool read = ProblemOf(j.type, j.missing, TokensOfText(q), p);
+            const bool same = j.missing
+                                  ? p.d2 == v.problems[k].d2 && p.result == v.problems[k].result
+                                  : p.b == v.problems[k].b;
+            if (!read || !(p.a == v.problems[k].a) || !same) {
               f.Add("export: question " + std::to_string(k + 1) + " \"" + q + "\" is not problem " +
                     std::to_string(k + 1) + " " + TokensText(v.problemTokens[k]));
             }
@@ -1018,6 +1029,14 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               continue;
             }
             const std::vector<Tok> at = TokensOfText(given);
+            if (j.missing) {
+              const std::optional<std::int64_t> n = MissingNumber(j.type, p);
+              if (at.size() != 1 || at[0].kind != TokKind::kNumber || !n || at[0].a != *n) {
+                f.Add("export: question " + std::to_string(k) + "'s answer " + given +
+                      " is not the missing number");
+              }
+              continue;
+            }
             const Q value = Apply(j.type, p.a, p.b);
             if (at.size() != 1 || !at[0].IsValue() || !(at[0].Value() == value)) {
               f.Add("export: question " + std::to_string(k) + "'s answer " + given + " is not " +
