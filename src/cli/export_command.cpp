@@ -3,12 +3,14 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/review_command.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
 #include "print/print_worksheets.h"
+#include "print/review_job.h"
 #include "print/version_code.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
@@ -22,7 +24,8 @@ CommandUsage ExportUsage(ExportOptions& into) {
       "NAME",
       "the problems of the saved format NAME as questions for Moodle, each with\n"
       "its exact answer; question k is problem k of print NAME with the same\n"
-      "seed, counted page by page, row by row",
+      "seed, counted page by page, row by row; with 2 to 8 NAMEs, those of\n"
+      "their review sheet (print NAME NAME ... --each N), a category each",
       {
           ChoiceOption(
               "--to", {"gift", "moodle-xml"},
@@ -100,16 +103,28 @@ void CheckCategoryPath(const std::string& path) {
 
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
   if (operands.empty()) throw UsageError{"export needs the NAME of a saved format"};
-  if (operands.size() > 1) {
-    throw UsageError{"export takes one NAME; " + Quoted(operands[1]) +
+  if (operands.size() > static_cast<std::size_t>(kMostReviewFormats)) {
+    throw UsageError{"export takes one NAME, or 2 to " + std::to_string(kMostReviewFormats) +
+                     " for a review; " + Quoted(operands[kMostReviewFormats]) +
                      " is one too many (quote a name with blanks)"};
   }
   if (into.to.empty()) throw UsageError{"export needs --to gift or --to moodle-xml"};
   into.name = ResolveFormatName("export", operands[0], into.escaped);
+  if (operands.size() == 1) return;
+  for (const std::string& operand : operands) {
+    FormatName name = ResolveFormatName("export", operand, into.escaped);
+    for (const FormatName& earlier : into.names) {
+      if (earlier.name == name.name) {
+        throw UsageError{"a review takes each format once; " + Quoted(operand) + " is given twice"};
+      }
+    }
+    into.names.push_back(std::move(name));
+  }
 }
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
+  if (!options.names.empty()) return ExportReview(devices, options, out, err);
   // A sheet code settles the choices, as for print; the questions are the
   // problems of its sheet.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
@@ -121,9 +136,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     return exit_status::kUsage;
   }
   if (sheet && sheet->settings.review) {
-    err << "kalvor2: --seed " << options.jobSeed.code
-        << " is the code of a review sheet, which export NAME does not write\n";
-    return exit_status::kUsage;
+    throw UsageError{"--seed " + options.jobSeed.code +
+                     " is the code of a review: give its formats in order, with --questions as "
+                     "its --each"};
   }
   // The look of the sheet: the code's, else the options'.
   PrintedForm form;
@@ -177,6 +192,11 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
             form};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
+  return WriteExportText(devices, options, text, out, err);
+}
+
+int WriteExportText(CommandLineDevices& devices, const ExportOptions& options,
+                    const std::string& text, std::ostream& out, std::ostream& err) {
   if (options.output.empty()) {
     out << text;
     return exit_status::kDone;

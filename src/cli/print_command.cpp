@@ -34,7 +34,8 @@ CommandUsage PrintUsage(PrintOptions& into) {
       "NAME",
       "the saved format NAME on the printer of KALVOR2.INI, worksheet pages and\n"
       "then the answer sheet, as the screens print it; without NAME, the format\n"
-      "that --type, --across, --down, --digits and --ranges give (not saved)",
+      "that --type, --across, --down, --digits and --ranges give (not saved);\n"
+      "with 2 to 8 NAMEs, a review sheet (--style modern) of --each N of each",
       {
           NumberOption("--pages", "N", 1, 5, "a number from 1 to 5", "1 to 5 pages (default 1)",
                        [&into](std::uint64_t n) {
@@ -64,7 +65,6 @@ CommandUsage PrintUsage(PrintOptions& into) {
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.seedIsCode = seed.isCode;
-            into.sheetCode = seed.sheet;
             into.jobSeed = std::move(seed);
           }),
           NumberOption("--each", "N", 1, kMostEach, "a number from 1 to 40",
@@ -219,8 +219,8 @@ int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
   if (!options.names.empty()) return PrintReview(devices, options, out, err);
-  if (options.sheetCode && options.sheetCode->settings.review) {
-    err << "kalvor2: --seed " << SheetCodeText(*options.sheetCode)
+  if (options.jobSeed.sheet && options.jobSeed.sheet->settings.review) {
+    err << "kalvor2: --seed " << options.jobSeed.code
         << " is the code of a review sheet: give its formats in order, with --style modern and "
            "its --each\n";
     return exit_status::kUsage;

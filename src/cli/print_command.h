@@ -39,8 +39,6 @@ struct PrintOptions {
   JobSeed jobSeed;  // as read, with what a sheet code holds
   // The options that a sheet code settles, as far as they were given.
   GivenSheetSettings given;
-  // The seed was given as an eight-character sheet code.
-  std::optional<SheetCode> sheetCode;
   std::optional<int> versions;  // a class set of this many versions
   KeysPlace keys = KeysPlace::kAfter;
   std::optional<PageStyle> style;  // none: as KALVOR2.INI says

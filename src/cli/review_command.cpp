@@ -5,14 +5,19 @@
 
 #include "cli/headless.h"
 #include "cli/saved_format.h"
+#include "export/gift_format.h"
+#include "export/moodle_xml.h"
+#include "export/quiz_questions.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/modern_job.h"
+#include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
+#include "screen/text.h"
 
 namespace {
 
@@ -40,6 +45,35 @@ int FindFormats(CommandLineDevices& devices, const std::vector<FormatName>& name
   return exit_status::kDone;
 }
 
+// Every format can be drawn, with the choices, and a code given was
+// printed from these formats in this order with this count. done: what
+// the job does ("printed", "exported"); count: the option that sets it.
+int CheckFormats(const std::vector<FormatName>& names, const std::vector<WorksheetFormat>& formats,
+                 const ProblemChoices& choices, const std::string& done,
+                 const std::optional<SheetCode>& code, std::uint8_t check, const std::string& count,
+                 std::ostream& err) {
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const std::string given = Quoted(names[i].given);
+    if (!FormatCanBeDrawn(formats[i])) {
+      err << "kalvor2: the format " << given << " holds invalid ranges or layout and cannot be "
+          << done << "\n";
+      return exit_status::kCannotDraw;
+    }
+    if (const std::string conflict = ChoicesConflict(formats[i], choices); !conflict.empty()) {
+      err << "kalvor2: the format " << given << " cannot be " << done
+          << " with these choices: " << conflict << "\n";
+      return exit_status::kCannotDraw;
+    }
+  }
+  if (code && code->formatCheck != check) {
+    err << "kalvor2: the code " << SheetCodeText(*code) << " was printed from other formats or "
+        << "another " << count << ": one of them was changed since, or they are not given in "
+        << "the order of its sheet\n";
+    return exit_status::kCannotDraw;
+  }
+  return exit_status::kDone;
+}
+
 }  // namespace
 
 int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
@@ -61,9 +95,17 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
                      "several formats is typeset: add --style modern (or style = modern in "
                      "KALVOR2.INI)"};
   }
-  if (options.sheetCode && !options.sheetCode->settings.review) {
-    throw UsageError{"--seed " + SheetCodeText(*options.sheetCode) +
+  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
+    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
                      " is the code of a sheet of one format, not of a review"};
+  }
+
+  // A code settles what it holds; an option may only agree with it.
+  GivenSheetSettings asked = options.given;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    throw UsageError{contradiction};
   }
 
   std::vector<WorksheetFormat> formats;
@@ -80,7 +122,7 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   settings.missingNumber = options.missingNumber;
   settings.mixedLeft = options.mixedLeft;
   settings.mixedRight = options.mixedRight;
-  if (options.sheetCode) settings = options.sheetCode->settings;
+  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
   job.choices = settings.choices;
 
@@ -103,8 +145,8 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
     }
   }
   const std::uint8_t check = FormatsCheck(formats, each);
-  if (options.sheetCode && options.sheetCode->formatCheck != check) {
-    err << "kalvor2: the code " << SheetCodeText(*options.sheetCode)
+  if (options.jobSeed.sheet && options.jobSeed.sheet->formatCheck != check) {
+    err << "kalvor2: the code " << SheetCodeText(*options.jobSeed.sheet)
         << " was printed from other formats or another --each: one of them was changed since, "
            "or they are not given in the order of its sheet\n";
     return exit_status::kCannotDraw;
@@ -123,9 +165,10 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const SheetCodes codes =
-      options.sheetCode ? SheetCodes(*options.sheetCode)
-                        : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
-                                     settings, check);
+      options.jobSeed.sheet
+          ? SheetCodes(*options.jobSeed.sheet)
+          : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock), settings,
+                       check);
   const int count = options.versions.value_or(1);
   const ReviewJob review =
       DrawReviewJob(formats, each, codes, count,
@@ -148,4 +191,78 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
     err.flush();
     RunReviewJob(m, review, kFormatViewPrinting, choices, options.keys);
   });
+}
+
+std::string CategoryName(const std::string& utf8) {
+  std::string name;
+  for (const char c : utf8) name += c == '/' ? std::string("//") : std::string(1, c);
+  return name;
+}
+
+int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
+                 std::ostream& err) {
+  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
+    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
+                     " is the code of a sheet of one format, not of a review"};
+  }
+  GivenSheetSettings asked = options.given;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    throw UsageError{contradiction};
+  }
+  std::vector<WorksheetFormat> formats;
+  if (const int status = FindFormats(devices, options.names, formats, err);
+      status != exit_status::kDone) {
+    return status;
+  }
+  const std::optional<JobSettings> job = ReadJobSettings(devices, err);
+  if (!job) return exit_status::kFailed;
+  SheetSettings settings;
+  settings.choices = WithOverrides(job->choices, options.choices);
+  settings.missingNumber = options.given.missingNumber.value_or(false);
+  if (options.given.mixed) {
+    settings.mixedLeft = options.given.mixed->first;
+    settings.mixedRight = options.given.mixed->second;
+  }
+  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
+  settings = ReviewSettings(settings);
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    // As print's review refuses it.
+    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
+      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
+          << " (a Comparison, or 5 across with a two-digit number)\n";
+      return exit_status::kUsage;
+    }
+  }
+  const int each = static_cast<int>(options.questions);
+  const std::uint8_t check = FormatsCheck(formats, each);
+  if (const int status = CheckFormats(options.names, formats, settings.choices, "exported",
+                                      options.jobSeed.sheet, check, "--questions", err);
+      status != exit_status::kDone) {
+    return status;
+  }
+  // The first sheet of print's review: its code, its sections' seeds.
+  SheetCodes codes = options.jobSeed.sheet
+                         ? SheetCodes(*options.jobSeed.sheet)
+                         : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
+                                      settings, check);
+  const SheetCode first = codes.Next();
+  const std::uint64_t sheetSeed = DrawSeedOfSheetCode(first);
+  std::vector<Quiz> quizzes;
+  for (std::size_t k = 0; k < formats.size(); ++k) {
+    const std::uint64_t seed = SectionSeed(sheetSeed, k);
+    devices.random.Seed(seed);
+    const std::string category = CategoryName(NameAsUtf8(TrimBlanks(formats[k].name)));
+    quizzes.push_back(
+        {formats[k].name, TypeOf(formats[k]), seed,
+         DrawQuizQuestions(formats[k], options.questions, devices.random, settings.choices),
+         options.math, options.category.empty() ? category : options.category + "/" + category,
+         PrintedForm{settings.missingNumber, settings.mixedLeft, settings.mixedRight}});
+  }
+  const std::string code = SheetCodeText(first);
+  const std::string text =
+      options.to == "gift" ? GiftReviewText(quizzes, code) : MoodleXmlReviewText(quizzes, code);
+  err << "code " << code << "\n";
+  return WriteExportText(devices, options, text, out, err);
 }

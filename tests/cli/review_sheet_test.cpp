@@ -404,4 +404,128 @@ TEST(ReviewSheet, RefusalsPrintNothing) {
   }
 }
 
+// The four numbers of each problem of a printed review, in order: what
+// the sheets show, read back.
+std::vector<std::vector<std::string>> PrintedNumbers(const MemoryCanvas& canvas) {
+  std::vector<std::vector<std::string>> numbers;
+  for (const ReadSheet& sheet : ReadSheets(canvas)) {
+    if (sheet.title != "Fractions review") continue;
+    for (const ShownProblem& p : sheet.problems) {
+      std::vector<std::string> four;
+      for (const std::string& part : p.parts) {
+        if (std::regex_match(part, std::regex("[0-9]+"))) four.push_back(part);
+      }
+      // As the sheet stacks them: top and bottom of the first, then of the second.
+      numbers.push_back(four);
+    }
+  }
+  return numbers;
+}
+
+// The same from an exported file, question by question: a/b and c/d.
+std::vector<std::vector<std::string>> ExportedNumbers(const std::string& text) {
+  std::vector<std::vector<std::string>> numbers;
+  const std::regex question(
+      "(?:Work out|Which sign goes between) ([0-9]+)/([0-9]+) [^0-9]*?([0-9]+)/([0-9]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), question);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back({(*it)[1], (*it)[2], (*it)[3], (*it)[4]});
+  }
+  return numbers;
+}
+
+TEST(ReviewExport, TheQuestionsAreThoseOfThePrintedReviewEachFormatInItsCategory) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string each;
+    std::string seed;
+    std::string to;
+  };
+  const Case cases[] = {
+      {{"Add", "Times"}, "5", "42", "gift"},
+      {{"Which", "Share", "Take away"}, "7", "9", "moodle-xml"},
+      {{"Share", "Add", "Times", "Take away", "Which"}, "40", "31337", "gift"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " ... " + c.to);
+    std::vector<std::string> print = c.names;
+    print.insert(print.end(), {"--each", c.each, "--seed", c.seed, "--style", "modern"});
+    const ReviewRun printed = Review(print);
+    ASSERT_EQ(printed.run.status, 0) << printed.run.err;
+
+    CliFixture cli;
+    cli.WriteDataFile(DataFile(kFormats));
+    std::vector<std::string> exporting = {"export"};
+    exporting.insert(exporting.end(), c.names.begin(), c.names.end());
+    exporting.insert(exporting.end(), {"--questions", c.each, "--seed", c.seed, "--to", c.to,
+                                       "--math", "text", "--category", "Unit 4/Friday"});
+    const CliRun run = cli.Run(exporting);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The code of the printed review, which prints it again.
+    EXPECT_EQ(run.err, printed.run.err);
+    const std::vector<std::vector<std::string>> sheet = PrintedNumbers(printed.canvas);
+    // The sheet stacks a/b over and under: n1, d1 ... as top, bottom, top, bottom.
+    const std::vector<std::vector<std::string>> questions = ExportedNumbers(run.out);
+    ASSERT_EQ(questions.size(), sheet.size());
+    EXPECT_EQ(sheet.size(), c.names.size() * std::stoul(c.each));
+    for (std::size_t k = 0; k < sheet.size(); ++k) {
+      EXPECT_EQ(questions[k], sheet[k]) << "problem " << k + 1;
+    }
+    // One category per format, in order, each before its own questions.
+    std::size_t from = 0;
+    for (const std::string& name : c.names) {
+      const std::string category = "$course$/top/Unit 4/Friday/" + name;
+      const std::size_t at = run.out.find(category, from);
+      ASSERT_NE(at, std::string::npos) << category;
+      const std::size_t firstQuestion = run.out.find(name + " 1", at);
+      EXPECT_NE(firstQuestion, std::string::npos);
+      from = at + category.size();
+    }
+  }
+}
+
+TEST(ReviewExport, ACodeExportsItsReviewAndRefusesOtherFormats) {
+  const ReviewRun printed =
+      Review({"Times", "Which", "--each", "4", "--versions", "2", "--proper", "--style", "modern"});
+  const std::vector<std::string> codes = CodesOf(printed.run.err);
+  ASSERT_EQ(codes.size(), 2u);
+  CliFixture cli;
+  cli.WriteDataFile(DataFile(kFormats));
+  const CliRun second = cli.Run({"export", "Times", "Which", "--questions", "4", "--seed", codes[1],
+                                 "--to", "gift", "--math", "text"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  const ReviewRun reprint =
+      Review({"Times", "Which", "--each", "4", "--seed", codes[1], "--style", "modern"});
+  EXPECT_EQ(ExportedNumbers(second.out), PrintedNumbers(reprint.canvas));
+  // Categories without --category: the formats' names.
+  EXPECT_NE(second.out.find("$CATEGORY: $course$/top/Times\n"), std::string::npos);
+  EXPECT_NE(second.out.find("$CATEGORY: $course$/top/Which\n"), std::string::npos);
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;
+  };
+  const Refusal refusals[] = {
+      {{"Times", "Which", "--questions", "5", "--seed", codes[0]}, 4, "another --questions"},
+      {{"Which", "Times", "--questions", "4", "--seed", codes[0]}, 4, "not given in the order"},
+      {{"Times", "--questions", "4", "--seed", codes[0]}, 2, "is the code of a review"},
+      {{"Times", "Times"}, 2, "\"Times\" is given twice"},
+      {{"Times", "Nowhere"}, 3, "no saved format named \"Nowhere\""},
+      {{"Times", "Which", "--questions", "4", "--seed", codes[0], "--improper"},
+       2,
+       "--improper asks for another sheet than the code"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.says);
+    std::vector<std::string> arguments = {"export"};
+    arguments.insert(arguments.end(), r.arguments.begin(), r.arguments.end());
+    arguments.insert(arguments.end(), {"--to", "gift"});
+    const CliRun run = cli.Run(arguments);
+    EXPECT_EQ(run.status, r.status) << run.err;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
 }  // namespace
