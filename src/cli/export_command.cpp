@@ -120,15 +120,24 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     out << text;
     return exit_status::kDone;
   }
+  OutputOutcome outcome = OutputOutcome::kExists;
   try {
-    if (!devices.writeFile(options.output, text, options.force)) {
-      err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
-      return exit_status::kFailed;
-    }
+    outcome = devices.writeFile(options.output, text, options.force);
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
   } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
     return exit_status::kFailed;
   }
-  out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
+  if (outcome == OutputOutcome::kExists) {
+    err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+    return exit_status::kFailed;
+  }
+  // Written into a stream, standard output may be that stream: nothing more
+  // goes there.
+  if (outcome == OutputOutcome::kMade) {
+    out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
+  }
   return exit_status::kDone;
 }

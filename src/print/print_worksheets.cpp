@@ -384,9 +384,10 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                  const PrintOrigin& origin, const PrintChoices& wanted) {
   if (PrintsModernPages(m)) {
-    RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
-                 "seed " + std::to_string(problems.seed));
-    NoticeJobEnd(m, false);
+    const std::string change =
+        RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
+                     "seed " + std::to_string(problems.seed));
+    NoticeJobEnd(m, false, change);
     return;
   }
   // Nothing prints in a layout that the screens would not have offered.

@@ -8,21 +8,22 @@
 #include "records/problem_type.h"
 #include "screen/cp437.h"
 #include "typeset/answer_text.h"
+#include "typeset/sheet_grid.h"
 
 namespace {
 
 constexpr double kMargin = 36.0;
-// The classic pages set DejaVu Sans Mono at ten characters to the inch,
-// 11.96 points: the problems here stand at least half as large again.
-constexpr double kProblemSize = 18.0;
 constexpr double kTitleSize = 20.0;
 constexpr double kHeaderSize = 12.0;
-constexpr double kNumberSize = 11.0;
+// The problem numbers, in bold, and the room between a number and its
+// problem; together with the gap between columns and the answer room they
+// are kept tight enough that four plain one-digit problems stand across
+// Letter and A4 paper at more than the least size.
+constexpr double kNumberSize = 9.0;
+constexpr double kLabelPad = 3.0;
+constexpr double kColumnGap = 10.0;
 constexpr double kKeySize = 14.0;
 constexpr double kDecimalSize = 11.0;
-constexpr double kColumnGap = 18.0;
-// Room under each row of problems for the pupil's working.
-constexpr double kRowGap = 30.0;
 constexpr double kTitleBaseline = kMargin + 20.0;
 constexpr double kNameBaseline = kMargin + 48.0;
 constexpr double kHeaderRule = kMargin + 58.0;
@@ -74,12 +75,13 @@ std::string LabelLetter(const WorksheetFormat& format) {
   return format.problemType.empty() ? "?" : format.problemType.substr(0, 1);
 }
 
-// Lays out and draws one problem from left to right; with draw false it
-// only measures, so that the widest problem of a version sets the grid.
+// Lays out and draws one problem from left to right at a size; with draw
+// false it only measures, so that every problem of a version has its width
+// before the grid is planned.
 class ProblemSetter {
  public:
-  ProblemSetter(PageCanvas& canvas, ProblemType type, const ProblemLook& look)
-      : c_(canvas), type_(type), look_(look), sign_(SignOf(type)) {}
+  ProblemSetter(PageCanvas& canvas, ProblemType type, const ProblemLook& look, double size)
+      : c_(canvas), type_(type), look_(look), sign_(SignOf(type)), size_(size) {}
 
   double Height() const { return 2 * Digit() + 2 * Gap() + Bar(); }
 
@@ -91,9 +93,8 @@ class ProblemSetter {
     x += Side(p.n1, p.d1, look_.mixedLeft && !look_.missingNumber, false, x);
     if (type_ == ProblemType::kComparison) {
       // The blank where the pupil writes <, = or >.
-      const double blank = 1.8 * kProblemSize;
-      if (draw_)
-        c_.Rule(x + 0.3 * kProblemSize, SignBaseline() + 2.0, blank - 0.6 * kProblemSize, 0.8);
+      const double blank = 1.8 * size_;
+      if (draw_) c_.Rule(x + 0.3 * size_, SignBaseline() + 2.0, blank - 0.6 * size_, 0.8);
       x += blank;
     } else {
       x += Sign(sign_, x);
@@ -106,23 +107,31 @@ class ProblemSetter {
     return x - start;
   }
 
-  // Room behind the "=" for the pupil's answer.
-  double AnswerRoom() const {
-    return type_ == ProblemType::kComparison || look_.missingNumber ? 0.0 : 2.2 * kProblemSize;
+  // Room behind the "=" for the answer the pupil writes: as wide as that
+  // answer set as the key gives it, a whole part beside a fraction. A
+  // comparison's blank and the missing number's box are in the problem.
+  double AnswerRoom(const Problem& p) {
+    if (type_ == ProblemType::kComparison || look_.missingNumber || p.b <= 0) return 0.0;
+    if (p.a % p.b == 0) return Width(std::to_string(p.a / p.b));
+    const bool draw = draw_;
+    draw_ = false;
+    const double room = Side(p.a, p.b, true, false, 0.0);
+    draw_ = draw;
+    return room;
   }
 
  private:
-  double Digit() const { return kDigitHeight * kProblemSize; }
-  double Gap() const { return 0.2 * kProblemSize; }
-  double Bar() const { return 0.055 * kProblemSize; }
+  double Digit() const { return kDigitHeight * size_; }
+  double Gap() const { return 0.2 * size_; }
+  double Bar() const { return 0.055 * size_; }
   double BarTop() const { return top_ + Digit() + Gap(); }
-  double SignBaseline() const { return BarTop() + Bar() / 2 + kSignCentre * kProblemSize; }
+  double SignBaseline() const { return BarTop() + Bar() / 2 + kSignCentre * size_; }
 
-  double Width(const std::string& text) { return c_.TextWidth(text, kProblemSize, false); }
+  double Width(const std::string& text) { return c_.TextWidth(text, size_, false); }
 
   double Sign(const std::string& sign, double x) {
-    const double pad = 0.35 * kProblemSize;
-    if (draw_) c_.Text(x + pad, SignBaseline(), sign, kProblemSize, false);
+    const double pad = 0.2 * size_;
+    if (draw_) c_.Text(x + pad, SignBaseline(), sign, size_, false);
     return pad + Width(sign) + pad;
   }
 
@@ -131,17 +140,17 @@ class ProblemSetter {
   double Side(int n, int d, bool mixed, bool missing, double x) {
     if (mixed && d > 0 && n > d && n % d != 0) {
       const std::string whole = std::to_string(n / d);
-      if (draw_) c_.Text(x, SignBaseline(), whole, kProblemSize, false);
-      const double w = Width(whole) + 0.12 * kProblemSize;
+      if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
+      const double w = Width(whole) + 0.1 * size_;
       return w + Fraction(std::to_string(n % d), std::to_string(d), false, x + w);
     }
     return Fraction(std::to_string(n), std::to_string(d), missing, x);
   }
 
   double Fraction(const std::string& top, const std::string& bottom, bool boxed, double x) {
-    const double pad = 0.15 * kProblemSize;
+    const double pad = 0.1 * size_;
     // A missing numerator is a box as wide as two digits.
-    const double topWidth = boxed ? Width("00") + 4.0 : Width(top);
+    const double topWidth = boxed ? Width("00") + 0.25 * size_ : Width(top);
     const double inner = std::max(topWidth, Width(bottom));
     if (draw_) {
       const double numeratorBaseline = top_ + Digit();
@@ -149,11 +158,11 @@ class ProblemSetter {
         c_.Box(x + pad + (inner - topWidth) / 2, numeratorBaseline - Digit() - 3.0, topWidth,
                Digit() + 5.0, 0.8);
       } else {
-        c_.Text(x + pad + (inner - topWidth) / 2, numeratorBaseline, top, kProblemSize, false);
+        c_.Text(x + pad + (inner - topWidth) / 2, numeratorBaseline, top, size_, false);
       }
       c_.Rule(x, BarTop(), inner + 2 * pad, Bar());
       c_.Text(x + pad + (inner - Width(bottom)) / 2, BarTop() + Bar() + Gap() + Digit(), bottom,
-              kProblemSize, false);
+              size_, false);
     }
     return inner + 2 * pad;
   }
@@ -162,6 +171,7 @@ class ProblemSetter {
   ProblemType type_;
   ProblemLook look_;
   std::string sign_;
+  double size_;
   bool draw_ = false;
   double top_ = 0.0;
 };
@@ -205,79 +215,97 @@ std::string ModernTitle(const WorksheetFormat& format) {
 namespace {
 
 struct Layout {
-  ModernGrid grid;
-  double labelWidth = 0.0;
-  double pitch = 0.0;
+  SheetGrid grid;
   std::vector<Problem> problems;
+  double bodyHeight = 0.0;
+  double labelWidth = 0.0;
 };
 
 Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
               const ProblemLook& look) {
   Layout layout;
   layout.problems = ReadingOrder(format, set);
-  ProblemSetter setter(c, TypeOf(format), look);
-  double widest = 0.0;
-  for (const Problem& p : layout.problems) widest = std::max(widest, setter.Set(p, 0, 0, false));
-  layout.labelWidth =
-      c.TextWidth(std::to_string(layout.problems.size()) + ".", kNumberSize, true) + 6.0;
-  const double cell = layout.labelWidth + widest + setter.AnswerRoom();
-  const double usable = c.PageWidth() - 2 * kMargin;
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  ModernGrid& g = layout.grid;
-  g.problems = static_cast<int>(layout.problems.size());
-  g.columns = std::clamp(static_cast<int>((usable + kColumnGap) / (cell + kColumnGap)), 1, across);
-  // A classic page's problems stay on one sheet when they fit on it.
-  const int rowsOfAPage = (down * across + g.columns - 1) / g.columns;
-  g.rowsPerSheet = std::min(RowsThatFit(c, setter.Height(), kRowGap), rowsOfAPage);
-  const int perSheet = g.columns * g.rowsPerSheet;
-  g.sheets = g.problems == 0 ? 0 : (g.problems + perSheet - 1) / perSheet;
-  layout.pitch = usable / g.columns;
+  // Widths grow with the size, so each problem is measured once, at 1 point.
+  ProblemSetter unit(c, TypeOf(format), look, 1.0);
+  GridRequest request;
+  request.bodyWidth = c.PageWidth() - 2 * kMargin;
+  request.bodyHeight = layout.bodyHeight = c.PageHeight() - kMargin - kBodyTop;
+  request.across = std::clamp<int>(format.acrossCount, 3, 5);
+  request.down = std::clamp<int>(format.downCount, 3, 10);
+  for (const Problem& p : layout.problems) {
+    request.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
+  }
+  request.rowEms = unit.Height();
+  layout.labelWidth = request.labelWidth =
+      c.TextWidth(std::to_string(layout.problems.size()) + ".", kNumberSize, true) + kLabelPad;
+  request.columnGap = kColumnGap;
+  layout.grid = PlanSheets(request);
   return layout;
 }
 
 }  // namespace
 
-ModernGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                         const ProblemSet& problems, const ProblemLook& look) {
+SheetGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
+                        const ProblemSet& problems, const ProblemLook& look) {
   return LayOut(canvas, format, problems, look).grid;
+}
+
+std::string WorksheetGridChange(PageCanvas& canvas, const WorksheetFormat& format,
+                                const ProblemSet& problems, const ProblemLook& look) {
+  return GridChange(WorksheetGrid(canvas, format, problems, look),
+                    std::clamp<int>(format.acrossCount, 3, 5));
 }
 
 int TypesetWorksheets(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
                       const ProblemLook& look, const std::string& versionCode,
                       const SheetStarted& started) {
   const Layout layout = LayOut(c, format, set, look);
-  const ModernGrid& g = layout.grid;
-  ProblemSetter setter(c, TypeOf(format), look);
-  const int perSheet = g.columns * g.rowsPerSheet;
-  std::string title = ModernTitle(format);
-  for (int sheet = 0; sheet < g.sheets; ++sheet) {
-    if (started) started(sheet + 1);
-    c.NewPage();
-    const int first = sheet * perSheet;
-    const int count = std::min(perSheet, g.problems - first);
-    SheetHeader(c, title, LabelLetter(format) + "-" + std::to_string(sheet + 1), versionCode,
-                count);
-    if (TypeOf(format) == ProblemType::kComparison) {
-      const double after = kMargin + c.TextWidth(title, kTitleSize, true) + 12.0;
-      c.Text(after, kTitleBaseline, "write <, = or > in each blank", kHeaderSize, false);
-    }
-    for (int i = 0; i < count; ++i) {
-      const int row = i / g.columns;
-      const int column = i % g.columns;
-      const double x = kMargin + column * layout.pitch;
-      const double top = kBodyTop + row * (setter.Height() + kRowGap);
-      const std::string number = std::to_string(first + i + 1) + ".";
-      // The number stands level with the fraction bars.
-      c.Text(
-          x + layout.labelWidth - 6.0 - c.TextWidth(number, kNumberSize, true),
-          top + kDigitHeight * kProblemSize + 0.2 * kProblemSize + kSignCentre * kNumberSize + 1.0,
-          number, kNumberSize, true);
-      setter.Set(layout.problems[static_cast<std::size_t>(first + i)], x + layout.labelWidth, top,
-                 true);
+  const SheetGrid& g = layout.grid;
+  if (g.columns <= 0) return 0;
+  ProblemSetter setter(c, TypeOf(format), look, g.size);
+  // The columns share what is left of the width between them.
+  double used = 0.0;
+  for (double w : g.columnWidths) used += w;
+  const double spare = c.PageWidth() - 2 * kMargin - used;
+  const double gap = g.columns > 1 ? spare / (g.columns - 1) : 0.0;
+  std::vector<double> lefts;
+  double left = kMargin;
+  for (double w : g.columnWidths) {
+    lefts.push_back(left);
+    left += w + gap;
+  }
+  const std::string title = ModernTitle(format);
+  const int perPage = g.pages > 0 ? g.problems / g.pages : 0;
+  int sheet = 0;
+  for (int page = 0; page < g.pages; ++page) {
+    int first = page * perPage;
+    for (int part = 0; part < g.SheetsPerPage(); ++part) {
+      ++sheet;
+      if (started) started(sheet);
+      c.NewPage();
+      const int count = g.sheetCounts[static_cast<std::size_t>(part)];
+      SheetHeader(c, title, LabelLetter(format) + "-" + std::to_string(sheet), versionCode, count);
+      if (TypeOf(format) == ProblemType::kComparison) {
+        const double after = kMargin + c.TextWidth(title, kTitleSize, true) + 12.0;
+        c.Text(after, kTitleBaseline, "write <, = or > in each blank", kHeaderSize, false);
+      }
+      const double pitch = g.RowPitch(part, layout.bodyHeight, setter.Height());
+      for (int i = 0; i < count; ++i) {
+        const int row = i / g.columns;
+        const double x = lefts[static_cast<std::size_t>(i % g.columns)];
+        const double top = kBodyTop + row * pitch;
+        const std::string number = std::to_string(first + i + 1) + ".";
+        // The number stands level with the fraction bars.
+        c.Text(x + layout.labelWidth - kLabelPad - c.TextWidth(number, kNumberSize, true),
+               top + (kDigitHeight + 0.2) * g.size + kSignCentre * kNumberSize + 1.0, number,
+               kNumberSize, true);
+        setter.Set(layout.problems[static_cast<std::size_t>(first + i)], x + layout.labelWidth, top,
+                   true);
+      }
+      first += count;
     }
   }
-  return g.sheets;
+  return g.Sheets();
 }
 
 namespace {

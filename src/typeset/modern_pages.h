@@ -11,6 +11,7 @@
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
+#include "typeset/sheet_grid.h"
 
 // How the problems of a job are shown: the choices of the classic pages.
 struct ProblemLook {
@@ -20,16 +21,14 @@ struct ProblemLook {
   bool worked = false;         // the key shows the working of every problem
 };
 
-// Where a version's problems stand: the columns of the format as far as
-// they fit across the sheet at the modern size, and the rows of a sheet.
-struct ModernGrid {
-  int columns = 0;
-  int rowsPerSheet = 0;
-  int sheets = 0;
-  int problems = 0;
-};
-ModernGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                         const ProblemSet& problems, const ProblemLook& look);
+// Where a version's problems stand on its sheets (typeset/sheet_grid.h),
+// measured on the canvas.
+SheetGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
+                        const ProblemSet& problems, const ProblemLook& look);
+// What those sheets change of the format ("5 across do not fit; printed 3
+// across, 2 sheets of 25"), empty when they keep it.
+std::string WorksheetGridChange(PageCanvas& canvas, const WorksheetFormat& format,
+                                const ProblemSet& problems, const ProblemLook& look);
 
 // Told the number of each sheet (from 1) as it begins, for a progress box.
 using SheetStarted = std::function<void(int sheet)>;

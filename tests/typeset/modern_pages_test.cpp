@@ -8,6 +8,7 @@
 
 #include <numeric>
 #include <regex>
+#include <set>
 
 #include "problems/problem_core.h"
 #include "testkit/format_builder.h"
@@ -101,20 +102,24 @@ TEST(ModernWorksheets, EverySheetHasItsLabelCodeAndScoreLineAndTheNumbersRunThro
   EXPECT_NE(Find(plain.sheets[0], std::regex("D-1")), nullptr);
 }
 
-TEST(ModernWorksheets, TheProblemsStandHalfAgainAsLargeAsTheClassicCharacters) {
+TEST(ModernWorksheets, TheProblemsStandInOneSizeBetweenTheLeastAndHalfAgainTheClassic) {
   const WorksheetFormat format = MakeFormat({.across = 5, .down = 10});
   MemoryCanvas canvas;
-  TypesetWorksheets(canvas, format, Draw(format, 1), {.mixedLeft = true}, "");
+  TypesetWorksheets(canvas, format, Draw(format, 2), {.mixedLeft = true}, "");
+  std::set<double> sizes;
   int digits = 0;
   for (const DrawnSheet& sheet : canvas.sheets) {
     for (const DrawnText& t : sheet.texts) {
       if (!t.bold && std::regex_match(t.text, std::regex("[0-9]+"))) {
-        EXPECT_GE(t.size, 1.5 * kClassicSize) << t.text;
+        sizes.insert(t.size);
         ++digits;
       }
     }
   }
-  EXPECT_GE(digits, 5 * 10 * 4);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_GE(*sizes.begin(), 1.15 * kClassicSize);
+  EXPECT_LE(*sizes.begin(), 1.5 * kClassicSize);
+  EXPECT_GE(digits, 2 * 5 * 10 * 4);
 }
 
 TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
@@ -127,11 +132,11 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
   const ProblemSet set = Draw(wide, 2);
   const ProblemLook mixed{.mixedLeft = true, .mixedRight = true};
   MemoryCanvas canvas;
-  const ModernGrid grid = WorksheetGrid(canvas, wide, set, mixed);
+  const SheetGrid grid = WorksheetGrid(canvas, wide, set, mixed);
   EXPECT_LT(grid.columns, 5);
-  EXPECT_GT(grid.sheets, 2);
+  EXPECT_GT(grid.Sheets(), 2);
   EXPECT_EQ(grid.problems, 100);
-  EXPECT_EQ(TypesetWorksheets(canvas, wide, set, mixed, "AB2345"), grid.sheets);
+  EXPECT_EQ(TypesetWorksheets(canvas, wide, set, mixed, "AB2345"), grid.Sheets());
   int numbered = 0;
   for (const DrawnSheet& sheet : canvas.sheets) {
     EXPECT_NE(Find(sheet, std::regex("Name .* Score _+ / [0-9]+")), nullptr);
@@ -147,9 +152,9 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
   // One-digit numbers keep three across on one sheet per page.
   const WorksheetFormat narrow = MakeFormat({.across = 3, .down = 5});
   MemoryCanvas fits;
-  const ModernGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
+  const SheetGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
   EXPECT_EQ(small.columns, 3);
-  EXPECT_EQ(small.sheets, 2);
+  EXPECT_EQ(small.Sheets(), 2);
 }
 
 TEST(ModernWorksheets, TheMissingNumberIsABoxAndAComparisonHasABlank) {
