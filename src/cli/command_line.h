@@ -94,5 +94,6 @@ std::optional<JobSettings> ReadJobSettings(CommandLineDevices& devices, std::ost
 // it did not all get through (a full disk, a closed pipe).
 bool WroteOutput(std::ostream& out, std::ostream& err);
 
-// The usage of every form, as --help prints it.
-std::string UsageText();
+// The usage of every form, as --help prints it; with a command's name, the
+// usage of that command alone, as COMMAND --help prints it.
+std::string UsageText(const std::string& command = {});

@@ -79,25 +79,28 @@ TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
       cli.Run({"print", "Weekly", "--versions", "3", "--style", "modern", "--keys", "end"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> titles = Titles(canvas);
-  const std::vector<std::string> expected = {"Subtracting fractions",
+  // The plain keys at the end are one booklet: three blocks on one sheet.
+  const std::vector<std::string> expected = {"Subtracting fractions", "Subtracting fractions",
                                              "Subtracting fractions",
-                                             "Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions"};
+                                             "Answer keys: Subtracting fractions"};
   EXPECT_EQ(titles, expected);
-  // Each sheet carries its version's code, in the same order in both parts.
+  // Each worksheet carries its version's code, and the booklet's blocks
+  // follow in the same order, each headed by its number and code.
   std::vector<std::string> codes;
+  std::vector<std::string> blocks;
   for (const DrawnSheet& sheet : canvas.sheets) {
     std::smatch code;
     for (const DrawnText& t : sheet.texts) {
-      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6})")))
+      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6,8})")))
         codes.push_back(code[1]);
+      if (std::regex_match(t.text, code, std::regex("Version ([0-9]+) +([A-Z2-9]{6,8})"))) {
+        EXPECT_EQ(std::stoul(code[1]), blocks.size() + 1);
+        blocks.push_back(code[2]);
+      }
     }
   }
-  ASSERT_EQ(codes.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
-            std::vector<std::string>(codes.begin() + 3, codes.end()));
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes, blocks);
   EXPECT_NE(codes[0], codes[1]);
 
   // With the keys after each version: worksheet, key, worksheet, key, ...
@@ -203,6 +206,48 @@ TEST(ModernStyle, SheetsThatDoNotKeepTheFormatAreSaidOnceOnStandardError) {
   kept.t.printer.canvas = &canvas;
   kept.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
   EXPECT_EQ(kept.Run({"print", "Weekly", "--seed", "3", "--style", "modern"}).err, "seed 3\n");
+}
+
+TEST(ModernStyle, ADistinctVersionsCodePrintsItsDistinctSheetAgain) {
+  // Numerators 1-2 over 2-3: 16 problems, 9 on the sheet; drawn freely some
+  // repeat.
+  const WorksheetFormat tiny =
+      MakeFormat({.name = "Tiny",
+                  .type = "Addition",
+                  .across = 3,
+                  .down = 3,
+                  .ranges = {{{"1", "2"}, {"1", "2"}, {"2", "3"}, {"2", "3"}}}});
+  auto sheetTexts = [](const MemoryCanvas& canvas) {
+    std::vector<std::string> texts;
+    for (const DrawnText& t : canvas.sheets.at(0).texts) texts.push_back(t.text);
+    return texts;
+  };
+  CliFixture first;
+  MemoryCanvas printed;
+  first.t.printer.canvas = &printed;
+  first.WriteDataFile(EncodeFormatLine(tiny) + "\r\n");
+  ASSERT_EQ(first
+                .Run({"print", "Tiny", "--versions", "1", "--distinct", "--style", "modern",
+                      "--no-answers", "--seed", "77"})
+                .status,
+            0);
+  std::string code;
+  for (const std::string& text : sheetTexts(printed)) {
+    std::smatch m;
+    if (std::regex_match(text, m, std::regex("A-1 +([A-Z2-9]{8})"))) code = m[1];
+  }
+  ASSERT_FALSE(code.empty());
+  // The code alone, with KALVOR2.INI silent on distinct problems.
+  CliFixture again;
+  MemoryCanvas reprinted;
+  again.t.printer.canvas = &reprinted;
+  again.WriteDataFile(EncodeFormatLine(tiny) + "\r\n");
+  const CliRun run =
+      again.Run({"print", "Tiny", "--seed", code, "--style", "modern", "--no-answers"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sheetTexts(reprinted), sheetTexts(printed));
+  // Asking for repeats contradicts the code.
+  EXPECT_EQ(again.Run({"print", "Tiny", "--seed", code, "--no-distinct"}).status, 2);
 }
 
 }  // namespace
