@@ -11,6 +11,7 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/modern_job.h"
+#include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
@@ -199,7 +200,7 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
     throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
                      " is the code of a sheet of one format, not of a review"};
   }
-  GivenSheetSettings asked;
+  GivenSheetSettings asked = options.given;
   asked.choices = options.choices;
   if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
       !contradiction.empty()) {
@@ -214,8 +215,21 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   SheetSettings settings;
   settings.choices = WithOverrides(job->choices, options.choices);
+  settings.missingNumber = options.given.missingNumber.value_or(false);
+  if (options.given.mixed) {
+    settings.mixedLeft = options.given.mixed->first;
+    settings.mixedRight = options.given.mixed->second;
+  }
   if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    // As print's review refuses it.
+    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
+      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
+          << " (a Comparison, or 5 across with a two-digit number)\n";
+      return exit_status::kUsage;
+    }
+  }
   const int each = static_cast<int>(options.questions);
   const std::uint8_t check = FormatsCheck(formats, each);
   const ProblemChoices choices = ChoicesOfSheet(settings);
@@ -236,10 +250,11 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
     const std::uint64_t seed = SectionSeed(sheetSeed, k);
     devices.random.Seed(seed);
     const std::string category = CategoryName(NameAsUtf8(TrimBlanks(formats[k].name)));
-    quizzes.push_back({formats[k].name, TypeOf(formats[k]), seed,
-                       DrawQuizQuestions(formats[k], options.questions, devices.random, choices),
-                       options.math,
-                       options.category.empty() ? category : options.category + "/" + category});
+    quizzes.push_back(
+        {formats[k].name, TypeOf(formats[k]), seed,
+         DrawQuizQuestions(formats[k], options.questions, devices.random, choices), options.math,
+         options.category.empty() ? category : options.category + "/" + category,
+         PrintedForm{settings.missingNumber, settings.mixedLeft, settings.mixedRight}});
   }
   const std::string code = SheetCodeText(first);
   const std::string text =

@@ -1018,8 +1018,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
     }
     // The export's questions are the problems of the page (the plain form:
     // the export writes the problems, not their missing numbers).
-    if (j.versions == 0 && !j.missing && j.mixed == 0 && r.versions.size() == 1 &&
-        j.seed % 4 == 0) {
+    if (j.versions == 0 && r.versions.size() == 1 && j.seed % 4 == 0) {
       const Version& v = r.versions[0];
       std::vector<std::string> e{"export"};
       if (j.sections.empty()) {
@@ -1047,6 +1046,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
                                             : static_cast<std::size_t>(j.each))};
       e.insert(e.end(), rest.begin(), rest.end());
       for (const std::string& s : ChoiceArgs(j)) e.push_back(s);
+      e.insert(e.end(), {"--form", j.missing ? "missing" : "plain", "--mixed", kMixed[j.mixed]});
       const Ran ex = Run(program, dir, e);
       ++totals.exports;
       if (ex.status != 0) {
@@ -1058,11 +1058,19 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
         std::size_t k = 0;
         bool wantAnswer = false;
         while (std::getline(in, line)) {
+          // GIFT's escapes of its own signs.
+          for (std::size_t at = line.find('\\'); at != std::string::npos;
+               at = line.find('\\', at + 1)) {
+            line.erase(at, 1);
+          }
           if (line.rfind("::", 0) == 0) {
             std::string q;
+            const std::size_t find = line.find("Find the missing number: ");
             const std::size_t work = line.find("Work out ");
             const std::size_t which = line.find("Which sign goes between ");
-            if (work != std::string::npos && line.find(". Write") != std::string::npos) {
+            if (find != std::string::npos && line.find(". Write") != std::string::npos) {
+              q = line.substr(find + 25, line.find(". Write") - find - 25);
+            } else if (work != std::string::npos && line.find(". Write") != std::string::npos) {
               q = line.substr(work + 9, line.find(". Write") - work - 9);
             } else if (which != std::string::npos && line.find('?') != std::string::npos) {
               q = line.substr(which + 24, line.find('?') - which - 24);
@@ -1072,8 +1080,11 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               break;
             }
             Problem p;
-            if (!ProblemOf(TypeAt(j, k), false, TokensOfText(q), p) || !(p.a == v.problems[k].a) ||
-                !(p.b == v.problems[k].b)) {
+            const bool read = ProblemOf(TypeAt(j, k), j.missing, TokensOfText(q), p);
+            const bool same = j.missing
+                                  ? p.d2 == v.problems[k].d2 && p.result == v.problems[k].result
+                                  : p.b == v.problems[k].b;
+            if (!read || !(p.a == v.problems[k].a) || !same) {
               f.Add("export: question " + std::to_string(k + 1) + " \"" + q + "\" is not problem " +
                     std::to_string(k + 1) + " " + TokensText(v.problemTokens[k]));
             }
@@ -1084,7 +1095,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
             wantAnswer = false;
             const Problem& p = v.problems[k - 1];
             const std::string given = line.substr(2);
-            if (TypeAt(j, k) == "comparison") {
+            if (TypeAt(j, k - 1) == "comparison") {
               const std::string sign = given == "&lt;"   ? "<"
                                        : given == "&gt;" ? ">"
                                        : given == "\\="  ? "="
@@ -1096,7 +1107,16 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               continue;
             }
             const std::vector<Tok> at = TokensOfText(given);
-            const Q value = Apply(TypeAt(j, k), p.a, p.b);
+            if (j.missing) {
+              const std::optional<std::int64_t> n = MissingNumber(TypeAt(j, k - 1), p);
+              if (at.size() != 1 || at[0].kind != TokKind::kNumber || !n || at[0].a != *n) {
+                f.Add("export: question " + std::to_string(k) + "'s answer " + given +
+                      " is not the missing number");
+              }
+              continue;
+            }
+            // The question just read is k - 1 from 0.
+            const Q value = Apply(TypeAt(j, k - 1), p.a, p.b);
             if (at.size() != 1 || !at[0].IsValue() || !(at[0].Value() == value)) {
               f.Add("export: question " + std::to_string(k) + "'s answer " + given + " is not " +
                     value.Text());
