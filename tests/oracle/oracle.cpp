@@ -55,7 +55,7 @@ struct Job {
   bool missing = false;
   int mixed = 0;         // none, left, right, both
   int denominators = 0;  // any, like, unlike
-  bool proper = false, noWhole = false;
+  bool proper = false, noWhole = false, distinct = false;
   bool modern = false, worked = false;
   int versions = 0;
   bool keysEnd = false;
@@ -96,6 +96,7 @@ std::vector<std::string> ChoiceArgs(const Job& j) {
   std::vector<std::string> a{"--denominators", kDenominators[j.denominators]};
   if (j.proper) a.emplace_back("--proper");
   if (j.noWhole) a.emplace_back("--no-whole");
+  if (j.distinct) a.emplace_back("--distinct");
   return a;
 }
 
@@ -156,6 +157,7 @@ Job RandomJob(std::mt19937_64& r) {
   j.denominators = pick(0, 9) < 6 ? 0 : pick(1, 2);
   j.proper = pick(0, 9) < 2;
   j.noWhole = pick(0, 9) < 2;
+  j.distinct = pick(0, 9) < 2;
   j.modern = pick(0, 9) < 6;
   j.worked = pick(0, 1) == 1;
   j.versions = pick(0, 9) < 2 ? pick(1, 3) : 0;
@@ -872,6 +874,19 @@ void CheckVersions(const Job& j, const Reading& r, Failures& f) {
     if (v.problems.size() != count) {
       f.Add(where + ": " + std::to_string(v.problems.size()) + " problems read, " +
             std::to_string(count) + " printed");
+    }
+    // With --distinct no problem of a version repeats: no two with the
+    // same four numbers in the same places.
+    if (j.distinct) {
+      for (std::size_t a = 0; a < v.problemTokens.size(); ++a) {
+        for (std::size_t b = a + 1; b < v.problemTokens.size(); ++b) {
+          if (TokensText(v.problemTokens[a]) == TokensText(v.problemTokens[b])) {
+            f.Add(where + ": --distinct, but problems " + std::to_string(a + 1) + " and " +
+                  std::to_string(b + 1) + " are both " + TokensText(v.problemTokens[a]));
+            a = b = v.problemTokens.size();
+          }
+        }
+      }
     }
     if (v.keyEntries.size() != v.problems.size()) {
       f.Add(where + ": " + std::to_string(v.keyEntries.size()) + " key entries for " +
