@@ -67,7 +67,14 @@ std::string RunModernJob(Machine& m, const WorksheetFormat& format,
     ClearPrintStatus(m);
     if (AnswerSheetWanted(m, origin, wanted.answers)) {
       ShowPrintStatus(m);
-      for (const ClassVersion& v : versions) key(v);
+      if (wanted.answerStyle == AnswerStyle::kWorked || versions.size() == 1) {
+        for (const ClassVersion& v : versions) key(v);
+      } else {
+        std::vector<KeyVersion> booklet;
+        booklet.reserve(versions.size());
+        for (const ClassVersion& v : versions) booklet.push_back({&v.problems, v.code, look(v)});
+        TypesetKeyBooklet(canvas, format, booklet, started);
+      }
     }
   }
   printJob.Finish();

@@ -7,6 +7,7 @@
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 #include "typeset/answer_text.h"
 #include "typeset/sheet_grid.h"
 
@@ -102,7 +103,7 @@ class ProblemSetter {
     x += Side(p.n2, p.d2, look_.mixedRight && !look_.missingNumber, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) x += Fraction(std::to_string(p.a), std::to_string(p.b), false, x);
+      if (look_.missingNumber) x += Result(p.a, p.b, x);
     }
     return x - start;
   }
@@ -133,6 +134,17 @@ class ProblemSetter {
     const double pad = 0.2 * size_;
     if (draw_) c_.Text(x + pad, SignBaseline(), sign, size_, false);
     return pad + Width(sign) + pad;
+  }
+
+  // The result the pupil works back from, written as the key writes an
+  // answer: a whole number alone, above 1 a mixed number.
+  double Result(int n, int d, double x) {
+    if (d > 0 && n % d == 0) {
+      const std::string whole = std::to_string(n / d);
+      if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
+      return Width(whole);
+    }
+    return Side(n, d, true, false, x);
   }
 
   // A fraction, or a whole part beside a proper fraction when the side is
@@ -338,6 +350,9 @@ KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLo
 namespace {
 
 constexpr double kStepSize = 13.0;
+// How far a mixed number's fraction is drawn back into the room of its whole
+// part's word: 4 points stay between them.
+constexpr double kMixedPull = 2.0;
 
 // The working of one problem set out as stacked fractions, term by term,
 // the steps joined by "=", wrapped onto further lines at the right margin.
@@ -385,16 +400,19 @@ class StepSetter {
     switch (t.kind) {
       case TermKind::kWhole: Word(std::to_string(t.whole)); break;
       case TermKind::kFraction:
-        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        // The unknown keeps its place as "?", as the classic key writes it.
+        Stack(t.missingNumerator ? "?" : std::to_string(t.numerator),
+              std::to_string(t.denominator));
         break;
       case TermKind::kMixed:
-        // The whole part never parts from its fraction at a line's end.
-        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - 6.0 +
+        // The whole part never parts from its fraction at a line's end, and
+        // stands a clear space apart from it.
+        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - kMixedPull +
             std::max(c_.TextWidth(std::to_string(t.numerator), kStepSize, false),
                      c_.TextWidth(std::to_string(t.denominator), kStepSize, false)) +
             4.0);
         Word(std::to_string(t.whole));
-        x_ -= 6.0;
+        x_ -= kMixedPull;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
       case TermKind::kProduct:
@@ -424,6 +442,23 @@ class StepSetter {
   double x_;
   double top_;
 };
+
+// The problem as the pupil's sheet shows it: its result a whole number
+// alone, above 1 a mixed number.
+Step AsOnTheSheet(Step problem) {
+  if (problem.empty() || problem.back().kind != TermKind::kFraction) return problem;
+  Term& result = problem.back();
+  if (result.denominator <= 0) return problem;
+  if (result.numerator % result.denominator == 0) {
+    result.kind = TermKind::kWhole;
+    result.whole = result.numerator / result.denominator;
+  } else if (result.numerator > result.denominator) {
+    result.kind = TermKind::kMixed;
+    result.whole = result.numerator / result.denominator;
+    result.numerator %= result.denominator;
+  }
+  return problem;
+}
 
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
@@ -465,8 +500,13 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
       case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
       case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
       case SolutionForm::kMissingNumber:
+        // As the classic key: the problem with its unknown, how the unknown
+        // is found, its value in words that read and search alike in both
+        // styles, then the problem worked with it in place.
+        steps.Steps({AsOnTheSheet(solution.problem)}, "=");
+        steps.Word(":");
         steps.Steps(solution.finding, "=");
-        steps.Word("\u2192");
+        steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
         steps.Steps(solution.steps, "=");
         break;
     }
@@ -534,6 +574,80 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
 
 namespace {
 
+constexpr double kBookletSize = 10.5;
+constexpr double kBookletLine = 1.45 * kBookletSize;
+// Between two versions' blocks.
+constexpr double kBlockGap = 10.0;
+
+}  // namespace
+
+int TypesetKeyBooklet(PageCanvas& c, const WorksheetFormat& format,
+                      const std::vector<KeyVersion>& versions, const SheetStarted& started) {
+  const ProblemType type = TypeOf(format);
+  // Every version's answers first, so that one pitch of entries serves the
+  // whole booklet and the numbers stand in the same columns in every block.
+  std::vector<std::vector<KeyEntry>> entries;
+  double numberWidth = 0.0;
+  double answerWidth = 0.0;
+  for (const KeyVersion& v : versions) {
+    std::vector<KeyEntry>& mine = entries.emplace_back();
+    const std::vector<Problem> problems = ReadingOrder(format, *v.problems);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      mine.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, v.look));
+      numberWidth = std::max(numberWidth, c.TextWidth(mine.back().number, kBookletSize, true));
+      answerWidth = std::max(answerWidth, c.TextWidth(mine.back().answer, kBookletSize, false));
+    }
+  }
+  const double usable = c.PageWidth() - 2 * kMargin;
+  const double bottom = c.PageHeight() - kMargin;
+  const double pitch = numberWidth + 4.0 + answerWidth + 14.0;
+  const int across = std::max(1, static_cast<int>((usable + 14.0) / pitch));
+  int sheets = 0;
+  double top = bottom;  // no sheet begun
+  auto newSheet = [&] {
+    ++sheets;
+    if (started) started(sheets);
+    c.NewPage();
+    SheetHeader(c, "Answer keys: " + ModernTitle(format),
+                "Keys " + LabelLetter(format) + "-" + std::to_string(sheets), "", 0);
+    top = kBodyTop;
+  };
+  for (std::size_t v = 0; v < versions.size(); ++v) {
+    const std::vector<KeyEntry>& mine = entries[v];
+    const int rows = (static_cast<int>(mine.size()) + across - 1) / across;
+    const double height = kBookletLine * (1 + rows);
+    // A block stays whole on a sheet where it can; one taller than a sheet
+    // goes on over the next, its heading again at the top of each.
+    if (top + height > bottom && top > kBodyTop) newSheet();
+    std::string heading = "Version " + std::to_string(v + 1);
+    if (!versions[v].code.empty()) heading += "   " + versions[v].code;
+    double baseline = top + kBookletSize;
+    c.Text(kMargin, baseline, heading, kBookletSize, true);
+    for (int row = 0; row < rows; ++row) {
+      baseline += kBookletLine;
+      if (baseline > bottom) {
+        newSheet();
+        baseline = kBodyTop + kBookletSize;
+        c.Text(kMargin, baseline, heading + " (continued)", kBookletSize, true);
+        baseline += kBookletLine;
+      }
+      for (int k = 0; k < across; ++k) {
+        const std::size_t i = static_cast<std::size_t>(row * across + k);
+        if (i >= mine.size()) break;
+        const double x = kMargin + k * pitch;
+        c.Text(x + numberWidth - c.TextWidth(mine[i].number, kBookletSize, true), baseline,
+               mine[i].number, kBookletSize, true);
+        c.Text(x + numberWidth + 4.0, baseline, mine[i].answer, kBookletSize, false);
+      }
+    }
+    top = baseline + kBookletLine - kBookletSize + kBlockGap;
+    if (v + 1 < versions.size() && top + 2 * kBookletLine > bottom) top = bottom;
+  }
+  return sheets;
+}
+
+namespace {
+
 // A text of the data file for the page: code page 437 as its characters,
 // control bytes as blanks.
 std::string FileText(const std::string& text) {
@@ -554,40 +668,280 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
   // problem: top left, bottom left, top right, bottom right.
   const std::vector<std::string> heads = {"Name",     "Type",        "Across",    "Down",
                                           "Top left", "Bottom left", "Top right", "Bottom right"};
-  const std::vector<double> share = {0.24, 0.15, 0.07, 0.07, 0.115, 0.12, 0.115, 0.12};
-  const double line = 1.6 * kHeaderSize;
-  const int rows = RowsThatFit(c, kHeaderSize, line - kHeaderSize) - 1;
+  auto range = [](const NumberRange& r) {
+    return FileText(TrimBlanks(r.min)) + "-" + FileText(TrimBlanks(r.max));
+  };
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(formats.size());
+  for (const WorksheetFormat& f : formats) {
+    rows.push_back({FileText(f.name), FileText(f.problemType), std::to_string(f.acrossCount),
+                    std::to_string(f.downCount), range(f.ranges[1]), range(f.ranges[3]),
+                    range(f.ranges[2]), range(f.ranges[4])});
+  }
+  // Each column as wide as its widest cell or heading; the type is made
+  // smaller, where it must, until the columns stand within the rule.
+  constexpr double kGap = 10.0;
+  std::vector<double> ems(heads.size(), 0.0);
+  for (std::size_t k = 0; k < heads.size(); ++k) ems[k] = c.TextWidth(heads[k], 1.0, true);
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      ems[k] = std::max(ems[k], c.TextWidth(row[k], 1.0, false));
+    }
+  }
+  double totalEms = 0.0;
+  for (double e : ems) totalEms += e;
+  const double gaps = kGap * static_cast<double>(heads.size() - 1);
+  const double size = std::min(kHeaderSize, (usable - gaps) / totalEms);
+  std::vector<double> lefts;
+  double x = kMargin;
+  for (double e : ems) {
+    lefts.push_back(x);
+    x += e * size + kGap;
+  }
+  const double line = 1.6 * size;
+  const double headBaseline = kBodyTop + size;
+  // The last row's descenders stay above the bottom margin too.
+  const int perSheet = std::max(
+      1, static_cast<int>((c.PageHeight() - kMargin - 0.3 * size - headBaseline - 4.0) / line));
+  // The date as the world writes it, year first.
+  std::string day = date;
+  if (date.size() == 10 && date[2] == '-' && date[5] == '-') {
+    day = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+  }
   std::size_t next = 0;
   int sheet = 0;
   do {
     c.NewPage();
     ++sheet;
-    SheetHeader(c, "Saved formats", date + (sheet > 1 ? "   page " + std::to_string(sheet) : ""),
-                "", 0);
-    double x = kMargin;
-    const double headBaseline = kBodyTop + kHeaderSize;
+    SheetHeader(c, "Saved formats", day + (sheet > 1 ? "   page " + std::to_string(sheet) : ""), "",
+                0);
     for (std::size_t k = 0; k < heads.size(); ++k) {
-      c.Text(x, headBaseline, heads[k], kHeaderSize, true);
-      x += share[k] * usable;
+      c.Text(lefts[k], headBaseline, heads[k], size, true);
     }
     c.Rule(kMargin, headBaseline + 5.0, usable, 0.5);
-    for (int row = 1; row <= rows && next < formats.size(); ++row, ++next) {
-      const WorksheetFormat& f = formats[next];
-      auto range = [&](std::size_t k) { return FileText(f.ranges[k].min + "-" + f.ranges[k].max); };
-      const std::vector<std::string> cells = {FileText(f.name),
-                                              FileText(f.problemType),
-                                              std::to_string(f.acrossCount),
-                                              std::to_string(f.downCount),
-                                              range(1),
-                                              range(3),
-                                              range(2),
-                                              range(4)};
-      x = kMargin;
+    for (int row = 1; row <= perSheet && next < rows.size(); ++row, ++next) {
       const double baseline = headBaseline + row * line + 4.0;
-      for (std::size_t k = 0; k < cells.size(); ++k) {
-        c.Text(x, baseline, cells[k], kHeaderSize, false);
-        x += share[k] * usable;
+      for (std::size_t k = 0; k < heads.size(); ++k) {
+        c.Text(lefts[k], baseline, rows[next][k], size, false);
       }
     }
-  } while (next < formats.size());
+  } while (next < rows.size());
+}
+
+// ---- Review sheets ----
+
+namespace {
+
+constexpr double kSectionSize = 14.0;
+// A section's heading: its line, with room above it to part it from the
+// rows of the section before and under it before the first row.
+constexpr double kSectionHeading = 30.0;
+constexpr double kSectionBaseline = 18.0;
+constexpr char kReviewTitle[] = "Fractions review";
+
+std::vector<Problem> ShownProblems(const ReviewSectionPage& section) {
+  std::vector<Problem> problems = ReadingOrder(section.format, section.problems);
+  problems.resize(std::min(problems.size(), static_cast<std::size_t>(std::max(0, section.count))));
+  return problems;
+}
+
+int ProblemCount(const std::vector<ReviewSectionPage>& sections) {
+  int count = 0;
+  for (const ReviewSectionPage& s : sections) count += static_cast<int>(ShownProblems(s).size());
+  return count;
+}
+
+ReviewGridRequest ReviewRequest(PageCanvas& c, const std::vector<ReviewSectionPage>& sections) {
+  ReviewGridRequest request;
+  request.bodyWidth = c.PageWidth() - 2 * kMargin;
+  request.bodyHeight = c.PageHeight() - kMargin - kBodyTop;
+  request.headingHeight = kSectionHeading;
+  request.labelWidth =
+      c.TextWidth(std::to_string(ProblemCount(sections)) + ".", kNumberSize, true) + kLabelPad;
+  request.columnGap = kColumnGap;
+  for (const ReviewSectionPage& section : sections) {
+    ProblemSetter unit(c, TypeOf(section.format), section.look, 1.0);
+    ReviewSectionRequest s;
+    s.across = std::clamp<int>(section.format.acrossCount, 3, 5);
+    for (const Problem& p : ShownProblems(section)) {
+      s.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
+    }
+    s.rowEms = unit.Height();
+    request.sections.push_back(std::move(s));
+  }
+  return request;
+}
+
+// The heading of a section, the comparison's instruction beside it.
+void SectionHeading(PageCanvas& c, const WorksheetFormat& format, bool continued, double top) {
+  const std::string heading = ModernTitle(format) + (continued ? " (continued)" : "");
+  c.Text(kMargin, top + kSectionBaseline, heading, kSectionSize, true);
+  if (TypeOf(format) == ProblemType::kComparison) {
+    const double after = kMargin + c.TextWidth(heading, kSectionSize, true) + 10.0;
+    c.Text(after, top + kSectionBaseline, "write <, = or > in each blank", kHeaderSize, false);
+  }
+}
+
+// Where each section's numbers start: the problems of the sections before.
+std::vector<int> FirstNumbers(const std::vector<ReviewSectionPage>& sections) {
+  std::vector<int> firsts;
+  int next = 1;
+  for (const ReviewSectionPage& s : sections) {
+    firsts.push_back(next);
+    next += static_cast<int>(ShownProblems(s).size());
+  }
+  return firsts;
+}
+
+}  // namespace
+
+std::vector<ReviewSheet> ReviewSheetPlan(PageCanvas& canvas,
+                                         const std::vector<ReviewSectionPage>& sections) {
+  return PlanReviewSheets(ReviewRequest(canvas, sections));
+}
+
+int TypesetReviewSheets(PageCanvas& c, const std::vector<ReviewSectionPage>& sections,
+                        const std::string& versionCode, const SheetStarted& started) {
+  const ReviewGridRequest request = ReviewRequest(c, sections);
+  const std::vector<ReviewSheet> sheets = PlanReviewSheets(request);
+  const std::vector<int> firsts = FirstNumbers(sections);
+  std::vector<std::vector<Problem>> shown;
+  shown.reserve(sections.size());
+  for (const ReviewSectionPage& s : sections) shown.push_back(ShownProblems(s));
+  int number = 0;
+  for (const ReviewSheet& sheet : sheets) {
+    ++number;
+    if (started) started(number);
+    c.NewPage();
+    SheetHeader(c, kReviewTitle, "R-" + std::to_string(number), versionCode, sheet.Problems());
+    const double pitch = sheet.RowPitch(request);
+    double top = kBodyTop;
+    for (const ReviewPart& part : sheet.parts) {
+      const auto k = static_cast<std::size_t>(part.section);
+      const ReviewSectionPage& section = sections[k];
+      SectionHeading(c, section.format, part.continued, top);
+      top += kSectionHeading;
+      ProblemSetter setter(c, TypeOf(section.format), section.look, sheet.size);
+      double used = 0.0;
+      for (double w : part.columnWidths) used += w;
+      const double gap = part.columns > 1 ? (request.bodyWidth - used) / (part.columns - 1) : 0.0;
+      std::vector<double> lefts;
+      double left = kMargin;
+      for (double w : part.columnWidths) {
+        lefts.push_back(left);
+        left += w + gap;
+      }
+      for (int i = 0; i < part.count; ++i) {
+        const double x = lefts[static_cast<std::size_t>(i % part.columns)];
+        const int row = i / part.columns;
+        const double rowTop = top + row * pitch;
+        const std::string label = std::to_string(firsts[k] + part.first + i) + ".";
+        c.Text(x + request.labelWidth - kLabelPad - c.TextWidth(label, kNumberSize, true),
+               rowTop + (kDigitHeight + 0.2) * sheet.size + kSignCentre * kNumberSize + 1.0, label,
+               kNumberSize, true);
+        setter.Set(shown[k][static_cast<std::size_t>(part.first + i)], x + request.labelWidth,
+                   rowTop, true);
+      }
+      top += part.Rows() * pitch;
+    }
+  }
+  return static_cast<int>(sheets.size());
+}
+
+int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sections, bool worked,
+                     const std::string& versionCode, const SheetStarted& started) {
+  const std::vector<int> firsts = FirstNumbers(sections);
+  const double bottom = c.PageHeight() - kMargin;
+  const double right = c.PageWidth() - kMargin;
+  int sheets = 0;
+  double top = bottom;  // no sheet begun yet
+  auto room = [&](double height) {
+    if (sheets > 0 && top + height <= bottom) return;
+    ++sheets;
+    if (started) started(sheets);
+    c.NewPage();
+    SheetHeader(c, std::string("Answer key: ") + kReviewTitle, "Key R-" + std::to_string(sheets),
+                versionCode, 0);
+    top = kBodyTop;
+  };
+  const double line = 1.7 * kKeySize;
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const ReviewSectionPage& section = sections[k];
+    const ProblemType type = TypeOf(section.format);
+    const std::vector<Problem> problems = ShownProblems(section);
+    std::vector<KeyEntry> entries;
+    double numberWidth = 0.0;
+    double answerWidth = 0.0;
+    double decimalWidth = 0.0;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      entries.push_back(EntryFor(problems[i], firsts[k] + static_cast<int>(i), type, section.look));
+      const KeyEntry& e = entries.back();
+      numberWidth = std::max(numberWidth, c.TextWidth(e.number, kKeySize, true));
+      answerWidth = std::max(answerWidth, c.TextWidth(e.answer, kKeySize, false));
+      if (!e.decimal.empty()) {
+        decimalWidth = std::max(decimalWidth, c.TextWidth(e.decimal, kDecimalSize, false));
+      }
+    }
+    // The heading never stands alone at the foot of a sheet.
+    const double firstRow = worked ? 3 * StepSetter::LineHeight() : line;
+    room(kSectionHeading + firstRow);
+    c.Text(kMargin, top + kSectionBaseline, ModernTitle(section.format), kSectionSize, true);
+    top += kSectionHeading;
+    if (worked) {
+      const PrintedForm form{section.look.missingNumber, section.look.mixedLeft,
+                             section.look.mixedRight};
+      for (std::size_t i = 0; i < problems.size(); ++i) {
+        const Problem& p = problems[i];
+        const WorkedSolution solution = SolveProblem(
+            type,
+            DrawnProblem{static_cast<std::int16_t>(p.n1), static_cast<std::int16_t>(p.n2),
+                         static_cast<std::int16_t>(p.d1), static_cast<std::int16_t>(p.d2)},
+            form);
+        room(3 * StepSetter::LineHeight());
+        const KeyEntry& e = entries[i];
+        const double baseline =
+            top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
+        c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+               true);
+        c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
+        StepSetter steps(c, kMargin + 150.0, right, top);
+        switch (solution.form) {
+          case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
+          case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
+          case SolutionForm::kMissingNumber:
+            steps.Steps(solution.finding, "=");
+            steps.Word("\u2192");
+            steps.Steps(solution.steps, "=");
+            break;
+        }
+        top = steps.Bottom() + 4.0;
+      }
+      continue;
+    }
+    const double gap = 10.0;
+    const double entryWidth =
+        numberWidth + gap + answerWidth + (decimalWidth > 0 ? gap + decimalWidth : 0.0);
+    const double usable = right - kMargin;
+    const int columns = std::clamp(
+        static_cast<int>((usable + 2 * kColumnGap) / (entryWidth + 2 * kColumnGap)), 1, 5);
+    const double pitch = usable / columns;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const int column = static_cast<int>(i) % columns;
+      if (column == 0) {
+        if (i > 0) top += line;
+        room(line);
+      }
+      const KeyEntry& e = entries[i];
+      const double x = kMargin + column * pitch;
+      const double baseline = top + kKeySize;
+      c.Text(x + numberWidth - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+             true);
+      c.Text(x + numberWidth + gap, baseline, e.answer, kKeySize, false);
+      if (!e.decimal.empty()) {
+        c.Text(x + numberWidth + gap + answerWidth + gap, baseline, e.decimal, kDecimalSize, false);
+      }
+    }
+    top += line;
+  }
+  return sheets;
 }

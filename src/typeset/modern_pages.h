@@ -11,6 +11,7 @@
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
+#include "typeset/review_grid.h"
 #include "typeset/sheet_grid.h"
 
 // How the problems of a job are shown: the choices of the classic pages.
@@ -47,9 +48,52 @@ int TypesetAnswerKey(PageCanvas& canvas, const WorksheetFormat& format, const Pr
                      const ProblemLook& look, const std::string& versionCode,
                      const SheetStarted& started = {});
 
+// One version's problems for the key booklet, with its code and look.
+struct KeyVersion {
+  const ProblemSet* problems = nullptr;
+  std::string code;
+  ProblemLook look;
+};
+
+// The plain keys of a class set at its end, as a booklet: each version a
+// compact block (its number and code, then every answer by its number, with
+// no decimals) in a smaller type, as many blocks to a sheet as fit, in
+// version order. Returns the number of sheets.
+int TypesetKeyBooklet(PageCanvas& canvas, const WorksheetFormat& format,
+                      const std::vector<KeyVersion>& versions, const SheetStarted& started = {});
+
 // The list of saved formats as a table under a dated title, in file order.
 void TypesetFormatList(PageCanvas& canvas, const std::vector<WorksheetFormat>& formats,
                        const std::string& date);
 
 // "Adding fractions", "Comparing fractions", ...: the title of a type's sheets.
 std::string ModernTitle(const WorksheetFormat& format);
+
+// ---- Review sheets ----
+
+// A section of a review sheet: a format and the problems it shows.
+struct ReviewSectionPage {
+  WorksheetFormat format;
+  ProblemSet problems;  // its first count problems in reading order are shown
+  int count = 0;
+  ProblemLook look;
+};
+
+// Where the sections of one version stand (typeset/review_grid.h),
+// measured on the canvas.
+std::vector<ReviewSheet> ReviewSheetPlan(PageCanvas& canvas,
+                                         const std::vector<ReviewSectionPage>& sections);
+
+// The sheets of one version of a review: a title, the sheet's label and the
+// version's code, the Name, Date and Score line with the sheet's own total,
+// then each section under a heading naming its operation, its problems laid
+// out by its format's across and numbered on through the version. Returns
+// the number of sheets.
+int TypesetReviewSheets(PageCanvas& canvas, const std::vector<ReviewSectionPage>& sections,
+                        const std::string& versionCode, const SheetStarted& started = {});
+
+// The one key of a version of a review, numbered as its sheets, each
+// section's answers under its heading; worked: the working of every
+// problem. Returns the number of sheets.
+int TypesetReviewKey(PageCanvas& canvas, const std::vector<ReviewSectionPage>& sections,
+                     bool worked, const std::string& versionCode, const SheetStarted& started = {});

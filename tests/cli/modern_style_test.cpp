@@ -79,25 +79,28 @@ TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
       cli.Run({"print", "Weekly", "--versions", "3", "--style", "modern", "--keys", "end"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> titles = Titles(canvas);
-  const std::vector<std::string> expected = {"Subtracting fractions",
+  // The plain keys at the end are one booklet: three blocks on one sheet.
+  const std::vector<std::string> expected = {"Subtracting fractions", "Subtracting fractions",
                                              "Subtracting fractions",
-                                             "Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions"};
+                                             "Answer keys: Subtracting fractions"};
   EXPECT_EQ(titles, expected);
-  // Each sheet carries its version's code, in the same order in both parts.
+  // Each worksheet carries its version's code, and the booklet's blocks
+  // follow in the same order, each headed by its number and code.
   std::vector<std::string> codes;
+  std::vector<std::string> blocks;
   for (const DrawnSheet& sheet : canvas.sheets) {
     std::smatch code;
     for (const DrawnText& t : sheet.texts) {
-      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6})")))
+      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6,8})")))
         codes.push_back(code[1]);
+      if (std::regex_match(t.text, code, std::regex("Version ([0-9]+) +([A-Z2-9]{6,8})"))) {
+        EXPECT_EQ(std::stoul(code[1]), blocks.size() + 1);
+        blocks.push_back(code[2]);
+      }
     }
   }
-  ASSERT_EQ(codes.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
-            std::vector<std::string>(codes.begin() + 3, codes.end()));
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes, blocks);
   EXPECT_NE(codes[0], codes[1]);
 
   // With the keys after each version: worksheet, key, worksheet, key, ...

@@ -195,7 +195,9 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
       {{"print"}, 2, "kalvor2: print needs the NAME of a saved format"},
       {{"print", "Fine", "extra"},
        2,
-       "kalvor2: print takes one NAME; \"extra\" is one too many (quote a name with blanks)"},
+       "kalvor2: print takes one NAME in the classic style; \"extra\" is one too many (quote a "
+       "name with blanks), and a review sheet of several formats is typeset: add --style modern "
+       "(or style = modern in KALVOR2.INI)"},
       {{"print", "Fine", "--pages", "0"},
        2,
        "kalvor2: --pages wants a number from 1 to 5, not \"0\""},
