@@ -22,6 +22,11 @@ std::vector<Option> ChoiceOptions(ChoiceOverrides& into) {
            [&into] { into.noWhole = true; }),
       Flag("--whole", "fractions equal to whole numbers allowed",
            [&into] { into.noWhole = false; }),
+      Flag("--distinct",
+           "no two problems of a version alike (refused when the\n"
+           "ranges allow too few; default: KALVOR2.INI, else off)",
+           [&into] { into.distinct = true; }),
+      Flag("--no-distinct", "problems may repeat, as drawn", [&into] { into.distinct = false; }),
   };
 }
 
@@ -29,6 +34,7 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
   if (overrides.denominators) defaults.denominators = *overrides.denominators;
   if (overrides.properOnly) defaults.properOnly = *overrides.properOnly;
   if (overrides.noWhole) defaults.noWhole = *overrides.noWhole;
+  if (overrides.distinct) defaults.distinct = *overrides.distinct;
   return defaults;
 }
 
@@ -93,6 +99,9 @@ std::string CodeContradiction(const JobSeed& seed, const GivenSheetSettings& giv
        [](SheetSettings& s, const GivenSheetSettings& g) {
          s.choices.noWhole = *g.choices.noWhole;
        }},
+      {given.choices.distinct.has_value(),
+       given.choices.distinct.value_or(false) ? "--distinct" : "--no-distinct",
+       [](SheetSettings& s, const GivenSheetSettings& g) { s.distinct = *g.choices.distinct; }},
   };
   for (const Asked& a : asked) {
     if (!a.given) continue;

@@ -15,9 +15,11 @@ struct ChoiceOverrides {
   std::optional<DenominatorChoice> denominators;
   std::optional<bool> properOnly;
   std::optional<bool> noWhole;
+  std::optional<bool> distinct;
 };
 
-// --denominators, --proper/--improper and --no-whole/--whole, applied to into.
+// --denominators, --proper/--improper, --no-whole/--whole and
+// --distinct/--no-distinct, applied to into.
 std::vector<Option> ChoiceOptions(ChoiceOverrides& into);
 
 // The defaults with what the options changed.

@@ -11,6 +11,7 @@
 #include "generate/generate_problems.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -151,10 +152,16 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   const std::optional<JobSettings> job = ReadJobSettings(devices, err);
   if (!job) return exit_status::kFailed;
   const ProblemChoices choices =
-      sheet ? sheet->settings.choices : WithOverrides(job->choices, options.choices);
+      sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+  if (const std::string shortfall = DistinctShortfall(format, options.questions, choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name.given)
+        << " cannot be exported with these choices: " << shortfall << "\n";
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);

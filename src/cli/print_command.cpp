@@ -14,6 +14,7 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -272,9 +273,19 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   if (!defaults) return exit_status::kFailed;
   JobSettings job = JobSettingsFor(options, *defaults);
   // The code's choices, whatever KALVOR2.INI says.
-  if (sheet) job.choices = sheet->settings.choices;
+  if (sheet) job.choices = ChoicesOfSheet(sheet->settings);
   if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
     err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
+        << "\n";
+    return exit_status::kCannotDraw;
+  }
+  // Every version of the job has all its pages' problems distinct, or none
+  // is printed.
+  const auto wanted = static_cast<std::uint64_t>(pages) *
+                      static_cast<std::uint64_t>(format.acrossCount * format.downCount);
+  if (const std::string shortfall = DistinctShortfall(format, wanted, job.choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << shortfall
         << "\n";
     return exit_status::kCannotDraw;
   }

@@ -2,9 +2,40 @@
 
 #include <algorithm>
 
+#include "problems/distinct_problems.h"
 #include "problems/problem_signs.h"
 #include "records/problem_set.h"
+#include "records/problem_type.h"
 #include "screen/cp437.h"
+
+namespace {
+
+// The questions with no two alike, the way a print job's problems are made
+// distinct, so that question k stays problem k of print with the same seed.
+std::vector<QuizQuestion> Distinct(const WorksheetFormat& format, const ProblemChoices& choices,
+                                   std::vector<QuizQuestion> questions) {
+  if (!choices.distinct) return questions;
+  std::vector<DrawnProblem> problems;
+  problems.reserve(questions.size());
+  for (const QuizQuestion& q : questions) problems.push_back(q.numbers);
+  MakeDistinct(format, choices, problems);
+  for (std::size_t k = 0; k < questions.size(); ++k) {
+    const DrawnProblem& p = problems[k];
+    QuizQuestion& q = questions[k];
+    if (p.n1 == q.numbers.n1 && p.n2 == q.numbers.n2 && p.d1 == q.numbers.d1 &&
+        p.d2 == q.numbers.d2) {
+      continue;
+    }
+    ProblemSet one;
+    SetProblem(one, TypeOf(format), 1, 1, 1, p);
+    q.numbers = p;
+    q.answerNumerator = one.tables[5][1][1][1];
+    q.answerDenominator = one.tables[6][1][1][1];
+  }
+  return questions;
+}
+
+}  // namespace
 
 std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::size_t count,
                                             RandomSource& random, const ProblemChoices& choices) {
@@ -25,7 +56,7 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
     for (std::size_t page = 1; page <= 5; ++page) {
       for (std::size_t i = 1; i <= down; ++i) {
         for (std::size_t j = 1; j <= across; ++j) {
-          if (questions.size() == count) return questions;
+          if (questions.size() == count) return Distinct(format, choices, std::move(questions));
           QuizQuestion q;
           q.numbers = {t[1][page][i][j], t[2][page][i][j], t[3][page][i][j], t[4][page][i][j]};
           q.answerNumerator = t[5][page][i][j];
@@ -35,7 +66,7 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
       }
     }
   }
-  return questions;
+  return Distinct(format, choices, std::move(questions));
 }
 
 std::string FractionText(std::int32_t numerator, std::int32_t denominator) {

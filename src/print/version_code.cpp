@@ -254,6 +254,10 @@ int DammCheckStep(int interim, int symbol) {
 }
 
 SheetSettings CanonicalSettings(SheetSettings settings) {
+  // Distinct problems are one of the job's choices and a kind of code: the
+  // code holds them as its kind.
+  settings.distinct = settings.distinct || settings.choices.distinct;
+  settings.choices.distinct = false;
   if (settings.choices.properOnly) {
     settings.choices.noWhole = false;
     settings.mixedLeft = false;

@@ -78,6 +78,13 @@ struct SheetSettings {
 // there; the missing-number form shows no mixed fractions.
 SheetSettings CanonicalSettings(SheetSettings settings);
 
+// The problem choices a sheet was drawn with, distinct problems among them.
+inline ProblemChoices ChoicesOfSheet(const SheetSettings& settings) {
+  ProblemChoices choices = settings.choices;
+  choices.distinct = settings.distinct;
+  return choices;
+}
+
 struct SheetCode {
   SheetSettings settings;  // canonical
   // Which of the seeds of its kind: below SheetSeedCount(settings).
