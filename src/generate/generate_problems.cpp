@@ -85,7 +85,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
                                 static_cast<std::uint64_t>(format.acrossCount * format.downCount),
                             choices);
       !shortfall.empty()) {
-    Refuse(m, shortfall);
+    RefuseJob(m, shortfall);
     ClosePrintArea(m, origin);
     return;
   }
