@@ -74,7 +74,8 @@ std::string FractionText(std::int32_t numerator, std::int32_t denominator) {
   return std::to_string(numerator) + "/" + std::to_string(denominator);
 }
 
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question) {
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const PrintedForm& form) {
+  if (form.missingNumber) return {std::to_string(question.numbers.n2)};
   const std::int32_t n = question.answerNumerator;
   const std::int32_t d = question.answerDenominator;
   if (d == 1) return {std::to_string(n), std::to_string(n) + "/1"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "problems/problem_core.h"
+#include "problems/worked_solution.h"
 #include "records/job_settings.h"
 #include "records/problem_type.h"
 #include "records/worksheet_format.h"
@@ -39,6 +40,10 @@ struct Quiz {
   // The category below the course's default one, UTF-8, "/" between the
   // names of nested categories; empty: the category chosen on import.
   std::string category;
+  // How the sheet of the same seed shows the problems: the missing-number
+  // form asks for the missing numerator; mixed sides write their improper
+  // fractions as mixed numbers.
+  PrintedForm form;
 };
 
 // Draws count questions from the format (which must pass FormatCanBeDrawn)
@@ -57,8 +62,10 @@ std::string FractionText(std::int32_t numerator, std::int32_t denominator);
 
 // Every way of writing the answer that earns full marks: the fraction in
 // lowest terms, and for an improper one the mixed number ("7/4", "1 3/4");
-// a whole answer as "2" and "2/1".
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question);
+// a whole answer as "2" and "2/1". In the missing-number form: the missing
+// numerator.
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question,
+                                         const PrintedForm& form = {});
 
 // The three signs a comparison offers, the right one marked.
 struct ComparisonChoice {

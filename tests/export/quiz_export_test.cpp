@@ -36,8 +36,8 @@ Quiz MakeQuiz(const std::string& type, std::size_t count, std::uint64_t seed,
   const WorksheetFormat format = MakeFormat({.name = name, .type = type, .across = 3, .down = 3});
   TestRandom random;
   random.Seed(seed);
-  Quiz quiz{name,    ParseProblemType(type), seed, DrawQuizQuestions(format, count, random), math,
-            category};
+  Quiz quiz{name,     ParseProblemType(type), seed, DrawQuizQuestions(format, count, random), math,
+            category, PrintedForm{}};
   return quiz;
 }
 
