@@ -74,9 +74,8 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  devices.random.Seed(seed);
   Quiz quiz{format.name, TypeOf(format), seed,
-            DrawQuizQuestions(format, options.questions, devices.random, choices)};
+            DrawQuizQuestions(format, options.questions, seed, devices.random, choices)};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
   if (options.output.empty()) {

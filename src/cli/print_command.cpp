@@ -11,6 +11,7 @@
 #include "print/class_set.h"
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -168,7 +169,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const PrintChoices choices{
+  const JobLook choices{
       .missingNumber = options.missingNumber,
       .mixedLeft = options.mixedLeft,
       .mixedRight = options.mixedRight,

@@ -1,5 +1,7 @@
 #include "export/gift_format.h"
 
+#include "screen/shown_text.h"
+
 std::string GiftEscaped(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
@@ -38,7 +40,7 @@ std::string HtmlEscaped(std::string_view text) {
 
 std::string GiftText(const Quiz& quiz) {
   std::string text = "// KALVORINE 2: " + std::to_string(quiz.questions.size()) +
-                     " questions from the format \"" + NameAsUtf8(quiz.title) + "\", seed " +
+                     " questions from the format \"" + ForDocument(quiz.title) + "\", seed " +
                      std::to_string(quiz.seed) + "\n";
   for (std::size_t k = 1; k <= quiz.questions.size(); ++k) {
     const QuizQuestion& question = quiz.questions[k - 1];

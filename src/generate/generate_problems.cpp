@@ -6,6 +6,7 @@
 
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -52,16 +53,6 @@ void Refuse(Machine& m, const std::string& reason) {
 std::uint64_t SeedFromClock(Clock& clock) {
   const double seconds = clock.SecondsSinceMidnight();
   return static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6));
-}
-
-ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
-                           std::uint64_t seed, RandomSource& random,
-                           const ProblemChoices& choices) {
-  ProblemSet problems;
-  random.Seed(seed);
-  DrawProblems(format, pageCount, random, problems, choices);
-  problems.seed = seed;
-  return problems;
 }
 
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin) {

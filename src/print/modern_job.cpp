@@ -16,7 +16,7 @@ bool ModernFallsBackToClassic(Machine& m) {
 
 void RunModernJob(Machine& m, const WorksheetFormat& format,
                   const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                  const PrintChoices& wanted, KeysPlace keys, const std::string& note) {
+                  const JobLook& wanted, KeysPlace keys, const std::string& note) {
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
@@ -28,11 +28,7 @@ void RunModernJob(Machine& m, const WorksheetFormat& format,
   PageCanvas& canvas = *m.printer.Canvas();
   int sheets = 0;
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };
-  auto look = [&](const ClassVersion& v) {
-    const PrintChoices c = OfferedChoices(format, v.problems, wanted);
-    return ProblemLook{c.missingNumber, c.mixedLeft, c.mixedRight,
-                       c.answerStyle == AnswerStyle::kWorked};
-  };
+  auto look = [&](const ClassVersion& v) { return OfferedChoices(format, v.problems, wanted); };
   auto worksheets = [&](const ClassVersion& v) {
     TypesetWorksheets(canvas, format, v.problems, look(v), v.code, started);
   };

@@ -23,4 +23,4 @@ bool ModernFallsBackToClassic(Machine& m);
 // note: the job's note (its seeds). Closes the print area.
 void RunModernJob(Machine& m, const WorksheetFormat& format,
                   const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                  const PrintChoices& wanted, KeysPlace keys, const std::string& note);
+                  const JobLook& wanted, KeysPlace keys, const std::string& note);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "problems/answer_text.h"
+#include "problems/job_problems.h"
 #include "problems/problem_signs.h"
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
-#include "screen/cp437.h"
-#include "typeset/answer_text.h"
+#include "screen/shown_text.h"
 
 namespace {
 
@@ -34,42 +35,6 @@ constexpr double kBodyTop = kMargin + 78.0;
 constexpr double kDigitHeight = 0.73;
 constexpr double kSignCentre = 0.36;
 
-struct Problem {
-  int n1 = 0, n2 = 0, d1 = 0, d2 = 0, a = 0, b = 0;
-};
-
-std::vector<Problem> ReadingOrder(const WorksheetFormat& format, const ProblemSet& set) {
-  // The bounds of the classic pages: a data file changed by hand reads no
-  // table beyond its end.
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  const int pages = std::clamp<int>(set.pageCount, 0, 5);
-  std::vector<Problem> problems;
-  for (int page = 1; page <= pages; ++page) {
-    for (int row = 1; row <= down; ++row) {
-      for (int column = 1; column <= across; ++column) {
-        auto at = [&](int table) {
-          return static_cast<int>(
-              set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
-                        [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
-        };
-        problems.push_back({at(1), at(2), at(3), at(4), at(5), at(6)});
-      }
-    }
-  }
-  return problems;
-}
-
-std::string SignOf(ProblemType type) {
-  switch (type) {
-    case ProblemType::kAddition: return "+";
-    case ProblemType::kSubtraction: return "\u2212";
-    case ProblemType::kMultiplication: return "\u00D7";
-    case ProblemType::kDivision: return "\u00F7";
-    default: return "";
-  }
-}
-
 std::string LabelLetter(const WorksheetFormat& format) {
   return format.problemType.empty() ? "?" : format.problemType.substr(0, 1);
 }
@@ -78,17 +43,17 @@ std::string LabelLetter(const WorksheetFormat& format) {
 // only measures, so that the widest problem of a version sets the grid.
 class ProblemSetter {
  public:
-  ProblemSetter(PageCanvas& canvas, ProblemType type, const ProblemLook& look)
-      : c_(canvas), type_(type), look_(look), sign_(SignOf(type)) {}
+  ProblemSetter(PageCanvas& canvas, ProblemType type, const JobLook& look)
+      : c_(canvas), type_(type), look_(look), sign_(OperationText(type, SignStyle::kTypeset)) {}
 
   double Height() const { return 2 * Digit() + 2 * Gap() + Bar(); }
 
   // The problem with its top at top; returns its width.
-  double Set(const Problem& p, double x, double top, bool draw) {
+  double Set(const JobProblem& p, double x, double top, bool draw) {
     draw_ = draw;
     top_ = top;
     const double start = x;
-    x += Side(p.n1, p.d1, look_.mixedLeft && !look_.missingNumber, false, x);
+    x += Side(p.first, false, x);
     if (type_ == ProblemType::kComparison) {
       // The blank where the pupil writes <, = or >.
       const double blank = 1.8 * kProblemSize;
@@ -98,10 +63,13 @@ class ProblemSetter {
     } else {
       x += Sign(sign_, x);
     }
-    x += Side(p.n2, p.d2, look_.mixedRight && !look_.missingNumber, look_.missingNumber, x);
+    x += Side(p.second, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) x += Fraction(std::to_string(p.a), std::to_string(p.b), false, x);
+      if (look_.missingNumber) {
+        x += Fraction(std::to_string(p.answerNumerator), std::to_string(p.answerDenominator), false,
+                      x);
+      }
     }
     return x - start;
   }
@@ -126,16 +94,15 @@ class ProblemSetter {
     return pad + Width(sign) + pad;
   }
 
-  // A fraction, or a whole part beside a proper fraction when the side is
-  // written mixed and does not come out whole.
-  double Side(int n, int d, bool mixed, bool missing, double x) {
-    if (mixed && d > 0 && n > d && n % d != 0) {
-      const std::string whole = std::to_string(n / d);
+  // A fraction, or a whole part beside a proper fraction as the job shows it.
+  double Side(const ShownFraction& f, bool missing, double x) {
+    if (f.whole != 0) {
+      const std::string whole = std::to_string(f.whole);
       if (draw_) c_.Text(x, SignBaseline(), whole, kProblemSize, false);
       const double w = Width(whole) + 0.12 * kProblemSize;
-      return w + Fraction(std::to_string(n % d), std::to_string(d), false, x + w);
+      return w + Fraction(std::to_string(f.numerator), std::to_string(f.denominator), false, x + w);
     }
-    return Fraction(std::to_string(n), std::to_string(d), missing, x);
+    return Fraction(std::to_string(f.numerator), std::to_string(f.denominator), missing, x);
   }
 
   double Fraction(const std::string& top, const std::string& bottom, bool boxed, double x) {
@@ -160,7 +127,7 @@ class ProblemSetter {
 
   PageCanvas& c_;
   ProblemType type_;
-  ProblemLook look_;
+  JobLook look_;
   std::string sign_;
   bool draw_ = false;
   double top_ = 0.0;
@@ -208,16 +175,16 @@ struct Layout {
   ModernGrid grid;
   double labelWidth = 0.0;
   double pitch = 0.0;
-  std::vector<Problem> problems;
+  std::vector<JobProblem> problems;
 };
 
 Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-              const ProblemLook& look) {
+              const JobLook& look) {
   Layout layout;
-  layout.problems = ReadingOrder(format, set);
+  layout.problems = JobProblems(format, set, look);
   ProblemSetter setter(c, TypeOf(format), look);
   double widest = 0.0;
-  for (const Problem& p : layout.problems) widest = std::max(widest, setter.Set(p, 0, 0, false));
+  for (const JobProblem& p : layout.problems) widest = std::max(widest, setter.Set(p, 0, 0, false));
   layout.labelWidth =
       c.TextWidth(std::to_string(layout.problems.size()) + ".", kNumberSize, true) + 6.0;
   const double cell = layout.labelWidth + widest + setter.AnswerRoom();
@@ -239,12 +206,12 @@ Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& se
 }  // namespace
 
 ModernGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                         const ProblemSet& problems, const ProblemLook& look) {
+                         const ProblemSet& problems, const JobLook& look) {
   return LayOut(canvas, format, problems, look).grid;
 }
 
 int TypesetWorksheets(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-                      const ProblemLook& look, const std::string& versionCode,
+                      const JobLook& look, const std::string& versionCode,
                       const SheetStarted& started) {
   const Layout layout = LayOut(c, format, set, look);
   const ModernGrid& g = layout.grid;
@@ -288,17 +255,19 @@ struct KeyEntry {
   std::string decimal;  // empty when none is shown
 };
 
-KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLook& look) {
+KeyEntry EntryFor(const JobProblem& p, ProblemType type, const JobLook& look) {
   KeyEntry e;
-  e.number = std::to_string(index) + ".";
+  e.number = std::to_string(p.number) + ".";
+  const std::int16_t a = p.answerNumerator;
+  const std::int16_t b = p.answerDenominator;
   if (type == ProblemType::kComparison) {
-    e.answer = ComparisonGlyph(static_cast<std::int16_t>(p.a));
+    e.answer = ComparisonGlyph(a);
   } else if (look.missingNumber) {
-    e.answer = std::to_string(p.n2);
+    e.answer = std::to_string(p.drawn.n2);
   } else {
-    e.answer = AnswerText(p.a, p.b);
-    if (p.b != 0 && p.a % p.b != 0) {
-      const DecimalPlaces places = FourPlaces(p.a, p.b);
+    e.answer = AnswerText(a, b);
+    if (b != 0 && a % b != 0) {
+      const DecimalPlaces places = FourPlaces(a, b);
       e.decimal = (places.exact ? "= " : "\u2248 ") + places.text;
     }
   }
@@ -369,25 +338,13 @@ class StepSetter {
         x_ -= 6.0;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
-      case TermKind::kProduct:
-        Stack(std::to_string(t.factors[0]) + " \u00D7 " + std::to_string(t.factors[1]),
-              std::to_string(t.factors[2]) + " \u00D7 " + std::to_string(t.factors[3]));
-        break;
-      case TermKind::kSign: Word(SignText(t.sign)); break;
+      case TermKind::kProduct: {
+        const std::string times = " " + SignText(SignKind::kTimes, SignStyle::kTypeset) + " ";
+        Stack(std::to_string(t.factors[0]) + times + std::to_string(t.factors[1]),
+              std::to_string(t.factors[2]) + times + std::to_string(t.factors[3]));
+      } break;
+      case TermKind::kSign: Word(SignText(t.sign, SignStyle::kTypeset)); break;
     }
-  }
-  static std::string SignText(SignKind sign) {
-    switch (sign) {
-      case SignKind::kPlus: return "+";
-      case SignKind::kMinus: return "\u2212";
-      case SignKind::kTimes: return "\u00D7";
-      case SignKind::kDivide: return "\u00F7";
-      case SignKind::kUnknown: return "?";
-      case SignKind::kLess: return "<";
-      case SignKind::kGreater: return ">";
-      case SignKind::kEqual: return "=";
-    }
-    return "?";
   }
 
   PageCanvas& c_;
@@ -400,22 +357,16 @@ class StepSetter {
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
 int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
-                     const std::vector<Problem>& problems, const ProblemLook& look,
+                     const std::vector<JobProblem>& problems, const JobLook& look,
                      const std::vector<KeyEntry>& entries, const std::string& versionCode,
                      const SheetStarted& started) {
   const ProblemType type = TypeOf(format);
-  const PrintedForm form{look.missingNumber, look.mixedLeft, look.mixedRight};
   const double stepsLeft = kMargin + 150.0;
   const double right = c.PageWidth() - kMargin;
   int sheets = 0;
   double top = 0.0;
   for (std::size_t i = 0; i < problems.size(); ++i) {
-    const Problem& p = problems[i];
-    const WorkedSolution solution =
-        SolveProblem(type,
-                     DrawnProblem{static_cast<std::int16_t>(p.n1), static_cast<std::int16_t>(p.n2),
-                                  static_cast<std::int16_t>(p.d1), static_cast<std::int16_t>(p.d2)},
-                     form);
+    const WorkedSolution solution = SolveProblem(type, problems[i].drawn, look);
     // A problem whose working may take three lines starts a new sheet
     // when they would not fit.
     if (sheets == 0 || top + 3 * StepSetter::LineHeight() > c.PageHeight() - kMargin) {
@@ -450,16 +401,16 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
 }  // namespace
 
 int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-                     const ProblemLook& look, const std::string& versionCode,
+                     const JobLook& look, const std::string& versionCode,
                      const SheetStarted& started) {
-  const std::vector<Problem> problems = ReadingOrder(format, set);
+  const std::vector<JobProblem> problems = JobProblems(format, set, look);
   const ProblemType type = TypeOf(format);
   std::vector<KeyEntry> entries;
   double numberWidth = 0.0;
   double answerWidth = 0.0;
   double decimalWidth = 0.0;
   for (std::size_t i = 0; i < problems.size(); ++i) {
-    entries.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, look));
+    entries.push_back(EntryFor(problems[i], type, look));
     const KeyEntry& e = entries.back();
     numberWidth = std::max(numberWidth, c.TextWidth(e.number, kKeySize, true));
     answerWidth = std::max(answerWidth, c.TextWidth(e.answer, kKeySize, false));
@@ -467,7 +418,7 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
       decimalWidth = std::max(decimalWidth, c.TextWidth(e.decimal, kDecimalSize, false));
     }
   }
-  if (look.worked) {
+  if (look.Worked()) {
     return TypesetWorkedKey(c, format, problems, look, entries, versionCode, started);
   }
   const double gap = 10.0;
@@ -504,21 +455,6 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
   return sheets;
 }
 
-namespace {
-
-// A text of the data file for the page: code page 437 as its characters,
-// control bytes as blanks.
-std::string FileText(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    const auto code = static_cast<std::uint8_t>(ch);
-    out += code < 32 || code == 127 ? std::string(" ") : Cp437ToUtf8(code);
-  }
-  return out;
-}
-
-}  // namespace
-
 void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& formats,
                        const std::string& date) {
   const double usable = c.PageWidth() - 2 * kMargin;
@@ -545,9 +481,11 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
     c.Rule(kMargin, headBaseline + 5.0, usable, 0.5);
     for (int row = 1; row <= rows && next < formats.size(); ++row, ++next) {
       const WorksheetFormat& f = formats[next];
-      auto range = [&](std::size_t k) { return FileText(f.ranges[k].min + "-" + f.ranges[k].max); };
-      const std::vector<std::string> cells = {FileText(f.name),
-                                              FileText(f.problemType),
+      auto range = [&](std::size_t k) {
+        return ForDocument(f.ranges[k].min + "-" + f.ranges[k].max);
+      };
+      const std::vector<std::string> cells = {ForDocument(f.name),
+                                              ForDocument(f.problemType),
                                               std::to_string(f.acrossCount),
                                               std::to_string(f.downCount),
                                               range(1),

@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "records/job_look.h"
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
-
-// How the problems of a job are shown: the choices of the classic pages.
-struct ProblemLook {
-  bool missingNumber = false;  // a box in place of the second numerator, the answer shown
-  bool mixedLeft = false;      // improper first fractions as a whole part and a fraction
-  bool mixedRight = false;     // the same for the second fractions
-  bool worked = false;         // the key shows the working of every problem
-};
 
 // Where a version's problems stand: the columns of the format as far as
 // they fit across the sheet at the modern size, and the rows of a sheet.
@@ -29,7 +22,7 @@ struct ModernGrid {
   int problems = 0;
 };
 ModernGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                         const ProblemSet& problems, const ProblemLook& look);
+                         const ProblemSet& problems, const JobLook& look);
 
 // Told the number of each sheet (from 1) as it begins, for a progress box.
 using SheetStarted = std::function<void(int sheet)>;
@@ -39,13 +32,13 @@ using SheetStarted = std::function<void(int sheet)>;
 // Score line, and the problems numbered in reading order through the
 // version. Returns the number of sheets.
 int TypesetWorksheets(PageCanvas& canvas, const WorksheetFormat& format, const ProblemSet& problems,
-                      const ProblemLook& look, const std::string& versionCode,
+                      const JobLook& look, const std::string& versionCode,
                       const SheetStarted& started = {});
 
 // The answer key of one version: every problem by its number with its
 // answer as text. Returns the number of sheets.
 int TypesetAnswerKey(PageCanvas& canvas, const WorksheetFormat& format, const ProblemSet& problems,
-                     const ProblemLook& look, const std::string& versionCode,
+                     const JobLook& look, const std::string& versionCode,
                      const SheetStarted& started = {});
 
 // The list of saved formats as a table under a dated title, in file order.

@@ -12,6 +12,7 @@
 
 #include "generate/generate_problems.h"
 #include "platform/system_random.h"
+#include "problems/job_problems.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 #include "testkit/test_helpers.h"
