@@ -2,7 +2,8 @@
 // in a temporary folder: counting, reading, finding, sorting, appending and
 // the rename and delete rewrites. None may fail or ask for a key on a sound
 // disk, and a file they rewrote holds complete records: every line ended,
-// none lost but the one deleted.
+// none lost but the one deleted. A byte-order mark at the head of the file
+// belongs to no line, and a rewritten file keeps it at its head.
 //
 // Input: one byte choosing the operation, one byte choosing a record, then
 // the bytes of KALVOR2.DAT.
@@ -52,6 +53,15 @@ std::string FirstLineAsRead(const std::string& bytes) {
 
 bool Complete(const std::string& bytes) { return bytes.empty() || bytes.back() == '\n'; }
 
+bool StartsWithMark(const std::string& bytes) {
+  return bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+}
+
+// The file's bytes behind its byte-order mark: where its lines are.
+std::string Body(const std::string& bytes) {
+  return StartsWithMark(bytes) ? bytes.substr(kByteOrderMark.size()) : bytes;
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -64,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int operation = data[0] % 8;
   const int pick = data[1];
   const std::string before(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const std::vector<std::string> lines = LinesOf(before);
+  const bool marked = StartsWithMark(before);
+  const std::vector<std::string> lines = LinesOf(Body(before));
   const auto count = static_cast<std::int32_t>(lines.size());
 
   TestMachine t;
@@ -93,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SortFormatFile(m, operation == 2 ? SortKey::kName : SortKey::kType);
         Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
-        if (after != before) Require(Complete(after));
-        Require(Sorted(LinesOf(after)) == Sorted(lines));
+        if (after != before) Require(Complete(Body(after)) && StartsWithMark(after) == marked);
+        Require(Sorted(LinesOf(Body(after))) == Sorted(lines));
         break;
       }
       case 4:
@@ -106,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RewriteFormatFile(m, rule);
         Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
-        Require(Complete(after));
-        const std::vector<std::string> now = LinesOf(after);
+        Require(Complete(Body(after)) && StartsWithMark(after) == marked);
+        const std::vector<std::string> now = LinesOf(Body(after));
         if (operation == 4) {
           Require(now.size() == lines.size());
           if (count > 0)
@@ -119,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 6: {
         if (count == 0) break;
-        const std::string name = TrimBlanks(NameOfLine(FirstLineAsRead(before)));
+        const std::string name = TrimBlanks(NameOfLine(FirstLineAsRead(Body(before))));
         Require(FindFormat(m, name));
         break;
       }
@@ -132,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string after = t.disk.ReadAll(kFormatFileName);
         Require(Complete(after));
         Require(after.compare(0, before.size(), before) == 0);
-        const std::vector<std::string> now = LinesOf(after);
+        const std::vector<std::string> now = LinesOf(Body(after));
         Require(!now.empty() && now.back() == EncodeFormatLine(format));
         Require(now.size() == lines.size() + 1);
         break;

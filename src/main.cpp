@@ -83,8 +83,8 @@ Settings LoadSettings() {
 // screen. The printer and its settings are set up only when a command prints;
 // a settings file that fails is one line of the command's failure.
 int RunCommand(int argc, char** argv) {
-  // A print ended by a signal leaves no part file of its job behind.
-  RemovePartFileOnSignals();
+  // A command ended by a signal leaves none of its scratch files behind.
+  RemoveScratchFilesOnSignals();
   SystemClock clock;
   SystemRandom random;
   PosixDisk disk(".", DrivePlaces{});  // the data file is in the current directory
@@ -121,13 +121,26 @@ int RunCommand(int argc, char** argv) {
       },
       isatty(STDOUT_FILENO) == 1,
       [&] { return settingsOnce().job; },
-      WriteWholeFile,
+      [](const std::string& path, std::string_view bytes, bool replace) {
+        try {
+          switch (WriteWholeFile(path, bytes, replace)) {
+            case WholeFile::kMade: return OutputOutcome::kMade;
+            case WholeFile::kStreamed: return OutputOutcome::kStreamed;
+            case WholeFile::kExists: break;
+          }
+          return OutputOutcome::kExists;
+        } catch (const OutputRefused& e) {
+          throw OutputRefusal(e.what());
+        }
+      },
       [&](const std::string& path, bool replace) -> std::optional<CommandLinePrinter> {
-        struct stat info {};
-        if (!replace && ::lstat(path.c_str(), &info) == 0) return std::nullopt;
         const Settings& settings = settingsOnce();
         auto pdf = std::make_unique<PdfPrinter>(".", settings.paper, clock, settings.bars);
-        pdf->WriteJobsTo(path, replace);
+        try {
+          if (!pdf->WriteJobsTo(path, replace)) return std::nullopt;
+        } catch (const OutputRefused& e) {
+          throw OutputRefusal(e.what());
+        }
         printer = std::move(pdf);
         return CommandLinePrinter{*printer, path, [&] { return printer->FilesMade(); },
                                   [&] { return printer->Troubles(); }};

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/export_command.h"
 #include "cli/format_commands.h"
@@ -79,7 +81,7 @@ std::vector<Option> ProgramOptions(bool& version) {
 
 }  // namespace
 
-std::string UsageText() {
+std::string UsageText(const std::string& command) {
   // The tables are bound to records nobody reads: only their texts are used.
   ListOptions list;
   PrintOptions print;
@@ -87,14 +89,20 @@ std::string UsageText() {
   SaveOptions save;
   RenameOptions rename;
   NameOptions name;
-  const std::vector<CommandUsage> commands = {
-      ListUsage(list), PrintUsage(print),   ExportUsage(exporting), SaveUsage(save),
-      ShowUsage(name), RenameUsage(rename), DeleteUsage(name)};
+  std::vector<CommandUsage> commands = {ListUsage(list),  PrintUsage(print), ExportUsage(exporting),
+                                        SaveUsage(save),  ShowUsage(name),   RenameUsage(rename),
+                                        DeleteUsage(name)};
+  const bool whole = command.empty();
+  std::erase_if(commands, [&](const CommandUsage& c) { return !whole && c.command != command; });
   const std::string lead = "usage: ";
   const std::string indent(lead.size(), ' ');
-  std::string text = lead + "kalvor2                 start the screens\n";
-  for (const CommandUsage& c : commands) text += indent + SynopsisOf(c, indent.size());
-  text += indent + "kalvor2 --help | --version\n\n";
+  std::string text;
+  if (whole) text = lead + "kalvor2                 start the screens\n";
+  for (const CommandUsage& c : commands) {
+    text += (text.empty() ? lead : indent) + SynopsisOf(c, indent.size());
+  }
+  if (whole) text += indent + "kalvor2 --help | --version\n";
+  text += "\n";
   for (const CommandUsage& c : commands) text += DescriptionOf(c);
   text +=
       "\n"
@@ -121,9 +129,9 @@ namespace {
 
 // The usage, longer than one buffer of standard output: a write that fails
 // on the way is said at once, while the system's reason is still known.
-int WriteUsage(std::ostream& out, std::ostream& err) {
+int WriteUsage(std::ostream& out, std::ostream& err, const std::string& command = {}) {
   errno = 0;
-  out << UsageText();
+  out << UsageText(command);
   if (out.good()) return exit_status::kDone;
   const int error = errno;
   err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
@@ -133,13 +141,16 @@ int WriteUsage(std::ostream& out, std::ostream& err) {
 
 int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, std::ostream& out,
         std::ostream& err) {
+  // The command whose usage a fault points to; none: the program's.
+  std::string current;
   try {
     if (arguments.empty()) throw UsageError{"no command"};
     Commands commands(devices, out, err);
     for (Command& command : commands.all) {
       if (arguments[0] != command.usage.command) continue;
+      current = command.usage.command;
       const ParsedArguments parsed = ParseArguments(arguments, 1, command.usage.options);
-      if (parsed.help) return WriteUsage(out, err);
+      if (parsed.help) return WriteUsage(out, err, current);
       return command.run(parsed);
     }
     if (arguments[0].rfind('-', 0) != 0) {
@@ -158,7 +169,10 @@ int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, 
     out << "kalvor2 (KALVORINE 2) " << KV_VERSION << "\n";
     return exit_status::kDone;
   } catch (const UsageError& e) {
-    err << "kalvor2: " << e.fault << "\n" << UsageText();
+    // The fault stays in sight: one line for it and one saying where the
+    // usage is, never the whole usage after it.
+    err << "kalvor2: " << e.fault << "\nTry 'kalvor2 " << (current.empty() ? "" : current + " ")
+        << "--help'.\n";
     return exit_status::kUsage;
   } catch (const std::exception& e) {
     err << "kalvor2: internal error: " << ForPerson(e.what()) << "\n";

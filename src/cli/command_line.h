@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ struct CommandLinePrinter {
   std::function<std::vector<std::string>()> troubles;
 };
 
+// How a command's --output went: a file made or replaced (its path is then
+// named on standard output), bytes written into a stream (a FIFO, a device,
+// standard output itself: nothing more goes to standard output), or nothing
+// done because a file stands there and --force was not given.
+enum class OutputOutcome { kMade, kStreamed, kExists };
+
+// A path --output never writes (a folder, a socket, a FIFO that nobody
+// reads): its text says what and why; the command ends with status 2.
+class OutputRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct CommandLineDevices {
   Clock& clock;
   RandomSource& random;
@@ -50,14 +64,18 @@ struct CommandLineDevices {
   // The defaults of a print job (KALVOR2.INI), read when a command is about
   // to print; throws std::exception as printer does. None: the defaults.
   std::function<JobSettings()> jobSettings;
-  // Writes a whole file that a command makes (--output) at a path of the
-  // user's, relative to the current folder: false when something stands
-  // there and replace is false. Throws std::exception whose text names the
-  // path and the reason. Never leaves part of a file.
-  std::function<bool(const std::string& path, std::string_view bytes, bool replace)> writeFile{};
+  // Writes what a command makes (--output) at a path of the user's,
+  // relative to the current folder: a regular file is replaced only when
+  // replace is set, a FIFO or a device is written into. Throws OutputRefusal
+  // for a path never written, std::exception whose text names the path and
+  // the reason when writing fails. Never leaves part of a file.
+  std::function<OutputOutcome(const std::string& path, std::string_view bytes, bool replace)>
+      writeFile{};
   // Sets up the PDF printer for print --output: every job to the PDF file at
-  // path, whatever the settings name as the printer. std::nullopt when
-  // something stands at path and replace is false. Throws as printer does.
+  // path, whatever the settings name as the printer. std::nullopt when a
+  // file stands at path and replace is false. Throws OutputRefusal as
+  // writeFile does, else as printer does. The printer's filesMade names
+  // only a file made, never a stream.
   std::function<std::optional<CommandLinePrinter>(const std::string& path, bool replace)> pdfFile{};
 };
 
@@ -76,5 +94,6 @@ std::optional<JobSettings> ReadJobSettings(CommandLineDevices& devices, std::ost
 // it did not all get through (a full disk, a closed pipe).
 bool WroteOutput(std::ostream& out, std::ostream& err);
 
-// The usage of every form, as --help prints it.
-std::string UsageText();
+// The usage of every form, as --help prints it; with a command's name, the
+// usage of that command alone, as COMMAND --help prints it.
+std::string UsageText(const std::string& command = {});

@@ -12,6 +12,7 @@
 #include "problems/problem_core.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
+#include "screen/text.h"
 
 CommandUsage ExportUsage(ExportOptions& into) {
   CommandUsage usage{
@@ -36,10 +37,45 @@ CommandUsage ExportUsage(ExportOptions& into) {
                         into.output = file;
                       }),
           Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          ChoiceOption(
+              "--math", {"tex", "text"},
+              "tex (default): fractions typeset by Moodle's MathJax;\n"
+              "text: written 3/7 as on the sheet",
+              [&into](const std::string& math) {
+                into.math = math == "tex" ? MathStyle::kTex : MathStyle::kText;
+              },
+              "M"),
+          ValueOption("--category", "PATH",
+                      "the questions into the category PATH under the course's\n"
+                      "default category (a/b: b within a)",
+                      [&into](const std::string& path) {
+                        CheckCategoryPath(path);
+                        into.category = path;
+                      }),
           EscapedNameFlag(into.escaped),
       }};
   for (Option& option : ChoiceOptions(into.choices)) usage.options.push_back(option);
   return usage;
+}
+
+void CheckCategoryPath(const std::string& path) {
+  if (path.empty()) throw UsageError{"--category wants a category name"};
+  if (ForPerson(path) != path) {
+    throw UsageError{"--category wants UTF-8 text without control characters, not " + Quoted(path)};
+  }
+  std::string name;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const bool cut = i == path.size() || (path[i] == '/' && (i == 0 || path[i - 1] != '/') &&
+                                          (i + 1 == path.size() || path[i + 1] != '/'));
+    if (!cut) {
+      name += path[i];
+      continue;
+    }
+    if (TrimBlanks(name).empty()) {
+      throw UsageError{"--category wants a name on each side of every \"/\", not " + Quoted(path)};
+    }
+    name.clear();
+  }
 }
 
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
@@ -74,23 +110,34 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  Quiz quiz{format.name, TypeOf(format), seed,
-            DrawQuizQuestions(format, options.questions, seed, devices.random, choices)};
+  Quiz quiz{
+      format.name,  TypeOf(format),
+      seed,         DrawQuizQuestions(format, options.questions, seed, devices.random, choices),
+      options.math, options.category};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
   if (options.output.empty()) {
     out << text;
     return exit_status::kDone;
   }
+  OutputOutcome outcome = OutputOutcome::kExists;
   try {
-    if (!devices.writeFile(options.output, text, options.force)) {
-      err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
-      return exit_status::kFailed;
-    }
+    outcome = devices.writeFile(options.output, text, options.force);
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
   } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
     return exit_status::kFailed;
   }
-  out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
+  if (outcome == OutputOutcome::kExists) {
+    err << "kalvor2: " << Quoted(options.output) << " already exists (--force replaces it)\n";
+    return exit_status::kFailed;
+  }
+  // Written into a stream, standard output may be that stream: nothing more
+  // goes there.
+  if (outcome == OutputOutcome::kMade) {
+    out << ForOutput(options.output, devices.outputIsTerminal) << "\n";
+  }
   return exit_status::kDone;
 }

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/options.h"
 #include "cli/saved_format.h"
+#include "export/quiz_questions.h"
 #include "records/job_settings.h"
 
 struct ExportOptions {
@@ -27,12 +28,20 @@ struct ExportOptions {
   bool force = false;  // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
   ChoiceOverrides choices;
+  MathStyle math = MathStyle::kTex;
+  std::string category;  // UTF-8; empty: none
 };
 
 inline constexpr std::size_t kMostQuestions = 1000;
 
 // The usage and option table of export, applied to into.
 CommandUsage ExportUsage(ExportOptions& into);
+// The categories of --category PATH, checked as Moodle splits them: at each
+// "/" that has no "/" beside it ("//" is a slash within a name). UsageError
+// when PATH is empty, is not UTF-8, holds a control character or has a
+// blank name.
+void CheckCategoryPath(const std::string& path);
+
 // Takes NAME from the operands and checks that --to was given; UsageError
 // otherwise.
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into);

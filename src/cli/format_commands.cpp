@@ -97,6 +97,9 @@ int SaveFormatCommand(CommandLineDevices& devices, const SaveOptions& options, s
     } else {
       AppendFormat(m, format);
     }
+    if (const std::string note = ChangedValuesNote(options.values, format); !note.empty()) {
+      err << "kalvor2: saved " << Quoted(options.name) << " with " << note << "\n";
+    }
     return exit_status::kDone;
   });
 }

@@ -110,3 +110,23 @@ WorksheetFormat FormatFromValues(const FormatValues& values) {
   format.ranges = StoredRanges(type, typed);
   return format;
 }
+
+std::string ChangedValuesNote(const FormatValues& values, const WorksheetFormat& format) {
+  // The values were read and checked by FormatFromValues: four ranges of
+  // MIN-MAX each. Only the range editor's storing changes anything, and it
+  // writes a moved number with the screens' leading blank.
+  const std::vector<std::string> given = SplitAt(values.ranges, ',');
+  std::string kept;
+  bool changed = false;
+  for (std::size_t k = 1; k <= 4 && k <= given.size(); ++k) {
+    const std::string range =
+        TrimBlanks(format.ranges[k].min) + "-" + TrimBlanks(format.ranges[k].max);
+    changed = changed || range != given[k - 1];
+    kept += (k > 1 ? "," : "") + range;
+  }
+  if (!changed) return {};
+  return "ranges " + kept + " instead of " + values.ranges +
+         ": over one fixed denominator a Subtraction's first numerator starts above the second's "
+         "smallest and the second ends below the first's largest, so that every difference is "
+         "above 0";
+}

@@ -29,3 +29,8 @@ std::vector<Option> FormatValueOptions(FormatValues& into);
 // where they have words. Numbers are in the data file's order: first
 // numerator, second numerator, first denominator, second denominator.
 WorksheetFormat FormatFromValues(const FormatValues& values);
+
+// What a format made by FormatFromValues keeps other than given, and why, as
+// one line for the person who gave the values: "ranges 2-9,1-8,3-3,3-3
+// instead of 1-9,1-9,3-3,3-3: ...". Empty when it keeps the values as given.
+std::string ChangedValuesNote(const FormatValues& values, const WorksheetFormat& format);

@@ -163,6 +163,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
       }
       printer.emplace(*file);
     }
+  } catch (const OutputRefusal& e) {
+    err << "kalvor2: " << ForPerson(e.what()) << "\n";
+    return exit_status::kUsage;
   } catch (const std::exception& e) {
     err << "kalvor2: " << e.what() << "\n";
     return exit_status::kFailed;
@@ -180,6 +183,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   const std::size_t troublesBefore = printer->troubles ? printer->troubles().size() : 0;
   JobPrinter port(printer->port);
   JobMachine printing(devices.clock, devices.random, devices.disk, port);
+  printing.NoticesTo(err);
   printing.m.jobSettings = job;
   if (ModernFallsBackToClassic(printing.m)) {
     err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name

@@ -1,5 +1,6 @@
 #include "export/gift_format.h"
 
+#include "export/question_text.h"
 #include "screen/shown_text.h"
 
 std::string GiftEscaped(std::string_view text) {
@@ -25,27 +26,19 @@ std::string GiftEscaped(std::string_view text) {
   return escaped;
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string GiftText(const Quiz& quiz) {
   std::string text = "// KALVORINE 2: " + std::to_string(quiz.questions.size()) +
                      " questions from the format \"" + ForDocument(quiz.title) + "\", seed " +
                      std::to_string(quiz.seed) + "\n";
+  if (!quiz.category.empty()) {
+    std::string path;
+    for (const char c : BankCategory(quiz.category)) path += c == '\\' ? "\\\\" : std::string(1, c);
+    text += "\n$CATEGORY: " + path + "\n";
+  }
   for (std::size_t k = 1; k <= quiz.questions.size(); ++k) {
     const QuizQuestion& question = quiz.questions[k - 1];
-    text += "\n::" + GiftEscaped(QuestionName(quiz, k)) + "::[html]" +
-            GiftEscaped(HtmlEscaped(QuestionText(quiz.type, question))) + " {\n";
+    text += "\n::" + GiftEscaped(BankName(quiz, k)) + "::[html]" +
+            GiftEscaped(QuestionHtml(quiz.type, question, quiz.math)) + " {\n";
     if (quiz.type == ProblemType::kComparison) {
       for (const ComparisonChoice& choice : ComparisonChoices(question)) {
         text += std::string("\t") + (choice.right ? "=" : "~") +
@@ -56,6 +49,7 @@ std::string GiftText(const Quiz& quiz) {
         text += "\t=" + GiftEscaped(answer) + "\n";
       }
     }
+    text += "\t####" + GiftEscaped(FeedbackHtml(quiz.type, question, quiz.math)) + "\n";
     text += "}\n";
   }
   return text;

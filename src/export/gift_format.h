@@ -12,7 +12,12 @@
 //   compared with the pupil's answer as text (blanks at either end dropped);
 // - a multiple-choice question marks its one right answer "=" and the wrong
 //   ones "~"; its answers take the format of the question text, so "<" and
-//   ">" go out as the HTML entities of an [html] text.
+//   ">" go out as the HTML entities of an [html] text;
+// - "####" after the answers, inside the braces, starts the general
+//   feedback, in the format of the question text;
+// - a paragraph "$CATEGORY: PATH" puts the questions after it into that
+//   category; it is read before any escape is undone, so only "\\" is
+//   written for a backslash there, and nothing else is escaped.
 #pragma once
 
 #include <string>
@@ -24,9 +29,6 @@
 // escaped by a backslash, as the importer reads them back.
 std::string GiftEscaped(std::string_view text);
 
-// "&", "<" and ">" as HTML entities, for a text whose format is HTML.
-std::string HtmlEscaped(std::string_view text);
-
-// The whole file, UTF-8: a comment naming the format and the seed, then one
-// question per problem.
+// The whole file, UTF-8: a comment naming the format and the seed, the
+// category when the quiz has one, then one question per problem.
 std::string GiftText(const Quiz& quiz);

@@ -1,6 +1,6 @@
 #include "export/moodle_xml.h"
 
-#include "export/gift_format.h"
+#include "export/question_text.h"
 
 std::string XmlTextContent(std::string_view text) {
   if (text.find_first_of("&<>\"'") == std::string_view::npos) return std::string(text);
@@ -35,16 +35,22 @@ std::string MoodleXmlText(const Quiz& quiz) {
   // No name in the comment: a comment may not hold "--", a name may.
   xml += "<!-- KALVORINE 2: " + std::to_string(quiz.questions.size()) + " questions, seed " +
          std::to_string(quiz.seed) + " -->\n";
+  if (!quiz.category.empty()) {
+    xml += "  <question type=\"category\">\n    <category>" +
+           TextElement(BankCategory(quiz.category)) + "</category>\n  </question>\n";
+  }
   const bool comparison = quiz.type == ProblemType::kComparison;
   for (std::size_t k = 1; k <= quiz.questions.size(); ++k) {
     const QuizQuestion& question = quiz.questions[k - 1];
     xml +=
         std::string("  <question type=\"") + (comparison ? "multichoice" : "shortanswer") + "\">\n";
-    xml += "    <name>" + TextElement(QuestionName(quiz, k)) + "</name>\n";
+    xml += "    <name>" + TextElement(BankName(quiz, k)) + "</name>\n";
     xml += "    <questiontext format=\"html\">" +
-           TextElement("<p>" + HtmlEscaped(QuestionText(quiz.type, question)) + "</p>") +
+           TextElement("<p>" + QuestionHtml(quiz.type, question, quiz.math) + "</p>") +
            "</questiontext>\n";
-    xml += "    <generalfeedback format=\"html\"><text></text></generalfeedback>\n";
+    xml += "    <generalfeedback format=\"html\">" +
+           TextElement("<p>" + FeedbackHtml(quiz.type, question, quiz.math) + "</p>") +
+           "</generalfeedback>\n";
     xml += "    <defaultgrade>1</defaultgrade>\n";
     xml += "    <penalty>0.3333333</penalty>\n";
     xml += "    <hidden>0</hidden>\n";

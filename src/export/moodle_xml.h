@@ -9,6 +9,9 @@
 // - a short-answer question compares the pupil's answer with each answer
 //   text (blanks at either end dropped, case ignored with <usecase>0);
 // - multiple-choice answers are HTML, so "<" is written "&lt;" inside;
+// - <generalfeedback> is shown to the pupil after the attempt;
+// - a <question type="category"> puts the questions after it into the
+//   category of its path;
 // - a text holding markup goes into a CDATA section, split where it holds
 //   "]]>", as Moodle's own xml_escape does.
 #pragma once

@@ -34,17 +34,6 @@ std::vector<std::string> AcceptedAnswers(const QuizQuestion& question) {
   return AcceptedAnswers(question.answerNumerator, question.answerDenominator);
 }
 
-std::string QuestionText(ProblemType type, const QuizQuestion& question) {
-  const DrawnProblem& p = question.numbers;
-  const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
-  const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
-  if (type == ProblemType::kComparison) {
-    return "Which sign goes between " + first + " and " + second + "?";
-  }
-  return "Work out " + first + " " + OperationText(type, SignStyle::kTyped) + " " + second +
-         ". Write the answer as a fraction in lowest terms or as a mixed number.";
-}
-
 std::vector<ComparisonChoice> ComparisonChoices(const QuizQuestion& question) {
   std::vector<ComparisonChoice> choices;
   for (const std::int16_t code : {kLess, kGreater, kEqual}) {

@@ -23,12 +23,22 @@ struct QuizQuestion {
   std::int16_t answerDenominator = 1;
 };
 
+// How the fractions of a question and its working are written.
+enum class MathStyle {
+  kTex,   // \frac{3}{7}, typeset by the platform
+  kText,  // 3/7, as on the printed sheet
+};
+
 // Everything an export file is made of.
 struct Quiz {
   std::string title;  // the format's name as stored (code page 437)
   ProblemType type = ProblemType::kUnknown;
   std::uint64_t seed = 0;
   std::vector<QuizQuestion> questions;
+  MathStyle math = MathStyle::kTex;
+  // The category below the course's default one, UTF-8, "/" between the
+  // names of nested categories; empty: the category chosen on import.
+  std::string category;
 };
 
 // Draws count questions from the format (which must pass FormatCanBeDrawn)
@@ -44,10 +54,6 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
 // Every way of writing the answer that earns full marks, as
 // problems/answer_text.h writes them.
 std::vector<std::string> AcceptedAnswers(const QuizQuestion& question);
-
-// The question as a pupil reads it, in UTF-8 without markup: "Work out
-// 3/4 ÷ 1/2. ..." or, for "Comparison", which sign goes between the two.
-std::string QuestionText(ProblemType type, const QuizQuestion& question);
 
 // The three signs a comparison offers, the right one marked.
 struct ComparisonChoice {

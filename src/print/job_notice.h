@@ -16,4 +16,6 @@ std::string PdfNotice(std::string_view path);
 
 // After a job: shows where its PDF went, when it went to one, or that the
 // job printed classic pages because the printer takes only its own bytes.
-void NoticeJobEnd(Machine& m, bool printedClassicForModern);
+// layoutChange (code page 437): where the modern sheets differ from the
+// format; it goes first, the PDF's place behind it as far as the row holds.
+void NoticeJobEnd(Machine& m, bool printedClassicForModern, const std::string& layoutChange = {});

@@ -4,6 +4,8 @@
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "records/machine.h"
+#include "screen/shown_text.h"
+#include "screen/text.h"
 #include "typeset/modern_pages.h"
 
 bool PrintsModernPages(Machine& m) {
@@ -14,21 +16,34 @@ bool ModernFallsBackToClassic(Machine& m) {
   return m.jobSettings.style == PageStyle::kModern && m.printer.Canvas() == nullptr;
 }
 
-void RunModernJob(Machine& m, const WorksheetFormat& format,
-                  const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                  const JobLook& wanted, KeysPlace keys, const std::string& note) {
+std::string RunModernJob(Machine& m, const WorksheetFormat& format,
+                         const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
+                         const JobLook& wanted, KeysPlace keys, const std::string& note) {
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   if (!printJob.Begun()) {
     ClosePrintArea(m, origin);
-    return;
+    return {};
   }
   m.printer.NoteJob(note);
   PageCanvas& canvas = *m.printer.Canvas();
   int sheets = 0;
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };
   auto look = [&](const ClassVersion& v) { return OfferedChoices(format, v.problems, wanted); };
+  // Said before the sheets go out, once for the job: where a version's
+  // sheets do not keep the format's across or its page on one sheet.
+  std::vector<std::string> changes;
+  changes.reserve(versions.size());
+  for (const ClassVersion& v : versions) {
+    changes.push_back(WorksheetGridChange(canvas, format, v.problems, look(v)));
+  }
+  std::string change = JobGridChange(changes);
+  if (!change.empty()) {
+    const std::string name = TrimBlanks(format.name);
+    if (!name.empty()) change = name + ": " + change;
+    m.display.Notice(ForPerson(Cp437Text(change)));
+  }
   auto worksheets = [&](const ClassVersion& v) {
     TypesetWorksheets(canvas, format, v.problems, look(v), v.code, started);
   };
@@ -46,9 +61,17 @@ void RunModernJob(Machine& m, const WorksheetFormat& format,
     ClearPrintStatus(m);
     if (AnswerSheetWanted(m, origin, wanted.answers)) {
       ShowPrintStatus(m);
-      for (const ClassVersion& v : versions) key(v);
+      if (wanted.answerStyle == AnswerStyle::kWorked || versions.size() == 1) {
+        for (const ClassVersion& v : versions) key(v);
+      } else {
+        std::vector<KeyVersion> booklet;
+        booklet.reserve(versions.size());
+        for (const ClassVersion& v : versions) booklet.push_back({&v.problems, v.code, look(v)});
+        TypesetKeyBooklet(canvas, format, booklet, started);
+      }
     }
   }
   printJob.Finish();
   ClosePrintArea(m, origin);
+  return change;
 }

@@ -20,7 +20,9 @@ bool ModernFallsBackToClassic(Machine& m);
 // on the printer's canvas: each version's worksheets, then its answer key
 // (or all keys at the end), showing each sheet in the progress box; the
 // answer choice is asked, when it is to be, once the worksheets are done.
-// note: the job's note (its seeds). Closes the print area.
-void RunModernJob(Machine& m, const WorksheetFormat& format,
-                  const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                  const JobLook& wanted, KeysPlace keys, const std::string& note);
+// note: the job's note (its seeds). Closes the print area. Returns the line
+// (code page 437) that says where versions' sheets differ from the format,
+// empty when none does; the line went to the display's Notice already.
+std::string RunModernJob(Machine& m, const WorksheetFormat& format,
+                         const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
+                         const JobLook& wanted, KeysPlace keys, const std::string& note);

@@ -365,9 +365,10 @@ JobLook AskPrintChoices(Machine& m, const WorksheetFormat& format, const Problem
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
                  const PrintOrigin& origin, const JobLook& wanted) {
   if (PrintsModernPages(m)) {
-    RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
-                 "seed " + std::to_string(problems.seed));
-    NoticeJobEnd(m, false);
+    const std::string change =
+        RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
+                     "seed " + std::to_string(problems.seed));
+    NoticeJobEnd(m, false, change);
     return;
   }
   // Nothing prints in a layout that the screens would not have offered.

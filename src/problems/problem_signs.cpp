@@ -7,8 +7,11 @@ std::string SignText(SignKind sign, SignStyle style) {
   switch (sign) {
     case SignKind::kPlus: return "+";
     case SignKind::kMinus: return style == SignStyle::kTypeset ? "\u2212" : "-";
-    case SignKind::kTimes: return style == SignStyle::kPrinted ? "x" : "\u00D7";
+    case SignKind::kTimes:
+      if (style == SignStyle::kTex) return "\\times";
+      return style == SignStyle::kPrinted ? "x" : "\u00D7";
     case SignKind::kDivide:
+      if (style == SignStyle::kTex) return "\\div";
       return style == SignStyle::kPrinted ? std::string(1, glyph::kDivisionSign) : "\u00F7";
     case SignKind::kUnknown: return "?";
     case SignKind::kLess: return "<";

@@ -22,10 +22,11 @@ enum class SignKind {
 
 // How a sign is written: on the printer's pages and the screens (code page
 // 437: "x" for times, byte 246 for the division sign), on a typeset page
-// (Unicode's minus, multiplication and division signs), or in a text a
-// pupil reads and answers by typing (the keyboard's "-", Unicode's
-// multiplication and division signs).
-enum class SignStyle { kPrinted, kTypeset, kTyped };
+// (Unicode's minus, multiplication and division signs), in a text a pupil
+// reads and answers by typing (the keyboard's "-", Unicode's multiplication
+// and division signs), or in TeX for a platform that typesets it ("\times",
+// "\div").
+enum class SignStyle { kPrinted, kTypeset, kTyped, kTex };
 
 std::string SignText(SignKind sign, SignStyle style);
 

@@ -9,21 +9,23 @@
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
 #include "screen/shown_text.h"
+#include "screen/text.h"
+#include "typeset/sheet_grid.h"
 
 namespace {
 
 constexpr double kMargin = 36.0;
-// The classic pages set DejaVu Sans Mono at ten characters to the inch,
-// 11.96 points: the problems here stand at least half as large again.
-constexpr double kProblemSize = 18.0;
 constexpr double kTitleSize = 20.0;
 constexpr double kHeaderSize = 12.0;
-constexpr double kNumberSize = 11.0;
+// The problem numbers, in bold, and the room between a number and its
+// problem; together with the gap between columns and the answer room they
+// are kept tight enough that four plain one-digit problems stand across
+// Letter and A4 paper at more than the least size.
+constexpr double kNumberSize = 9.0;
+constexpr double kLabelPad = 3.0;
+constexpr double kColumnGap = 10.0;
 constexpr double kKeySize = 14.0;
 constexpr double kDecimalSize = 11.0;
-constexpr double kColumnGap = 18.0;
-// Room under each row of problems for the pupil's working.
-constexpr double kRowGap = 30.0;
 constexpr double kTitleBaseline = kMargin + 20.0;
 constexpr double kNameBaseline = kMargin + 48.0;
 constexpr double kHeaderRule = kMargin + 58.0;
@@ -39,12 +41,17 @@ std::string LabelLetter(const WorksheetFormat& format) {
   return format.problemType.empty() ? "?" : format.problemType.substr(0, 1);
 }
 
-// Lays out and draws one problem from left to right; with draw false it
-// only measures, so that the widest problem of a version sets the grid.
+// Lays out and draws one problem from left to right at a size; with draw
+// false it only measures, so that every problem of a version has its width
+// before the grid is planned.
 class ProblemSetter {
  public:
-  ProblemSetter(PageCanvas& canvas, ProblemType type, const JobLook& look)
-      : c_(canvas), type_(type), look_(look), sign_(OperationText(type, SignStyle::kTypeset)) {}
+  ProblemSetter(PageCanvas& canvas, ProblemType type, const JobLook& look, double size)
+      : c_(canvas),
+        type_(type),
+        look_(look),
+        sign_(OperationText(type, SignStyle::kTypeset)),
+        size_(size) {}
 
   double Height() const { return 2 * Digit() + 2 * Gap() + Bar(); }
 
@@ -56,9 +63,8 @@ class ProblemSetter {
     x += Side(p.first, false, x);
     if (type_ == ProblemType::kComparison) {
       // The blank where the pupil writes <, = or >.
-      const double blank = 1.8 * kProblemSize;
-      if (draw_)
-        c_.Rule(x + 0.3 * kProblemSize, SignBaseline() + 2.0, blank - 0.6 * kProblemSize, 0.8);
+      const double blank = 1.8 * size_;
+      if (draw_) c_.Rule(x + 0.3 * size_, SignBaseline() + 2.0, blank - 0.6 * size_, 0.8);
       x += blank;
     } else {
       x += Sign(sign_, x);
@@ -66,49 +72,74 @@ class ProblemSetter {
     x += Side(p.second, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) {
-        x += Fraction(std::to_string(p.answerNumerator), std::to_string(p.answerDenominator), false,
-                      x);
-      }
+      if (look_.missingNumber) x += Result(p.answerNumerator, p.answerDenominator, x);
     }
     return x - start;
   }
 
-  // Room behind the "=" for the pupil's answer.
-  double AnswerRoom() const {
-    return type_ == ProblemType::kComparison || look_.missingNumber ? 0.0 : 2.2 * kProblemSize;
+  // Room behind the "=" for the answer the pupil writes: as wide as that
+  // answer set as the key gives it, a whole part beside a fraction. A
+  // comparison's blank and the missing number's box are in the problem.
+  double AnswerRoom(const JobProblem& p) {
+    const int a = p.answerNumerator;
+    const int b = p.answerDenominator;
+    if (type_ == ProblemType::kComparison || look_.missingNumber || b <= 0) return 0.0;
+    if (a % b == 0) return Width(std::to_string(a / b));
+    const bool draw = draw_;
+    draw_ = false;
+    const double room = Side(a, b, true, false, 0.0);
+    draw_ = draw;
+    return room;
   }
 
  private:
-  double Digit() const { return kDigitHeight * kProblemSize; }
-  double Gap() const { return 0.2 * kProblemSize; }
-  double Bar() const { return 0.055 * kProblemSize; }
+  double Digit() const { return kDigitHeight * size_; }
+  double Gap() const { return 0.2 * size_; }
+  double Bar() const { return 0.055 * size_; }
   double BarTop() const { return top_ + Digit() + Gap(); }
-  double SignBaseline() const { return BarTop() + Bar() / 2 + kSignCentre * kProblemSize; }
+  double SignBaseline() const { return BarTop() + Bar() / 2 + kSignCentre * size_; }
 
-  double Width(const std::string& text) { return c_.TextWidth(text, kProblemSize, false); }
+  double Width(const std::string& text) { return c_.TextWidth(text, size_, false); }
 
   double Sign(const std::string& sign, double x) {
-    const double pad = 0.35 * kProblemSize;
-    if (draw_) c_.Text(x + pad, SignBaseline(), sign, kProblemSize, false);
+    const double pad = 0.2 * size_;
+    if (draw_) c_.Text(x + pad, SignBaseline(), sign, size_, false);
     return pad + Width(sign) + pad;
   }
 
-  // A fraction, or a whole part beside a proper fraction as the job shows it.
-  double Side(const ShownFraction& f, bool missing, double x) {
-    if (f.whole != 0) {
-      const std::string whole = std::to_string(f.whole);
-      if (draw_) c_.Text(x, SignBaseline(), whole, kProblemSize, false);
-      const double w = Width(whole) + 0.12 * kProblemSize;
-      return w + Fraction(std::to_string(f.numerator), std::to_string(f.denominator), false, x + w);
+  // The result the pupil works back from, written as the key writes an
+  // answer: a whole number alone, above 1 a mixed number.
+  double Result(int n, int d, double x) {
+    if (d > 0 && n % d == 0) {
+      const std::string whole = std::to_string(n / d);
+      if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
+      return Width(whole);
     }
-    return Fraction(std::to_string(f.numerator), std::to_string(f.denominator), missing, x);
+    return Side(n, d, true, false, x);
+  }
+
+  // A fraction of the problem as the job shows it.
+  double Side(const ShownFraction& f, bool missing, double x) {
+    if (f.whole == 0) return Side(f.numerator, f.denominator, false, missing, x);
+    return Side(f.whole * f.denominator + f.numerator, f.denominator, true, false, x);
+  }
+
+  // A fraction, or a whole part beside a proper fraction when the side is
+  // written mixed and does not come out whole.
+  double Side(int n, int d, bool mixed, bool missing, double x) {
+    if (mixed && d > 0 && n > d && n % d != 0) {
+      const std::string whole = std::to_string(n / d);
+      if (draw_) c_.Text(x, SignBaseline(), whole, size_, false);
+      const double w = Width(whole) + 0.1 * size_;
+      return w + Fraction(std::to_string(n % d), std::to_string(d), false, x + w);
+    }
+    return Fraction(std::to_string(n), std::to_string(d), missing, x);
   }
 
   double Fraction(const std::string& top, const std::string& bottom, bool boxed, double x) {
-    const double pad = 0.15 * kProblemSize;
+    const double pad = 0.1 * size_;
     // A missing numerator is a box as wide as two digits.
-    const double topWidth = boxed ? Width("00") + 4.0 : Width(top);
+    const double topWidth = boxed ? Width("00") + 0.25 * size_ : Width(top);
     const double inner = std::max(topWidth, Width(bottom));
     if (draw_) {
       const double numeratorBaseline = top_ + Digit();
@@ -116,11 +147,11 @@ class ProblemSetter {
         c_.Box(x + pad + (inner - topWidth) / 2, numeratorBaseline - Digit() - 3.0, topWidth,
                Digit() + 5.0, 0.8);
       } else {
-        c_.Text(x + pad + (inner - topWidth) / 2, numeratorBaseline, top, kProblemSize, false);
+        c_.Text(x + pad + (inner - topWidth) / 2, numeratorBaseline, top, size_, false);
       }
       c_.Rule(x, BarTop(), inner + 2 * pad, Bar());
       c_.Text(x + pad + (inner - Width(bottom)) / 2, BarTop() + Bar() + Gap() + Digit(), bottom,
-              kProblemSize, false);
+              size_, false);
     }
     return inner + 2 * pad;
   }
@@ -129,6 +160,7 @@ class ProblemSetter {
   ProblemType type_;
   JobLook look_;
   std::string sign_;
+  double size_;
   bool draw_ = false;
   double top_ = 0.0;
 };
@@ -172,79 +204,97 @@ std::string ModernTitle(const WorksheetFormat& format) {
 namespace {
 
 struct Layout {
-  ModernGrid grid;
-  double labelWidth = 0.0;
-  double pitch = 0.0;
+  SheetGrid grid;
   std::vector<JobProblem> problems;
+  double bodyHeight = 0.0;
+  double labelWidth = 0.0;
 };
 
 Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
               const JobLook& look) {
   Layout layout;
   layout.problems = JobProblems(format, set, look);
-  ProblemSetter setter(c, TypeOf(format), look);
-  double widest = 0.0;
-  for (const JobProblem& p : layout.problems) widest = std::max(widest, setter.Set(p, 0, 0, false));
-  layout.labelWidth =
-      c.TextWidth(std::to_string(layout.problems.size()) + ".", kNumberSize, true) + 6.0;
-  const double cell = layout.labelWidth + widest + setter.AnswerRoom();
-  const double usable = c.PageWidth() - 2 * kMargin;
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  ModernGrid& g = layout.grid;
-  g.problems = static_cast<int>(layout.problems.size());
-  g.columns = std::clamp(static_cast<int>((usable + kColumnGap) / (cell + kColumnGap)), 1, across);
-  // A classic page's problems stay on one sheet when they fit on it.
-  const int rowsOfAPage = (down * across + g.columns - 1) / g.columns;
-  g.rowsPerSheet = std::min(RowsThatFit(c, setter.Height(), kRowGap), rowsOfAPage);
-  const int perSheet = g.columns * g.rowsPerSheet;
-  g.sheets = g.problems == 0 ? 0 : (g.problems + perSheet - 1) / perSheet;
-  layout.pitch = usable / g.columns;
+  // Widths grow with the size, so each problem is measured once, at 1 point.
+  ProblemSetter unit(c, TypeOf(format), look, 1.0);
+  GridRequest request;
+  request.bodyWidth = c.PageWidth() - 2 * kMargin;
+  request.bodyHeight = layout.bodyHeight = c.PageHeight() - kMargin - kBodyTop;
+  request.across = std::clamp<int>(format.acrossCount, 3, 5);
+  request.down = std::clamp<int>(format.downCount, 3, 10);
+  for (const JobProblem& p : layout.problems) {
+    request.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
+  }
+  request.rowEms = unit.Height();
+  layout.labelWidth = request.labelWidth =
+      c.TextWidth(std::to_string(layout.problems.size()) + ".", kNumberSize, true) + kLabelPad;
+  request.columnGap = kColumnGap;
+  layout.grid = PlanSheets(request);
   return layout;
 }
 
 }  // namespace
 
-ModernGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                         const ProblemSet& problems, const JobLook& look) {
+SheetGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
+                        const ProblemSet& problems, const JobLook& look) {
   return LayOut(canvas, format, problems, look).grid;
+}
+
+std::string WorksheetGridChange(PageCanvas& canvas, const WorksheetFormat& format,
+                                const ProblemSet& problems, const JobLook& look) {
+  return GridChange(WorksheetGrid(canvas, format, problems, look),
+                    std::clamp<int>(format.acrossCount, 3, 5));
 }
 
 int TypesetWorksheets(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
                       const JobLook& look, const std::string& versionCode,
                       const SheetStarted& started) {
   const Layout layout = LayOut(c, format, set, look);
-  const ModernGrid& g = layout.grid;
-  ProblemSetter setter(c, TypeOf(format), look);
-  const int perSheet = g.columns * g.rowsPerSheet;
-  std::string title = ModernTitle(format);
-  for (int sheet = 0; sheet < g.sheets; ++sheet) {
-    if (started) started(sheet + 1);
-    c.NewPage();
-    const int first = sheet * perSheet;
-    const int count = std::min(perSheet, g.problems - first);
-    SheetHeader(c, title, LabelLetter(format) + "-" + std::to_string(sheet + 1), versionCode,
-                count);
-    if (TypeOf(format) == ProblemType::kComparison) {
-      const double after = kMargin + c.TextWidth(title, kTitleSize, true) + 12.0;
-      c.Text(after, kTitleBaseline, "write <, = or > in each blank", kHeaderSize, false);
-    }
-    for (int i = 0; i < count; ++i) {
-      const int row = i / g.columns;
-      const int column = i % g.columns;
-      const double x = kMargin + column * layout.pitch;
-      const double top = kBodyTop + row * (setter.Height() + kRowGap);
-      const std::string number = std::to_string(first + i + 1) + ".";
-      // The number stands level with the fraction bars.
-      c.Text(
-          x + layout.labelWidth - 6.0 - c.TextWidth(number, kNumberSize, true),
-          top + kDigitHeight * kProblemSize + 0.2 * kProblemSize + kSignCentre * kNumberSize + 1.0,
-          number, kNumberSize, true);
-      setter.Set(layout.problems[static_cast<std::size_t>(first + i)], x + layout.labelWidth, top,
-                 true);
+  const SheetGrid& g = layout.grid;
+  if (g.columns <= 0) return 0;
+  ProblemSetter setter(c, TypeOf(format), look, g.size);
+  // The columns share what is left of the width between them.
+  double used = 0.0;
+  for (double w : g.columnWidths) used += w;
+  const double spare = c.PageWidth() - 2 * kMargin - used;
+  const double gap = g.columns > 1 ? spare / (g.columns - 1) : 0.0;
+  std::vector<double> lefts;
+  double left = kMargin;
+  for (double w : g.columnWidths) {
+    lefts.push_back(left);
+    left += w + gap;
+  }
+  const std::string title = ModernTitle(format);
+  const int perPage = g.pages > 0 ? g.problems / g.pages : 0;
+  int sheet = 0;
+  for (int page = 0; page < g.pages; ++page) {
+    int first = page * perPage;
+    for (int part = 0; part < g.SheetsPerPage(); ++part) {
+      ++sheet;
+      if (started) started(sheet);
+      c.NewPage();
+      const int count = g.sheetCounts[static_cast<std::size_t>(part)];
+      SheetHeader(c, title, LabelLetter(format) + "-" + std::to_string(sheet), versionCode, count);
+      if (TypeOf(format) == ProblemType::kComparison) {
+        const double after = kMargin + c.TextWidth(title, kTitleSize, true) + 12.0;
+        c.Text(after, kTitleBaseline, "write <, = or > in each blank", kHeaderSize, false);
+      }
+      const double pitch = g.RowPitch(part, layout.bodyHeight, setter.Height());
+      for (int i = 0; i < count; ++i) {
+        const int row = i / g.columns;
+        const double x = lefts[static_cast<std::size_t>(i % g.columns)];
+        const double top = kBodyTop + row * pitch;
+        const std::string number = std::to_string(first + i + 1) + ".";
+        // The number stands level with the fraction bars.
+        c.Text(x + layout.labelWidth - kLabelPad - c.TextWidth(number, kNumberSize, true),
+               top + (kDigitHeight + 0.2) * g.size + kSignCentre * kNumberSize + 1.0, number,
+               kNumberSize, true);
+        setter.Set(layout.problems[static_cast<std::size_t>(first + i)], x + layout.labelWidth, top,
+                   true);
+      }
+      first += count;
     }
   }
-  return g.sheets;
+  return g.Sheets();
 }
 
 namespace {
@@ -255,9 +305,9 @@ struct KeyEntry {
   std::string decimal;  // empty when none is shown
 };
 
-KeyEntry EntryFor(const JobProblem& p, ProblemType type, const JobLook& look) {
+KeyEntry EntryFor(const JobProblem& p, int index, ProblemType type, const JobLook& look) {
   KeyEntry e;
-  e.number = std::to_string(p.number) + ".";
+  e.number = std::to_string(index) + ".";
   const std::int16_t a = p.answerNumerator;
   const std::int16_t b = p.answerDenominator;
   if (type == ProblemType::kComparison) {
@@ -279,6 +329,9 @@ KeyEntry EntryFor(const JobProblem& p, ProblemType type, const JobLook& look) {
 namespace {
 
 constexpr double kStepSize = 13.0;
+// How far a mixed number's fraction is drawn back into the room of its whole
+// part's word: 4 points stay between them.
+constexpr double kMixedPull = 2.0;
 
 // The working of one problem set out as stacked fractions, term by term,
 // the steps joined by "=", wrapped onto further lines at the right margin.
@@ -326,16 +379,19 @@ class StepSetter {
     switch (t.kind) {
       case TermKind::kWhole: Word(std::to_string(t.whole)); break;
       case TermKind::kFraction:
-        Stack(std::to_string(t.numerator), std::to_string(t.denominator));
+        // The unknown keeps its place as "?", as the classic key writes it.
+        Stack(t.missingNumerator ? "?" : std::to_string(t.numerator),
+              std::to_string(t.denominator));
         break;
       case TermKind::kMixed:
-        // The whole part never parts from its fraction at a line's end.
-        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - 6.0 +
+        // The whole part never parts from its fraction at a line's end, and
+        // stands a clear space apart from it.
+        Fit(c_.TextWidth(std::to_string(t.whole), kStepSize, false) + 8.0 - kMixedPull +
             std::max(c_.TextWidth(std::to_string(t.numerator), kStepSize, false),
                      c_.TextWidth(std::to_string(t.denominator), kStepSize, false)) +
             4.0);
         Word(std::to_string(t.whole));
-        x_ -= 6.0;
+        x_ -= kMixedPull;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
       case TermKind::kProduct: {
@@ -353,6 +409,23 @@ class StepSetter {
   double x_;
   double top_;
 };
+
+// The problem as the pupil's sheet shows it: its result a whole number
+// alone, above 1 a mixed number.
+Step AsOnTheSheet(Step problem) {
+  if (problem.empty() || problem.back().kind != TermKind::kFraction) return problem;
+  Term& result = problem.back();
+  if (result.denominator <= 0) return problem;
+  if (result.numerator % result.denominator == 0) {
+    result.kind = TermKind::kWhole;
+    result.whole = result.numerator / result.denominator;
+  } else if (result.numerator > result.denominator) {
+    result.kind = TermKind::kMixed;
+    result.whole = result.numerator / result.denominator;
+    result.numerator %= result.denominator;
+  }
+  return problem;
+}
 
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
@@ -388,8 +461,13 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
       case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
       case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
       case SolutionForm::kMissingNumber:
+        // As the classic key: the problem with its unknown, how the unknown
+        // is found, its value in words that read and search alike in both
+        // styles, then the problem worked with it in place.
+        steps.Steps({AsOnTheSheet(solution.problem)}, "=");
+        steps.Word(":");
         steps.Steps(solution.finding, "=");
-        steps.Word("\u2192");
+        steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
         steps.Steps(solution.steps, "=");
         break;
     }
@@ -410,7 +488,7 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
   double answerWidth = 0.0;
   double decimalWidth = 0.0;
   for (std::size_t i = 0; i < problems.size(); ++i) {
-    entries.push_back(EntryFor(problems[i], type, look));
+    entries.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, look));
     const KeyEntry& e = entries.back();
     numberWidth = std::max(numberWidth, c.TextWidth(e.number, kKeySize, true));
     answerWidth = std::max(answerWidth, c.TextWidth(e.answer, kKeySize, false));
@@ -455,6 +533,80 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
   return sheets;
 }
 
+namespace {
+
+constexpr double kBookletSize = 10.5;
+constexpr double kBookletLine = 1.45 * kBookletSize;
+// Between two versions' blocks.
+constexpr double kBlockGap = 10.0;
+
+}  // namespace
+
+int TypesetKeyBooklet(PageCanvas& c, const WorksheetFormat& format,
+                      const std::vector<KeyVersion>& versions, const SheetStarted& started) {
+  const ProblemType type = TypeOf(format);
+  // Every version's answers first, so that one pitch of entries serves the
+  // whole booklet and the numbers stand in the same columns in every block.
+  std::vector<std::vector<KeyEntry>> entries;
+  double numberWidth = 0.0;
+  double answerWidth = 0.0;
+  for (const KeyVersion& v : versions) {
+    std::vector<KeyEntry>& mine = entries.emplace_back();
+    const std::vector<JobProblem> problems = JobProblems(format, *v.problems, v.look);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      mine.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, v.look));
+      numberWidth = std::max(numberWidth, c.TextWidth(mine.back().number, kBookletSize, true));
+      answerWidth = std::max(answerWidth, c.TextWidth(mine.back().answer, kBookletSize, false));
+    }
+  }
+  const double usable = c.PageWidth() - 2 * kMargin;
+  const double bottom = c.PageHeight() - kMargin;
+  const double pitch = numberWidth + 4.0 + answerWidth + 14.0;
+  const int across = std::max(1, static_cast<int>((usable + 14.0) / pitch));
+  int sheets = 0;
+  double top = bottom;  // no sheet begun
+  auto newSheet = [&] {
+    ++sheets;
+    if (started) started(sheets);
+    c.NewPage();
+    SheetHeader(c, "Answer keys: " + ModernTitle(format),
+                "Keys " + LabelLetter(format) + "-" + std::to_string(sheets), "", 0);
+    top = kBodyTop;
+  };
+  for (std::size_t v = 0; v < versions.size(); ++v) {
+    const std::vector<KeyEntry>& mine = entries[v];
+    const int rows = (static_cast<int>(mine.size()) + across - 1) / across;
+    const double height = kBookletLine * (1 + rows);
+    // A block stays whole on a sheet where it can; one taller than a sheet
+    // goes on over the next, its heading again at the top of each.
+    if (top + height > bottom && top > kBodyTop) newSheet();
+    std::string heading = "Version " + std::to_string(v + 1);
+    if (!versions[v].code.empty()) heading += "   " + versions[v].code;
+    double baseline = top + kBookletSize;
+    c.Text(kMargin, baseline, heading, kBookletSize, true);
+    for (int row = 0; row < rows; ++row) {
+      baseline += kBookletLine;
+      if (baseline > bottom) {
+        newSheet();
+        baseline = kBodyTop + kBookletSize;
+        c.Text(kMargin, baseline, heading + " (continued)", kBookletSize, true);
+        baseline += kBookletLine;
+      }
+      for (int k = 0; k < across; ++k) {
+        const std::size_t i = static_cast<std::size_t>(row * across + k);
+        if (i >= mine.size()) break;
+        const double x = kMargin + k * pitch;
+        c.Text(x + numberWidth - c.TextWidth(mine[i].number, kBookletSize, true), baseline,
+               mine[i].number, kBookletSize, true);
+        c.Text(x + numberWidth + 4.0, baseline, mine[i].answer, kBookletSize, false);
+      }
+    }
+    top = baseline + kBookletLine - kBookletSize + kBlockGap;
+    if (v + 1 < versions.size() && top + 2 * kBookletLine > bottom) top = bottom;
+  }
+  return sheets;
+}
+
 void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& formats,
                        const std::string& date) {
   const double usable = c.PageWidth() - 2 * kMargin;
@@ -462,42 +614,62 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
   // problem: top left, bottom left, top right, bottom right.
   const std::vector<std::string> heads = {"Name",     "Type",        "Across",    "Down",
                                           "Top left", "Bottom left", "Top right", "Bottom right"};
-  const std::vector<double> share = {0.24, 0.15, 0.07, 0.07, 0.115, 0.12, 0.115, 0.12};
-  const double line = 1.6 * kHeaderSize;
-  const int rows = RowsThatFit(c, kHeaderSize, line - kHeaderSize) - 1;
+  auto range = [](const NumberRange& r) {
+    return ForDocument(TrimBlanks(r.min)) + "-" + ForDocument(TrimBlanks(r.max));
+  };
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(formats.size());
+  for (const WorksheetFormat& f : formats) {
+    rows.push_back({ForDocument(f.name), ForDocument(f.problemType), std::to_string(f.acrossCount),
+                    std::to_string(f.downCount), range(f.ranges[1]), range(f.ranges[3]),
+                    range(f.ranges[2]), range(f.ranges[4])});
+  }
+  // Each column as wide as its widest cell or heading; the type is made
+  // smaller, where it must, until the columns stand within the rule.
+  constexpr double kGap = 10.0;
+  std::vector<double> ems(heads.size(), 0.0);
+  for (std::size_t k = 0; k < heads.size(); ++k) ems[k] = c.TextWidth(heads[k], 1.0, true);
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      ems[k] = std::max(ems[k], c.TextWidth(row[k], 1.0, false));
+    }
+  }
+  double totalEms = 0.0;
+  for (double e : ems) totalEms += e;
+  const double gaps = kGap * static_cast<double>(heads.size() - 1);
+  const double size = std::min(kHeaderSize, (usable - gaps) / totalEms);
+  std::vector<double> lefts;
+  double x = kMargin;
+  for (double e : ems) {
+    lefts.push_back(x);
+    x += e * size + kGap;
+  }
+  const double line = 1.6 * size;
+  const double headBaseline = kBodyTop + size;
+  // The last row's descenders stay above the bottom margin too.
+  const int perSheet = std::max(
+      1, static_cast<int>((c.PageHeight() - kMargin - 0.3 * size - headBaseline - 4.0) / line));
+  // The date as the world writes it, year first.
+  std::string day = date;
+  if (date.size() == 10 && date[2] == '-' && date[5] == '-') {
+    day = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+  }
   std::size_t next = 0;
   int sheet = 0;
   do {
     c.NewPage();
     ++sheet;
-    SheetHeader(c, "Saved formats", date + (sheet > 1 ? "   page " + std::to_string(sheet) : ""),
-                "", 0);
-    double x = kMargin;
-    const double headBaseline = kBodyTop + kHeaderSize;
+    SheetHeader(c, "Saved formats", day + (sheet > 1 ? "   page " + std::to_string(sheet) : ""), "",
+                0);
     for (std::size_t k = 0; k < heads.size(); ++k) {
-      c.Text(x, headBaseline, heads[k], kHeaderSize, true);
-      x += share[k] * usable;
+      c.Text(lefts[k], headBaseline, heads[k], size, true);
     }
     c.Rule(kMargin, headBaseline + 5.0, usable, 0.5);
-    for (int row = 1; row <= rows && next < formats.size(); ++row, ++next) {
-      const WorksheetFormat& f = formats[next];
-      auto range = [&](std::size_t k) {
-        return ForDocument(f.ranges[k].min + "-" + f.ranges[k].max);
-      };
-      const std::vector<std::string> cells = {ForDocument(f.name),
-                                              ForDocument(f.problemType),
-                                              std::to_string(f.acrossCount),
-                                              std::to_string(f.downCount),
-                                              range(1),
-                                              range(3),
-                                              range(2),
-                                              range(4)};
-      x = kMargin;
+    for (int row = 1; row <= perSheet && next < rows.size(); ++row, ++next) {
       const double baseline = headBaseline + row * line + 4.0;
-      for (std::size_t k = 0; k < cells.size(); ++k) {
-        c.Text(x, baseline, cells[k], kHeaderSize, false);
-        x += share[k] * usable;
+      for (std::size_t k = 0; k < heads.size(); ++k) {
+        c.Text(lefts[k], baseline, rows[next][k], size, false);
       }
     }
-  } while (next < formats.size());
+  } while (next < rows.size());
 }

@@ -73,7 +73,16 @@ struct CliFixture {
           // Relative paths lie in the test disk's folder, as the program's
           // lie in the current folder.
           const std::string where = path.rfind('/', 0) == 0 ? path : t.disk.PathOf(path).string();
-          return WriteWholeFile(where, bytes, replace);
+          try {
+            switch (WriteWholeFile(where, bytes, replace)) {
+              case WholeFile::kMade: return OutputOutcome::kMade;
+              case WholeFile::kStreamed: return OutputOutcome::kStreamed;
+              case WholeFile::kExists: break;
+            }
+          } catch (const OutputRefused& e) {
+            throw OutputRefusal(e.what());
+          }
+          return OutputOutcome::kExists;
         },
         // --output: the capturing printer stands for the file, which is
         // refused where one stands.

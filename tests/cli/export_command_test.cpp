@@ -42,8 +42,10 @@ TEST(ExportCommand, QuestionKIsProblemKOfThePrintJobOfTheSeed) {
         const auto at = [&](std::size_t table) {
           return std::to_string(set.tables[table][page][row][column]);
         };
-        const std::string question = "::Week 3 " + std::to_string(k) + "::[html]Work out " + at(1) +
-                                     "/" + at(3) + " \u00D7 " + at(2) + "/" + at(4) + ".";
+        // TeX by default, every backslash and brace escaped for GIFT.
+        const std::string question =
+            "::Week 3 " + std::to_string(k) + "::[html]Work out \\\\(\\\\frac\\{" + at(1) +
+            "\\}\\{" + at(3) + "\\} \\\\times \\\\frac\\{" + at(2) + "\\}\\{" + at(4) + "\\}\\\\).";
         EXPECT_NE(run.out.find(question), std::string::npos) << question;
         const std::string answer =
             at(6) == "1" ? "\t=" + at(5) + "\n" : "\t=" + at(5) + "/" + at(6) + "\n";
@@ -61,7 +63,7 @@ TEST(ExportCommand, TheChoicesOfPrintChooseTheQuestions) {
   CliFixture cli;
   cli.WriteDataFile(FormatLine(Weekly()));
   const CliRun run = cli.Run({"export", "Week 3", "--to", "gift", "--questions", "9", "--seed",
-                              "31", "--denominators", "like", "--proper"});
+                              "31", "--denominators", "like", "--proper", "--math", "text"});
   ASSERT_EQ(run.status, 0) << run.err;
   TestRandom random;
   const ProblemChoices choices{.denominators = DenominatorChoice::kLike, .properOnly = true};
@@ -157,6 +159,24 @@ TEST(ExportCommand, Refusals) {
       {{"export", "Week 4", "--to", "gift"},
        3,
        "kalvor2: no saved format named \"Week 4\" in KALVOR2.DAT"},
+      {{"export", "Week 3", "--to", "gift", "--math", "mathml"},
+       2,
+       "kalvor2: --math wants tex or text, not \"mathml\""},
+      {{"export", "Week 3", "--to", "gift", "--category", ""},
+       2,
+       "kalvor2: --category wants a category name"},
+      {{"export", "Week 3", "--to", "gift", "--category", "Week\n3"},
+       2,
+       "kalvor2: --category wants UTF-8 text without control characters, not \"Week\\x0a3\""},
+      {{"export", "Week 3", "--to", "gift", "--category", "Term 1/"},
+       2,
+       "kalvor2: --category wants a name on each side of every \"/\", not \"Term 1/\""},
+      {{"export", "Week 3", "--to", "gift", "--category", "/Term 1"},
+       2,
+       "kalvor2: --category wants a name on each side of every \"/\", not \"/Term 1\""},
+      {{"export", "Week 3", "--to", "gift", "--category", "Term 1/ /x"},
+       2,
+       "kalvor2: --category wants a name on each side of every \"/\", not \"Term 1/ /x\""},
       {{"export", "broken", "--to", "gift"},
        4,
        "kalvor2: the format \"broken\" holds invalid ranges or layout and cannot be exported"},
@@ -177,6 +197,16 @@ TEST(ExportCommand, Refusals) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "kalvor2: KALVOR2.INI line 4: unknown key \"y\"\n");
   EXPECT_EQ(run.out, "");
+}
+
+TEST(ExportCommand, CategoryPathsAsMoodleSplitsThem) {
+  // "//" is a slash within a name, so it leaves no name blank.
+  for (const char* path : {"Term 1", "Term 1/Week 3", "a//b/c", "Br\u00FCche <1>"}) {
+    CliFixture cli;
+    cli.WriteDataFile(FormatLine(Weekly()));
+    const CliRun run = cli.Run({"export", "Week 3", "--to", "gift", "--category", path});
+    EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+  }
 }
 
 TEST(ExportCommand, AThousandQuestionsAtMost) {

@@ -35,33 +35,58 @@ const std::string kPadded =
     "\"  pad  \",\"Comparison\",5,10,1,1,1,1,\"1\",\"9\",\"1\",\"9\",\"1\",\"9\",\"1\",\"9\"\r\n";
 
 TEST(SaveCommand, StoresTheFormatAsTheRangeEditorDoes) {
+  // What is stored other than given is said on standard error.
+  const std::string moved =
+      ": over one fixed denominator a Subtraction's first numerator starts above the second's "
+      "smallest and the second ends below the first's largest, so that every difference is "
+      "above 0\n";
   struct Case {
     std::vector<std::string> arguments;
     std::string line;
+    std::string said;
   };
   const Case cases[] = {
-      {Save("WEEK 3", "aDDition", "4", "5", "1,2,1,2", "1-9,10-99,1-9,10-99"), kWeek},
+      {Save("WEEK 3", "aDDition", "4", "5", "1,2,1,2", "1-9,10-99,1-9,10-99"), kWeek, ""},
       // Both denominators fixed to 8: the numerators are moved apart, each
       // moved value with its leading blank.
       {Save("halves", "SUBTRACTION", "3", "10", "1,1,1,1", "1-9,1-9,8-8,8-8"),
        "\"halves\",\"Subtraction\",3,10,1,1,1,1,\" 2\",\"9\",\"1\",\" "
-       "8\",\"8\",\"8\",\"8\",\"8\"\r\n"},
+       "8\",\"8\",\"8\",\"8\",\"8\"\r\n",
+       "kalvor2: saved \"halves\" with ranges 2-9,1-8,8-8,8-8 instead of 1-9,1-9,8-8,8-8" + moved},
+      // Only the first numerator needs to move.
+      {Save("thirds", "Subtraction", "4", "5", "1,1,1,1", "1-9,3-6,3-3,3-3"),
+       "\"thirds\",\"Subtraction\",4,5,1,1,1,1,\" "
+       "4\",\"9\",\"3\",\"6\",\"3\",\"3\",\"3\",\"3\"\r\n",
+       "kalvor2: saved \"thirds\" with ranges 4-9,3-6,3-3,3-3 instead of 1-9,3-6,3-3,3-3" + moved},
       // Denominators 12-12 with numerators 3-9 and 1-5: nothing to move.
       {Save("twelfths", "Subtraction", "5", "3", "1,1,2,2", "3-9,1-5,12-12,12-12"),
        "\"twelfths\",\"Subtraction\",5,3,1,1,2,2,\"3\",\"9\",\"1\",\"5\",\"12\",\"12\",\"12\","
-       "\"12\"\r\n"},
+       "\"12\"\r\n",
+       ""},
       {Save("a,b'c", "comparison", "3", "3", "2,2,2,2", "10-99,10-99,10-99,10-99"),
        "\"a,b'c\",\"Comparison\",3,3,2,2,2,2,\"10\",\"99\",\"10\",\"99\",\"10\",\"99\",\"10\","
-       "\"99\"\r\n"},
+       "\"99\"\r\n",
+       ""},
   };
   for (const Case& c : cases) {
     CliFixture cli;
     cli.WriteDataFile(kLoneLf);
     const CliRun run = cli.Run(c.arguments);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.said);
     EXPECT_EQ(cli.t.disk.ReadAll(kFormatFileName), kLoneLf + c.line) << c.arguments[1];
   }
+  // Replaced the same way, and said the same way.
+  CliFixture cli;
+  cli.WriteDataFile(kLoneLf);
+  ASSERT_EQ(cli.Run(Save("thirds", "Addition", "4", "5", "1,1,1,1", "1-9,1-9,1-9,1-9")).status, 0);
+  const CliRun replaced =
+      cli.Run(Save("thirds", "Subtraction", "4", "5", "1,1,1,1", "1-9,3-6,3-3,3-3", "--replace"));
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_EQ(
+      replaced.err,
+      "kalvor2: saved \"thirds\" with ranges 4-9,3-6,3-3,3-3 instead of 1-9,3-6,3-3,3-3" + moved);
 }
 
 TEST(SaveCommand, RefusesWhatTheScreensRefuseWithStatusTwo) {

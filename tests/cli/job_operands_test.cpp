@@ -198,7 +198,8 @@ TEST(SeedOption, PrintAndExportTakeTheSameSeeds) {
     CliFixture cli;
     cli.WriteDataFile(EncodeFormatLine(weekly) + "\r\n");
     const CliRun print = cli.Run({"print", "Weekly", "--seed", c.typed, "--no-answers"});
-    const CliRun exported = cli.Run({"export", "Weekly", "--to", "gift", "--seed", c.typed});
+    const CliRun exported =
+        cli.Run({"export", "Weekly", "--to", "gift", "--seed", c.typed, "--math", "text"});
     if (c.seed == 0) {
       const std::string refusal =
           "kalvor2: --seed wants a whole number or a version code, not \"" + c.typed + "\"";

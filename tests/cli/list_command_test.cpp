@@ -186,13 +186,17 @@ TEST(ListCommand, UnreadableDataFileIsADiskFailure) {
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--help"}, {"-h"}, {"print", "--help"}, {"list", "x", "--help"}}) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--help"}, ""},
+      {{"-h"}, ""},
+      {{"print", "--help"}, "print"},
+      {{"list", "x", "--help"}, "list"}};
+  for (const auto& [arguments, command] : cases) {
     CliFixture cli;
     const CliRun run = cli.Run(arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, UsageText());
+    EXPECT_EQ(run.out, UsageText(command));
   }
   EXPECT_NE(UsageText().find("kalvor2 print [NAME]"), std::string::npos);
   CliFixture cli;

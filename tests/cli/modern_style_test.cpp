@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "cli_test_support.h"
 #include "formats/format_codec.h"
@@ -78,25 +79,28 @@ TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
       cli.Run({"print", "Weekly", "--versions", "3", "--style", "modern", "--keys", "end"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> titles = Titles(canvas);
-  const std::vector<std::string> expected = {"Subtracting fractions",
+  // The plain keys at the end are one booklet: three blocks on one sheet.
+  const std::vector<std::string> expected = {"Subtracting fractions", "Subtracting fractions",
                                              "Subtracting fractions",
-                                             "Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions",
-                                             "Answer key: Subtracting fractions"};
+                                             "Answer keys: Subtracting fractions"};
   EXPECT_EQ(titles, expected);
-  // Each sheet carries its version's code, in the same order in both parts.
+  // Each worksheet carries its version's code, and the booklet's blocks
+  // follow in the same order, each headed by its number and code.
   std::vector<std::string> codes;
+  std::vector<std::string> blocks;
   for (const DrawnSheet& sheet : canvas.sheets) {
     std::smatch code;
     for (const DrawnText& t : sheet.texts) {
-      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6})")))
+      if (std::regex_match(t.text, code, std::regex(".*-1 +([A-Z2-9]{6,8})")))
         codes.push_back(code[1]);
+      if (std::regex_match(t.text, code, std::regex("Version ([0-9]+) +([A-Z2-9]{6,8})"))) {
+        EXPECT_EQ(std::stoul(code[1]), blocks.size() + 1);
+        blocks.push_back(code[2]);
+      }
     }
   }
-  ASSERT_EQ(codes.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
-            std::vector<std::string>(codes.begin() + 3, codes.end()));
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes, blocks);
   EXPECT_NE(codes[0], codes[1]);
 
   // With the keys after each version: worksheet, key, worksheet, key, ...
@@ -152,6 +156,56 @@ TEST(ModernStyle, ACodeDrawsTheSameProblemsInBothStyles) {
                    : whole + " " + std::to_string(a % b) + "/" + std::to_string(b);
     EXPECT_EQ(answers[k], expected) << "problem " << k + 1;
   }
+}
+
+TEST(ModernStyle, SheetsThatDoNotKeepTheFormatAreSaidOnceOnStandardError) {
+  const WorksheetFormat wide =
+      MakeFormat({.name = "Wide",
+                  .across = 5,
+                  .down = 10,
+                  .digits = {2, 2, 2, 2},
+                  .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
+  const std::regex said(
+      "kalvor2: Wide: 5 across do not fit; printed [1-4] across(, [0-9] sheets of [0-9]+( and "
+      "[0-9]+)?)?\n");
+  struct Case {
+    std::vector<std::string> options;
+    int seedLines;
+  };
+  const Case cases[] = {
+      {{"--seed", "3"}, 1},
+      {{"--versions", "3", "--keys", "end"}, 3},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    MemoryCanvas canvas;
+    cli.t.printer.canvas = &canvas;
+    cli.WriteDataFile(EncodeFormatLine(wide) + "\r\n");
+    std::vector<std::string> arguments = {"print", "Wide", "--style", "modern", "--mixed", "both"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CliRun run = cli.Run(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The seeds, then the one line.
+    std::istringstream lines(run.err);
+    int seeds = 0;
+    int changes = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("seed ", 0) == 0) {
+        ++seeds;
+      } else {
+        EXPECT_TRUE(std::regex_match(line + "\n", said)) << line;
+        ++changes;
+      }
+    }
+    EXPECT_EQ(seeds, c.seedLines);
+    EXPECT_EQ(changes, 1) << run.err;
+  }
+  // A format its sheets keep says nothing more than its seed.
+  CliFixture kept;
+  MemoryCanvas canvas;
+  kept.t.printer.canvas = &canvas;
+  kept.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  EXPECT_EQ(kept.Run({"print", "Weekly", "--seed", "3", "--style", "modern"}).err, "seed 3\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "testkit/test_helpers.h"
 
 namespace {
 
@@ -162,7 +163,73 @@ TEST(CommandLine, HelpAsAnOptionsValueIsAUsageError) {
   CliFixture cli;
   const CliRun help = cli.Run({"print", "--pages", "9", "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, UsageText());
+  EXPECT_EQ(help.out, UsageText("print"));
+}
+
+TEST(CommandLine, AUsageErrorIsItsFaultAndWhereTheUsageIs) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string fault;
+    std::string command;  // whose --help the second line names
+  };
+  const Case cases[] = {
+      {{"print", "Fine", "--pages", "9"},
+       "kalvor2: --pages wants a number from 1 to 5, not \"9\"",
+       "print "},
+      {{"print"}, "kalvor2: print needs the NAME of a saved format", "print "},
+      {{"export", "Fine"}, "kalvor2: export needs --to gift or --to moodle-xml", "export "},
+      {{"save", "A"},
+       "kalvor2: a format needs --type (--type, --across, --down, --digits and --ranges)",
+       "save "},
+      {{"list", "--tsv=1"}, "kalvor2: --tsv takes no value", "list "},
+      {{"rename", "A"}, "", "rename "},
+      {{"delete"}, "", "delete "},
+      {{"show", "--by", "name"}, "kalvor2: unknown option \"--by\"", "show "},
+      {{"extra"}, "kalvor2: unknown command \"extra\"", ""},
+      {{}, "kalvor2: no command", ""},
+      {{"--pages", "3"}, "kalvor2: unknown option \"--pages\"", ""},
+  };
+  for (const Case& c : cases) {
+    CliFixture cli;
+    const CliRun run = cli.Run(c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    EXPECT_EQ(run.status, 2) << shown;
+    const std::vector<std::string> lines = SplitTextLines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    if (!c.fault.empty()) {
+      EXPECT_EQ(lines[0], c.fault);
+    }
+    EXPECT_EQ(lines[1], "Try 'kalvor2 " + c.command + "--help'.");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(CommandLine, ACommandsHelpIsItsOwnPartOfTheUsage) {
+  const std::vector<std::string> commands = {"list", "print",  "export", "save",
+                                             "show", "rename", "delete"};
+  const std::string whole = UsageText();
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    CliFixture cli;
+    const CliRun run = cli.Run({command, "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: kalvor2 " + command + " ", 0), 0u) << run.out;
+    for (const std::string& other : commands) {
+      // Its own synopsis and description, no other command's.
+      const bool shown = run.out.find("kalvor2 " + other + " ") != std::string::npos ||
+                         run.out.find("\n" + other + " ") != std::string::npos;
+      EXPECT_EQ(shown, other == command) << other;
+    }
+    // Each of its lines stands in the whole usage too.
+    for (const std::string& line : SplitTextLines(run.out)) {
+      if (line.rfind("usage: ", 0) == 0) continue;
+      EXPECT_NE(whole.find(line), std::string::npos) << line;
+    }
+  }
+  CliFixture cli;
+  EXPECT_EQ(cli.Run({"--help"}).out, whole);
+  EXPECT_NE(whole.find("kalvor2 --help | --version"), std::string::npos);
 }
 
 }  // namespace

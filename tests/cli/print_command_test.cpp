@@ -269,9 +269,13 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.FirstErrorLine(), c.message);
     EXPECT_EQ(run.out, "");
-    // A usage error of the command line's form is followed by the usage.
+    // A usage error of the command line's form is followed by where the
+    // usage is, and by nothing else.
     if (c.status == 2 && c.message.find("not offered") == std::string::npos) {
-      EXPECT_NE(run.err.find("\nusage: kalvor2"), std::string::npos);
+      const bool command = !c.arguments.empty() && c.arguments[0].rfind('-', 0) != 0 &&
+                           c.message.find("unknown command") == std::string::npos;
+      EXPECT_EQ(run.err, c.message + "\nTry 'kalvor2 " +
+                             (command ? c.arguments[0] + " " : std::string()) + "--help'.\n");
     }
     EXPECT_TRUE(cli.t.printer.bytes.empty());
     EXPECT_EQ(cli.printerSetups, 0) << "the printer is set up only for a job that can print";

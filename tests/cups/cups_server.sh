@@ -6,7 +6,8 @@
 #                               starts cupsd with all its files inside DIR and
 #                               a capture queue "kvcapture" (the default
 #                               destination) that keeps each job in DIR/capture,
-#                               and "kvpassword", which asks for a password;
+#                               and "kvpassword", which takes jobs only from a
+#                               user no test runs as, asking for a password;
 #                               prints the socket to put in CUPS_SERVER. When
 #                               the process OWNER ends, the server ends too,
 #                               even if the tests could not stop it.
@@ -65,9 +66,11 @@ SystemGroup root
 Printcap $dir/state/printcap
 CONF
     # PeerCred off: a job from root over the local socket is not signed in
-    # by its peer's credentials, so that "kvpassword" really asks. A cupsd
-    # older than Debian's 2.4.2-3+deb12u10 does not know the directive and
-    # would not start with it, so it is written only where cupsd takes it.
+    # by its peer's credentials, so that "kvpassword" really asks for a
+    # password. A cupsd older than Debian's 2.4.2-3+deb12u10 does not know
+    # the directive and would not start with it, so it is written only where
+    # cupsd takes it; where it is not, root is signed in as root, and the
+    # queue's policy, which wants another user, still refuses the job.
     printf 'PeerCred off\n' >"$dir/peercred.conf"
     printf 'Listen %s/probe.sock\n' "$dir" >"$dir/probe.conf"
     if cupsd -t -c "$dir/probe.conf" -s "$dir/peercred.conf" >/dev/null 2>&1; then
@@ -93,9 +96,9 @@ MaxRequestSize 4m
   </Limit>
 </Policy>
 <Policy password>
-  <Limit Create-Job Print-Job>
+  <Limit Create-Job Print-Job Send-Document>
     AuthType Basic
-    Require valid-user
+    Require user kv-nobody
   </Limit>
   <Limit All>
     Order allow,deny

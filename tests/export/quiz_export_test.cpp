@@ -15,7 +15,9 @@
 
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
+#include "export/question_text.h"
 #include "export/quiz_questions.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
@@ -27,12 +29,17 @@ namespace {
 // A name of every character the name entry takes that either format treats
 // specially, and a CDATA end.
 const std::string kAwkwardName = "A:B=C#D{E}F~G\\H<I>&J]]>K--L";
+// The same as the question bank must store it, so that it shows as written.
+const std::string kAwkwardStored = "A:B=C#D{E}F~G\\H&lt;I&gt;&amp;J]]&gt;K--L";
 
 Quiz MakeQuiz(const std::string& type, std::size_t count, std::uint64_t seed,
-              const std::string& name = "WEEK 3") {
+              const std::string& name = "WEEK 3", MathStyle math = MathStyle::kText,
+              const std::string& category = {}) {
   const WorksheetFormat format = MakeFormat({.name = name, .type = type, .across = 3, .down = 3});
   TestRandom random;
-  Quiz quiz{name, ParseProblemType(type), seed, DrawQuizQuestions(format, count, seed, random)};
+  Quiz quiz{name, ParseProblemType(type),
+            seed, DrawQuizQuestions(format, count, seed, random),
+            math, category};
   return quiz;
 }
 
@@ -51,6 +58,8 @@ struct GiftQuestion {
   std::string format;
   std::string text;
   std::vector<std::pair<char, std::string>> answers;  // '=' right, '~' wrong
+  std::string feedback;                               // after "####"
+  std::string category;                               // a "$CATEGORY:" paragraph
 };
 
 std::string Trim(const std::string& s) {
@@ -131,6 +140,12 @@ std::vector<GiftQuestion> ReadGiftAsMoodleDoes(const std::string& file) {
     for (const auto& [escape, placeholder] : kEscapes) text = ReplaceAll(text, escape, placeholder);
     text = ReplaceAll(text, "\x02", "\\");
     GiftQuestion q;
+    if (text.rfind("$CATEGORY:", 0) == 0) {
+      // Read as it stands: the placeholders are never undone here.
+      q.category = Trim(text.substr(10));
+      questions.push_back(q);
+      continue;
+    }
     EXPECT_EQ(text.rfind("::", 0), 0u) << text;
     const std::size_t nameEnd = text.find("::", 2);
     q.name = Post(text.substr(2, nameEnd - 2));
@@ -140,6 +155,10 @@ std::vector<GiftQuestion> ReadGiftAsMoodleDoes(const std::string& file) {
     EXPECT_NE(open, std::string::npos);
     EXPECT_EQ(close, text.size() - 1) << "the answers end the question";
     std::string answers = Trim(text.substr(open + 1, close - open - 1));
+    if (const std::size_t feedback = answers.rfind("####"); feedback != std::string::npos) {
+      q.feedback = Post(answers.substr(feedback + 4));
+      answers = Trim(answers.substr(0, feedback));
+    }
     std::string questionText = Trim(text.substr(0, open));
     if (questionText.rfind('[', 0) == 0) {
       q.format = questionText.substr(1, questionText.find(']') - 1);
@@ -269,7 +288,7 @@ TEST(QuizExport, GiftReadsBackAsMoodleReadsItWithExactAnswers) {
     for (std::size_t k = 0; k < read.size(); ++k) {
       const GiftQuestion& q = read[k];
       const DrawnProblem& p = quiz.questions[k].numbers;
-      EXPECT_EQ(q.name, kAwkwardName + " " + std::to_string(k + 1));
+      EXPECT_EQ(q.name, kAwkwardStored + " " + std::to_string(k + 1));
       EXPECT_EQ(q.format, "html");
       const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
       const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
@@ -307,7 +326,8 @@ TEST(QuizExport, GiftReadsBackAsMoodleReadsItWithExactAnswers) {
 }
 
 // What python3's XML parser reads from the document: one line per question,
-// "type|name|question text|fraction:answer;...".
+// "type|name|question text|fraction:answer;...|general feedback", or
+// "category|path".
 std::string ParsedByPython(const std::string& document, bool& parsed) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("kv_export_" + std::to_string(::getpid()) + ".xml");
@@ -317,10 +337,14 @@ std::string ParsedByPython(const std::string& document, bool& parsed) {
       "root = E.parse(sys.argv[1]).getroot()\n"
       "assert root.tag == 'quiz', root.tag\n"
       "for q in root:\n"
+      "  if q.get('type') == 'category':\n"
+      "    sys.stdout.buffer.write(('category|%s\\n' % q.findtext('category/text')).encode())\n"
+      "    continue\n"
       "  answers = ';'.join(a.get('fraction') + ':' + a.findtext('text') for a in "
       "q.findall('answer'))\n"
-      "  sys.stdout.buffer.write(('%s|%s|%s|%s\\n' % (q.get('type'), q.findtext('name/text'),"
-      " q.findtext('questiontext/text'), answers)).encode('utf-8'))\n";
+      "  sys.stdout.buffer.write(('%s|%s|%s|%s|%s\\n' % (q.get('type'), q.findtext('name/text'),"
+      " q.findtext('questiontext/text'), answers, q.findtext('generalfeedback/text')))"
+      ".encode('utf-8'))\n";
   const std::filesystem::path scriptFile = file.string() + ".py";
   std::ofstream(scriptFile) << script;
   const std::string output = CommandOutput("python3 " + scriptFile.string() + " " + file.string() +
@@ -335,16 +359,17 @@ TEST(QuizExport, MoodleXmlIsWellFormedWithOneQuestionPerProblem) {
   if (CommandOutput("command -v python3").empty()) GTEST_SKIP() << "python3 not installed";
   for (const std::string type : kTypes) {
     SCOPED_TRACE(type);
-    const Quiz quiz = MakeQuiz(type, 25, 99, kAwkwardName);
+    const Quiz quiz = MakeQuiz(type, 25, 99, kAwkwardName, MathStyle::kText, "Week <3> & 4");
     const std::string document = MoodleXmlText(quiz);
     bool parsed = false;
     const std::string lines = ParsedByPython(document, parsed);
     ASSERT_TRUE(parsed) << lines;
     const std::vector<std::string> rows = SplitTextLines(lines);
-    ASSERT_GE(rows.size(), 25u);
+    ASSERT_GE(rows.size(), 26u);
+    EXPECT_EQ(rows[0], "category|$course$/top/Week &lt;3&gt; &amp; 4");
     for (std::size_t k = 0; k < 25; ++k) {
       const DrawnProblem& p = quiz.questions[k].numbers;
-      const std::string name = kAwkwardName + " " + std::to_string(k + 1);
+      const std::string name = kAwkwardStored + " " + std::to_string(k + 1);
       const std::string first = std::to_string(p.n1) + "/" + std::to_string(p.d1);
       const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
       std::string expected;
@@ -370,9 +395,118 @@ TEST(QuizExport, MoodleXmlIsWellFormedWithOneQuestionPerProblem) {
                    ". Write the answer as a fraction in lowest terms or as a mixed number.</p>|" +
                    answers;
       }
-      EXPECT_EQ(rows[k], expected);
+      expected += "|<p>" + FeedbackHtml(quiz.type, quiz.questions[k], MathStyle::kText) + "</p>";
+      EXPECT_EQ(rows[k + 1], expected);
     }
-    EXPECT_EQ(rows.size(), 25u) << "one <question> per problem and nothing else";
+    EXPECT_EQ(rows.size(), 26u) << "the category, one <question> per problem and nothing else";
+  }
+}
+
+QuizQuestion QuestionOf(std::int16_t n1, std::int16_t d1, std::int16_t n2, std::int16_t d2) {
+  QuizQuestion q;
+  q.numbers = {n1, n2, d1, d2};
+  return q;
+}
+
+TEST(QuizExport, QuestionTextWritesTheFractionsInTexOrAsOnTheSheet) {
+  const std::string tail = ". Write the answer as a fraction in lowest terms or as a mixed number.";
+  struct Case {
+    const char* type;
+    QuizQuestion question;
+    MathStyle math;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"Addition", QuestionOf(3, 7, 1, 8), MathStyle::kTex,
+       "Work out \\(\\frac{3}{7} + \\frac{1}{8}\\)" + tail},
+      {"Subtraction", QuestionOf(5, 6, 1, 4), MathStyle::kTex,
+       "Work out \\(\\frac{5}{6} - \\frac{1}{4}\\)" + tail},
+      {"Multiplication", QuestionOf(2, 3, 3, 4), MathStyle::kTex,
+       "Work out \\(\\frac{2}{3} \\times \\frac{3}{4}\\)" + tail},
+      {"Division", QuestionOf(12, 25, 10, 11), MathStyle::kTex,
+       "Work out \\(\\frac{12}{25} \\div \\frac{10}{11}\\)" + tail},
+      {"Comparison", QuestionOf(2, 3, 3, 5), MathStyle::kTex,
+       "Which sign goes between \\(\\frac{2}{3}\\) and \\(\\frac{3}{5}\\)?"},
+      {"Addition", QuestionOf(3, 7, 1, 8), MathStyle::kText, "Work out 3/7 + 1/8" + tail},
+      {"Multiplication", QuestionOf(2, 3, 3, 4), MathStyle::kText,
+       "Work out 2/3 \u00D7 3/4" + tail},
+      {"Division", QuestionOf(3, 4, 1, 2), MathStyle::kText, "Work out 3/4 \u00F7 1/2" + tail},
+      {"Comparison", QuestionOf(2, 3, 3, 5), MathStyle::kText,
+       "Which sign goes between 2/3 and 3/5?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuestionHtml(ParseProblemType(c.type), c.question, c.math), c.html) << c.type;
+  }
+}
+
+TEST(QuizExport, FeedbackIsTheWorkingOfTheWorkedKey) {
+  struct Case {
+    const char* type;
+    QuizQuestion question;
+    MathStyle math;
+    std::string html;
+  };
+  const Case cases[] = {
+      // Through the least common denominator, then the mixed number.
+      {"Addition", QuestionOf(1, 2, 2, 3), MathStyle::kTex,
+       "\\(\\frac{1}{2} + \\frac{2}{3} = \\frac{3}{6} + \\frac{4}{6} = \\frac{7}{6} = "
+       "1\\frac{1}{6}\\)"},
+      {"Addition", QuestionOf(1, 2, 2, 3), MathStyle::kText, "1/2 + 2/3 = 3/6 + 4/6 = 7/6 = 1 1/6"},
+      // Products over one bar, then lowest terms.
+      {"Multiplication", QuestionOf(2, 3, 3, 4), MathStyle::kTex,
+       "\\(\\frac{2}{3} \\times \\frac{3}{4} = \\frac{2 \\times 3}{3 \\times 4} = \\frac{6}{12} "
+       "= \\frac{1}{2}\\)"},
+      {"Multiplication", QuestionOf(2, 3, 3, 4), MathStyle::kText,
+       "2/3 \u00D7 3/4 = (2 \u00D7 3)/(3 \u00D7 4) = 6/12 = 1/2"},
+      // By the reciprocal, to a whole number.
+      {"Division", QuestionOf(3, 4, 3, 8), MathStyle::kTex,
+       "\\(\\frac{3}{4} \\div \\frac{3}{8} = \\frac{3}{4} \\times \\frac{8}{3} = \\frac{3 \\times "
+       "8}{4 \\times 3} = \\frac{24}{12} = 2\\)"},
+      // Over the common denominator; the signs as HTML entities.
+      {"Comparison", QuestionOf(2, 3, 3, 5), MathStyle::kTex,
+       "\\(\\frac{2}{3} ? \\frac{3}{5}\\): \\(\\frac{10}{15} &gt; \\frac{9}{15}\\), so "
+       "\\(\\frac{2}{3} &gt; \\frac{3}{5}\\)"},
+      {"Comparison", QuestionOf(1, 4, 1, 3), MathStyle::kText,
+       "1/4 ? 1/3: 3/12 &lt; 4/12, so 1/4 &lt; 1/3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FeedbackHtml(ParseProblemType(c.type), c.question, c.math), c.html) << c.type;
+  }
+}
+
+TEST(QuizExport, GiftKeepsTheTexAndTheWorkingAsMoodleReadsThem) {
+  for (const std::string type : kTypes) {
+    SCOPED_TRACE(type);
+    const Quiz quiz = MakeQuiz(type, 30, 404, "T", MathStyle::kTex);
+    const std::vector<GiftQuestion> read = ReadGiftAsMoodleDoes(GiftText(quiz));
+    ASSERT_EQ(read.size(), 30u);
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      const QuizQuestion& question = quiz.questions[k];
+      const DrawnProblem& p = question.numbers;
+      // The fractions arrive as TeX, braces and backslashes whole.
+      const std::string first =
+          "\\(\\frac{" + std::to_string(p.n1) + "}{" + std::to_string(p.d1) + "}";
+      EXPECT_NE(read[k].text.find(first), std::string::npos) << read[k].text;
+      EXPECT_EQ(read[k].text, QuestionHtml(quiz.type, question, MathStyle::kTex));
+      EXPECT_EQ(read[k].feedback, FeedbackHtml(quiz.type, question, MathStyle::kTex));
+      EXPECT_NE(read[k].feedback.find("\\frac{"), std::string::npos) << read[k].feedback;
+    }
+  }
+}
+
+TEST(QuizExport, NamesAndTheCategoryShowAsWrittenInTheQuestionBank) {
+  const std::string path = "Fractions <b> & \\:{x}~=#/Week 3";
+  const Quiz quiz = MakeQuiz("Addition", 2, 1, "x<y & z>'q'", MathStyle::kTex, path);
+  const std::vector<GiftQuestion> read = ReadGiftAsMoodleDoes(GiftText(quiz));
+  ASSERT_EQ(read.size(), 3u);
+  // Written as it is read: the path's own backslash doubled, nothing else
+  // escaped, the tags as entities.
+  EXPECT_EQ(read[0].category, "$course$/top/Fractions &lt;b&gt; &amp; \\:{x}~=#/Week 3");
+  EXPECT_EQ(read[1].name, "x&lt;y &amp; z&gt;'q' 1");
+  EXPECT_EQ(read[2].name, "x&lt;y &amp; z&gt;'q' 2");
+  // Without a path, no category.
+  for (const GiftQuestion& q : ReadGiftAsMoodleDoes(GiftText(MakeQuiz("Addition", 2, 1)))) {
+    EXPECT_TRUE(q.category.empty());
   }
 }
 

@@ -1,12 +1,18 @@
 // Small helpers shared by the saved-format tests.
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formats/format_file.h"
+#include "platform/posix_disk.h"
 #include "records/worksheet_format.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_helpers.h"
@@ -65,3 +71,23 @@ inline bool SameFormat(const WorksheetFormat& a, const WorksheetFormat& b) {
   return a.name == b.name && a.problemType == b.problemType && a.acrossCount == b.acrossCount &&
          a.downCount == b.downCount && a.digits == b.digits && a.ranges == b.ranges;
 }
+
+// Whether the file system under `parent` gives file locks (some network and
+// container file systems refuse them), tried in a folder of its own there.
+// Where it does not, the program goes on without the lock, and the tests of
+// programs kept apart by it skip, saying why: they could prove nothing.
+inline bool FileLocksWorkUnder(const std::filesystem::path& parent) {
+  std::string folder = (parent / "kv-lock-probe-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + folder);
+  LockTry tried = LockTry::kRefused;
+  {
+    PosixDisk disk(folder, DrivePlaces{});
+    std::unique_ptr<FileLock> lock;
+    tried = disk.TryLock(kFormatFileName, LockMode::kExclusive, lock);
+  }
+  std::filesystem::remove_all(folder);
+  return tried != LockTry::kRefused;
+}
+
+inline constexpr const char* kNoFileLocks =
+    "the file system of the temporary folder gives no file locks";

@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The machines' disks are real folders in the temporary folder, and their
+// locks real locks.
+class DataFileLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FileLocksWorkUnder(fs::temp_directory_path())) GTEST_SKIP() << kNoFileLocks;
+  }
+};
+
 // What row 25 showed while the program paused (the first pause only).
 struct FooterWatch {
   explicit FooterWatch(TestMachine& t) {
@@ -31,7 +40,7 @@ struct FooterWatch {
   std::string seen;
 };
 
-TEST(DataFileLock, AWaitIsShownOnRow25AndTheOperationGoesOn) {
+TEST_F(DataFileLock, AWaitIsShownOnRow25AndTheOperationGoesOn) {
   TestMachine t;
   t.disk.WriteAll(kFormatFileName, FileOf({"a"}));
   FillScreen(t.screen);
@@ -50,7 +59,7 @@ TEST(DataFileLock, AWaitIsShownOnRow25AndTheOperationGoesOn) {
 // Each operation that reads or changes the file, with the lock held by
 // another program for longer than the wait: the in-use dialog of the
 // formats set, Esc leaves the file as it was; a key tries again.
-TEST(DataFileLock, AWaitThatRunsOutAsksToRetryOrGiveUp) {
+TEST_F(DataFileLock, AWaitThatRunsOutAsksToRetryOrGiveUp) {
   const std::string before = FileOf({"b", "a", "c"});
   struct Case {
     const char* name;
@@ -92,7 +101,7 @@ TEST(DataFileLock, AWaitThatRunsOutAsksToRetryOrGiveUp) {
   }
 }
 
-TEST(DataFileLock, AFileSystemWithoutLocksIsToldOnceAndTheWorkGoesOn) {
+TEST_F(DataFileLock, AFileSystemWithoutLocksIsToldOnceAndTheWorkGoesOn) {
   TestMachine t;
   t.disk.RefuseLocks();
   FooterWatch watch(t);
@@ -105,7 +114,7 @@ TEST(DataFileLock, AFileSystemWithoutLocksIsToldOnceAndTheWorkGoesOn) {
 
 // The save decided before the key wait whether the name exists; another
 // program changes that in between.
-TEST(DataFileLock, TheSaveChecksTheNameAgainUnderTheLock) {
+TEST_F(DataFileLock, TheSaveChecksTheNameAgainUnderTheLock) {
   WorksheetFormat format = MakeFormat("", "Subtraction", 3, 10, {0, 1, 1, 1, 1});
   WorksheetFormat named = format;
   named.name = "abc";
@@ -133,7 +142,7 @@ TEST(DataFileLock, TheSaveChecksTheNameAgainUnderTheLock) {
 
 // The list is read; before the action, another program changes the file.
 // Enter on the second line (" alpha", shown trimmed), then the action.
-TEST(DataFileLock, AnEntryOfAnEarlierListIsFoundAgainOrSaidToBeGone) {
+TEST_F(DataFileLock, AnEntryOfAnEarlierListIsFoundAgainOrSaidToBeGone) {
   const std::string listed = FileOf({"WEEK 3", " alpha", "beta"});
   const std::string sorted = FileOf({" alpha", "WEEK 3", "beta"});
   const std::string renamedElsewhere = FileOf({"WEEK 3", "omega", "beta"});
@@ -182,7 +191,7 @@ TEST(DataFileLock, AnEntryOfAnEarlierListIsFoundAgainOrSaidToBeGone) {
 
 // KALVOR2.DAT a link to a private file in a shared folder: every rewrite
 // replaces the file it leads to and keeps the link, the mode and no scratch.
-TEST(DataFileLock, ARewriteThroughALinkKeepsTheLinkAndTheMode) {
+TEST_F(DataFileLock, ARewriteThroughALinkKeepsTheLinkAndTheMode) {
   TestMachine t;
   fs::create_directories(t.disk.Dir() / "shared");
   const fs::path real = t.disk.Dir() / "shared" / "formats.dat";
@@ -207,7 +216,7 @@ TEST(DataFileLock, ARewriteThroughALinkKeepsTheLinkAndTheMode) {
   EXPECT_TRUE(fs::exists(t.disk.Dir() / "shared" / ".formats.dat.lock"));
 }
 
-TEST(DataFileLock, AByteOrderMarkIsSkippedWhenReadAndKeptWhenRewritten) {
+TEST_F(DataFileLock, AByteOrderMarkIsSkippedWhenReadAndKeptWhenRewritten) {
   const std::string mark = "\xEF\xBB\xBF";
   struct Case {
     const char* name;
@@ -250,7 +259,7 @@ TEST(DataFileLock, AByteOrderMarkIsSkippedWhenReadAndKeptWhenRewritten) {
 
 // A pipe would hang the reading and /dev/zero would never end: both are
 // refused in the dialog of the set, and Esc gives the step up.
-TEST(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
+TEST_F(DataFileLock, WhatIsNoRegularFileIsRefusedInADialog) {
   for (const NoRegularFile& c : NoRegularFiles()) {
     SCOPED_TRACE(c.name);
     TestMachine t;

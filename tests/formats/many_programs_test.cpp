@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -192,6 +193,7 @@ void ModelScreensWriter(int c, std::multiset<std::string>& names) {
 
 TEST(ManyPrograms, WritersAndReadersAtOnceLoseNothing) {
   if (!fs::exists(KalvorBinary())) GTEST_SKIP() << "the kalvor2 binary is not built";
+  if (!FileLocksWorkUnder("/tmp")) GTEST_SKIP() << kNoFileLocks;
   constexpr int kWriters = 6;
   constexpr int kReaders = 2;
   constexpr int kListings = 15;
@@ -265,6 +267,7 @@ int RunKalvor(const fs::path& dir, const std::vector<std::string>& arguments) {
 // on one file at once: every change of each lands, none is lost.
 TEST(ManyPrograms, CommandLineAndScreenWritersAtOnceLoseNothing) {
   if (!fs::exists(KalvorBinary())) GTEST_SKIP() << "the kalvor2 binary is not built";
+  if (!FileLocksWorkUnder("/tmp")) GTEST_SKIP() << kNoFileLocks;
   constexpr int kCommandLines = 3;
   constexpr int kScreens = 2;
   constexpr int kSaves = 8;
@@ -336,6 +339,7 @@ int LockTrials() {
 // file holds every format once, whole, whatever was cut short, and the next
 // program takes the lock at once: the system dropped the dead ones' locks.
 TEST(ManyPrograms, WritersKilledInTheMiddleOfConcurrentRewritesLoseNothing) {
+  if (!FileLocksWorkUnder("/tmp")) GTEST_SKIP() << kNoFileLocks;
   constexpr int kWriters = 3;
   const int trials = LockTrials();
   Folder folder;
@@ -407,7 +411,14 @@ TEST(ManyPrograms, WritersKilledInTheMiddleOfConcurrentRewritesLoseNothing) {
     EXPECT_EQ(names.count(name), 1u) << name;
   }
 
+  // Nothing holds the lock now: the next program takes it at once, not
+  // after a wait that the lock of a dead program would cause.
   Program after(folder.path);
+  DataFileLock lock(after.m, DialogSet::kFormats, kFormatFileName, LockMode::kExclusive);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_TRUE(lock.Take());
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  lock.Release();
   SortFormatFile(after.m, SortKey::kName);
   EXPECT_EQ(after.m.AbortFlag, AbortState::kNone);
   std::printf("%d writers, %d killed with SIGKILL mid-cycle, 10,000 formats: lost %d, torn %d\n",

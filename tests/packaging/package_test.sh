@@ -12,13 +12,15 @@ set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
 socket="kv-package-$$"
+# The tmux server's socket lies in the scratch folder and goes with it.
+export TMUX_TMPDIR="$work"
 cleanup() {
   tmux -L "$socket" kill-server >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb tmux; do
+for tool in cpack dpkg-deb tmux file; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool not installed"; exit 77; }
 done
 validate() {
@@ -90,7 +92,7 @@ launcher="$unpacked/usr/bin/kalvor2-launch"
 # screens, in KALVORINE2 of a home folder without a documents folder.
 home="$work/home2"
 mkdir -p "$home"
-env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=xterm \
+env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=xterm TMUX_TMPDIR="$TMUX_TMPDIR" \
   tmux -u -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
   "$launcher --here; echo \"exit \$?\" >$work/status; sleep 3600"
 tmux -L "$socket" set -g escape-time 0 >/dev/null

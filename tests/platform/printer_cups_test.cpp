@@ -103,6 +103,18 @@ class PrinterCups : public ::testing::Test {
     return {};
   }
 
+  // Until the server holds no job that is still to be printed (lpstat -o
+  // lists none): every job it was given has then been captured, cancelled
+  // or given up, so the capture folder holds all it will.
+  static bool WaitUntilEveryJobIsDone() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (CommandOutput("lpstat -o 2>&1").empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   static std::string Beside(const fs::path& job, const std::string& what) {
     fs::path other = job;
     other.replace_extension(what);
@@ -203,7 +215,7 @@ TEST_F(PrinterCups, RefusedJobsArePrinterNotReadyAndRetrySubmitsTheJobWhole) {
   ASSERT_FALSE(job.empty());
   EXPECT_NE(PdfCommand("pdftotext '" + job.string() + "' -").find("retried page"),
             std::string::npos);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilEveryJobIsDone()) << CommandOutput("lpstat -o 2>&1");
   EXPECT_EQ(CapturedJobs().size(), before + 1);  // the refused attempt printed nothing
 }
 
@@ -227,7 +239,7 @@ TEST_F(PrinterCups, AJobCutOffMidDocumentPrintsNothingAndSaysWhy) {
   const fs::path job = WaitForJob(before + 1);
   ASSERT_FALSE(job.empty());
   EXPECT_EQ(ReadFileBytes(job), "after the cut\r\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilEveryJobIsDone()) << CommandOutput("lpstat -o 2>&1");
   EXPECT_EQ(CapturedJobs().size(), before + 1);
 }
 

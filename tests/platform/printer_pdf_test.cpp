@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/printer/pdf_printer.h"
 #include "platform/printer/printer_ports.h"
 #include "records/failure.h"
@@ -409,7 +410,7 @@ TEST_F(PrinterPdf, ASignalInTheMiddleOfAJobRemovesItsPartFile) {
     ASSERT_EQ(pipe(inJob), 0);
     const pid_t child = fork();
     if (child == 0) {
-      RemovePartFileOnSignals();
+      RemoveScratchFilesOnSignals();
       auto port = Port();
       port->BeginJob();
       port->Send("half a page\r\n");

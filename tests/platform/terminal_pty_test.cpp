@@ -75,6 +75,41 @@ bool ReadUntil(PtyChild& child, const std::string& text, double seconds = 5.0) {
   return true;
 }
 
+// Whether the process sleeps in poll, the terminal's one wait for input
+// (read from /proc; where the call numbers are not known here, true).
+bool WaitingInPoll(pid_t pid) {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
+  if (file == nullptr) return false;
+  long call = -1;
+  const bool read = std::fscanf(file, "%ld", &call) == 1;
+  std::fclose(file);
+  if (!read) return false;  // "running": not in a call at all
+#if defined(__x86_64__)
+  return call == 7 || call == 271;  // poll, ppoll
+#elif defined(__aarch64__)
+  return call == 73;  // ppoll
+#else
+  return true;
+#endif
+}
+
+// Until the child has read every byte sent to it and sleeps again in its
+// wait for input: all that those bytes do has been done.
+bool WaitUntilTaken(const PtyChild& child, double seconds = 5.0) {
+  const int slave = open(ptsname(child.master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) return false;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  bool taken = false;
+  while (!taken && std::chrono::steady_clock::now() < end) {
+    int unread = -1;
+    taken = ioctl(slave, FIONREAD, &unread) == 0 && unread == 0 && WaitingInPoll(child.pid);
+    if (!taken) usleep(10000);
+  }
+  close(slave);
+  return taken;
+}
+
 void Send(PtyChild& child, const std::string& bytes) {
   ASSERT_EQ(write(child.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
@@ -154,7 +189,8 @@ TEST(TerminalOnPty, TooSmallShowsSizesDropsKeysAndRepaintsWhenLargeEnough) {
   ASSERT_TRUE(ReadUntil(child, "it has   80 columns x 24 rows.")) << child.output;
   EXPECT_NE(child.output.find("It needs 80 columns x 25 rows"), std::string::npos);
   Send(child, "a");
-  usleep(200000);
+  // The key is dropped while the terminal is too small, not kept for later.
+  ASSERT_TRUE(WaitUntilTaken(child)) << child.output;
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "print/print_worksheets.h"
 #include "print_test_support.h"
 #include "screen/keys.h"
@@ -59,6 +61,52 @@ TEST(JobNotice, AfterAJobTheScreensSayWhereThePdfWentOrThatItPrintedClassic) {
     }
     EXPECT_EQ(canvas.sheets.empty(), !c.canvas);
   }
+}
+
+TEST(JobNotice, ModernSheetsThatDoNotKeepTheFormatAreSaidBeforeWhereThePdfWent) {
+  // Two-digit numbers written as mixed numbers never stand five across.
+  const WorksheetFormat format =
+      MakeFormat({.name = "Weekly  ",
+                  .across = 5,
+                  .down = 10,
+                  .digits = {2, 2, 2, 2},
+                  .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
+  const ProblemSet set = UniformSet(format, 1, {98, 97, 11, 12, 1, 1});
+  TestMachine t;
+  MemoryCanvas canvas;
+  t.printer.canvas = &canvas;
+  t.printer.lastJobFile = "printout/kalvor2-19910307-130500.pdf";
+  t.m.jobSettings.style = PageStyle::kModern;
+  RunPrintJob(t.m, format, set, TestPrintOrigin(),
+              {.mixedLeft = true, .mixedRight = true, .answers = AnswerSheetChoice::kPrint});
+  ASSERT_EQ(t.display.notices.size(), 1u);
+  const std::string& notice = t.display.notices[0];
+  EXPECT_TRUE(std::regex_match(
+      notice, std::regex(" Weekly: printed [1-4] across(, [0-9] sheets of [0-9]+( and [0-9]+)?)?; "
+                         "PDF: [.][.][.]/kalvor2-19910307-130500\\.pdf")))
+      << notice;
+  EXPECT_LE(notice.size(), 80u);
+  // Where the row holds it, the reason too and the whole path.
+  t.display.notices.clear();
+  t.printer.lastJobFile = "k.pdf";
+  RunPrintJob(t.m, format, set, TestPrintOrigin(),
+              {.mixedLeft = true, .mixedRight = true, .answers = AnswerSheetChoice::kPrint});
+  ASSERT_EQ(t.display.notices.size(), 1u);
+  EXPECT_TRUE(std::regex_match(t.display.notices[0],
+                               std::regex(" Weekly: 5 across do not fit; printed [1-4] across.*; "
+                                          "PDF: k[.]pdf")))
+      << t.display.notices[0];
+
+  // A format its sheets keep: the PDF alone, as before.
+  TestMachine kept;
+  MemoryCanvas keptCanvas;
+  kept.printer.canvas = &keptCanvas;
+  kept.printer.lastJobFile = "printout/k.pdf";
+  kept.m.jobSettings.style = PageStyle::kModern;
+  const WorksheetFormat small = MakeFormat({.across = 3, .down = 3});
+  RunPrintJob(kept.m, small, UniformSet(small, 1, {1, 2, 3, 4, 5, 6}), TestPrintOrigin(),
+              {.answers = AnswerSheetChoice::kPrint});
+  EXPECT_EQ(kept.display.notices, std::vector<std::string>{" PDF: printout/k.pdf"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/printer/printer_ports.h"
 #include "print/class_set.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"

@@ -13,6 +13,7 @@
 
 #include "print/print_worksheets.h"
 #include "print_test_support.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "testkit/print_origins.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_machine.h"

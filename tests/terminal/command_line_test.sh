@@ -22,7 +22,7 @@ status=0
 "$program" extra >"$work/out" 2>"$work/err" </dev/null || status=$?
 [[ $status -eq 2 ]] || fail "extra: status $status, expected 2"
 [[ $(head -1 "$work/err") == 'kalvor2: unknown command "extra"' ]] || fail "extra: $(head -1 "$work/err")"
-grep -q '^usage: kalvor2' "$work/err" || fail "extra: no usage after the fault"
+[[ $(tail -n +2 "$work/err") == "Try 'kalvor2 --help'." ]] || fail "extra: $(cat "$work/err")"
 [[ ! -s "$work/out" ]] || fail "extra: wrote to standard output"
 "$program" --help >"$work/out" 2>"$work/err" </dev/null || fail "--help: status $?"
 grep -q '^usage: kalvor2' "$work/out" || fail "--help: no usage on standard output"

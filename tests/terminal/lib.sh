@@ -9,6 +9,9 @@ program=$(realpath "$1")
 socket="kv-term-$$-$RANDOM"
 work=$(mktemp -d)
 session=kv
+# tmux keeps its sockets in TMUX_TMPDIR, and a server that ends leaves its
+# socket behind: in the scratch folder, every server's socket goes with it.
+export TMUX_TMPDIR="$work"
 
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 cleanup() {

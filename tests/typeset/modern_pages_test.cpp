@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
+#include "platform/printer/pdf_document.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
@@ -101,20 +104,24 @@ TEST(ModernWorksheets, EverySheetHasItsLabelCodeAndScoreLineAndTheNumbersRunThro
   EXPECT_NE(Find(plain.sheets[0], std::regex("D-1")), nullptr);
 }
 
-TEST(ModernWorksheets, TheProblemsStandHalfAgainAsLargeAsTheClassicCharacters) {
+TEST(ModernWorksheets, TheProblemsStandInOneSizeBetweenTheLeastAndHalfAgainTheClassic) {
   const WorksheetFormat format = MakeFormat({.across = 5, .down = 10});
   MemoryCanvas canvas;
-  TypesetWorksheets(canvas, format, Draw(format, 1), {.mixedLeft = true}, "");
+  TypesetWorksheets(canvas, format, Draw(format, 2), {.mixedLeft = true}, "");
+  std::set<double> sizes;
   int digits = 0;
   for (const DrawnSheet& sheet : canvas.sheets) {
     for (const DrawnText& t : sheet.texts) {
       if (!t.bold && std::regex_match(t.text, std::regex("[0-9]+"))) {
-        EXPECT_GE(t.size, 1.5 * kClassicSize) << t.text;
+        sizes.insert(t.size);
         ++digits;
       }
     }
   }
-  EXPECT_GE(digits, 5 * 10 * 4);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_GE(*sizes.begin(), 1.15 * kClassicSize);
+  EXPECT_LE(*sizes.begin(), 1.5 * kClassicSize);
+  EXPECT_GE(digits, 2 * 5 * 10 * 4);
 }
 
 TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
@@ -127,11 +134,11 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
   const ProblemSet set = Draw(wide, 2);
   const JobLook mixed{.mixedLeft = true, .mixedRight = true};
   MemoryCanvas canvas;
-  const ModernGrid grid = WorksheetGrid(canvas, wide, set, mixed);
+  const SheetGrid grid = WorksheetGrid(canvas, wide, set, mixed);
   EXPECT_LT(grid.columns, 5);
-  EXPECT_GT(grid.sheets, 2);
+  EXPECT_GT(grid.Sheets(), 2);
   EXPECT_EQ(grid.problems, 100);
-  EXPECT_EQ(TypesetWorksheets(canvas, wide, set, mixed, "AB2345"), grid.sheets);
+  EXPECT_EQ(TypesetWorksheets(canvas, wide, set, mixed, "AB2345"), grid.Sheets());
   int numbered = 0;
   for (const DrawnSheet& sheet : canvas.sheets) {
     EXPECT_NE(Find(sheet, std::regex("Name .* Score _+ / [0-9]+")), nullptr);
@@ -147,9 +154,9 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
   // One-digit numbers keep three across on one sheet per page.
   const WorksheetFormat narrow = MakeFormat({.across = 3, .down = 5});
   MemoryCanvas fits;
-  const ModernGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
+  const SheetGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
   EXPECT_EQ(small.columns, 3);
-  EXPECT_EQ(small.sheets, 2);
+  EXPECT_EQ(small.Sheets(), 2);
 }
 
 TEST(ModernWorksheets, TheMissingNumberIsABoxAndAComparisonHasABlank) {
@@ -250,9 +257,51 @@ TEST(ModernFormatList, OneRowPerFormatUnderTheHeadings) {
     for (const DrawnText& t : sheet.texts) names += t.text.rfind("Week ", 0) == 0 ? 1 : 0;
   }
   EXPECT_EQ(names, 59);
-  EXPECT_NE(Find(canvas.sheets[0], std::regex("03-07-1991")), nullptr);
+  // The date year first, as ISO 8601 writes it.
+  EXPECT_NE(Find(canvas.sheets[0], std::regex("1991-03-07")), nullptr);
+  EXPECT_EQ(Find(canvas.sheets[0], std::regex(".*03-07-1991.*")), nullptr);
   // The control byte as the shown-text rule of every document has it.
   EXPECT_NE(Find(canvas.sheets[0], std::regex("Bell\uFFFD\u00E9t\u0398")), nullptr);
+}
+
+TEST(ModernFormatList, RangesWithoutTheirBlanksInColumnsThatNeverMeet) {
+  // The widest a format's cells can be: a name of 20 letters, the longest
+  // type, two-digit ranges stored with the blanks of number texts.
+  std::vector<WorksheetFormat> formats = {
+      MakeFormat({.name = "WWWWWWWWWWWWWWWWWWWW",
+                  .type = "Multiplication",
+                  .digits = {2, 2, 2, 2},
+                  .ranges = {{{"10", "99"}, {"10", "99"}, {"10", "99"}, {"10", "99"}}}}),
+      MakeFormat({.name = "Small", .type = "Addition"}),
+  };
+  formats[1].ranges[1] = {" 2", " 9"};
+  for (Paper paper : {Paper::kLetter, Paper::kA4}) {
+    RecordedCanvas canvas(paper);
+    TypesetFormatList(canvas, formats, "12-13-2026");
+    ASSERT_EQ(canvas.Pages().size(), 1u);
+    std::vector<CanvasStep> texts;
+    for (const CanvasStep& step : canvas.Pages()[0]) {
+      if (step.kind == CanvasStep::Kind::kText) texts.push_back(step);
+    }
+    bool found = false;
+    for (const CanvasStep& t : texts) {
+      found = found || t.text == "2-9";
+      EXPECT_EQ(t.text.find(" 2"), std::string::npos) << t.text;
+      // Inside the margins of the rule.
+      EXPECT_GE(t.x, 36.0) << t.text;
+      EXPECT_LE(t.x + canvas.TextWidth(t.text, t.size, t.bold), canvas.PageWidth() - 36.0 + 0.01)
+          << t.text;
+    }
+    EXPECT_TRUE(found);
+    // No two texts on one line meet.
+    for (const CanvasStep& a : texts) {
+      for (const CanvasStep& b : texts) {
+        if (&a == &b || std::abs(a.y - b.y) > 1.0 || a.x >= b.x) continue;
+        EXPECT_LT(a.x + canvas.TextWidth(a.text, a.size, a.bold), b.x)
+            << a.text << " runs into " << b.text;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -291,6 +340,70 @@ TEST(ModernAnswerKey, WorkedStepsStackTheirFractionsAndEachAnswerStillReadsAsTex
     }
   }
   EXPECT_GE(bars, 24u * 3u);
+}
+
+// The key booklet of a class set, measured in the printed face: 28 versions
+// of 20 problems in at most four sheets on either paper, every answer under
+// its version's heading by its number, in 10 to 11 point type, no decimals.
+TEST(ModernKeyBooklet, TwentyEightVersionsOfTwentyProblemsTakeAtMostFourSheets) {
+  for (Paper paper : {Paper::kLetter, Paper::kA4}) {
+    for (const std::string type :
+         {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"}) {
+      SCOPED_TRACE(type + (paper == Paper::kA4 ? " A4" : " Letter"));
+      RecordedCanvas canvas(paper);
+      if (canvas.TextWidth("1", 10.0, false) == canvas.TextWidth("W", 10.0, false)) {
+        GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+      }
+      const WorksheetFormat format = MakeFormat({.type = type, .across = 4, .down = 5});
+      std::vector<ProblemSet> sets;
+      for (std::uint64_t v = 0; v < 28; ++v) sets.push_back(Draw(format, 1, 1000 + v));
+      std::vector<KeyVersion> versions;
+      for (std::size_t v = 0; v < sets.size(); ++v) {
+        versions.push_back({&sets[v], "CODE" + std::to_string(v + 10), {}});
+      }
+      const int sheets = TypesetKeyBooklet(canvas, format, versions);
+      EXPECT_LE(sheets, 4);
+      ASSERT_EQ(static_cast<int>(canvas.Pages().size()), sheets);
+      // Read back: a heading starts a version, then number, answer pairs.
+      std::map<std::pair<int, int>, std::string> answers;
+      int version = 0;
+      const std::regex headingPattern("Version ([0-9]+) +CODE([0-9]+)");
+      const std::regex numberPattern("[0-9]+\\.");
+      for (const auto& page : canvas.Pages()) {
+        for (std::size_t i = 0; i < page.size(); ++i) {
+          const CanvasStep& step = page[i];
+          if (step.kind != CanvasStep::Kind::kText) continue;
+          std::smatch heading;
+          if (std::regex_match(step.text, heading, headingPattern)) {
+            version = std::stoi(heading[1]);
+            EXPECT_EQ(std::stoi(heading[2]), version + 9);
+          } else if (step.bold && std::regex_match(step.text, numberPattern)) {
+            ASSERT_LT(i + 1, page.size());
+            answers[{version, std::stoi(step.text)}] = page[i + 1].text;
+            EXPECT_GE(step.size, 10.0);
+            EXPECT_LE(step.size, 11.0);
+            EXPECT_GE(page[i + 1].size, 10.0);
+            EXPECT_LE(page[i + 1].size, 11.0);
+          }
+          EXPECT_EQ(step.text.find("\u2248"), std::string::npos) << step.text;
+          EXPECT_EQ(step.text.find("= "), std::string::npos) << step.text;
+        }
+      }
+      ASSERT_EQ(answers.size(), 28u * 20u);
+      for (int v = 1; v <= 28; ++v) {
+        const ProblemSet& set = sets[static_cast<std::size_t>(v - 1)];
+        for (int k = 0; k < 20; ++k) {
+          auto at = [&](int table) {
+            return static_cast<long>(
+                set.tables[static_cast<std::size_t>(table)][1][static_cast<std::size_t>(k / 4 + 1)]
+                          [static_cast<std::size_t>(k % 4 + 1)]);
+          };
+          EXPECT_EQ((answers[{v, k + 1}]), ExpectedAnswer(type, at(1), at(3), at(2), at(4)))
+              << "version " << v << " problem " << k + 1;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

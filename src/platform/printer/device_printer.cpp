@@ -13,40 +13,8 @@
 #include <thread>
 
 #include "platform/failure_codes.h"
+#include "platform/output_file.h"
 #include "records/failure.h"
-
-namespace {
-// A pipe whose reader went away must fail the write (EPIPE), not end the
-// program with SIGPIPE: the signal is held back while the port writes and a
-// SIGPIPE that the write raised is taken away again.
-class PipeSignalHeld {
- public:
-  PipeSignalHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-  }
-  ~PipeSignalHeld() {
-    sigset_t pending;
-    sigpending(&pending);
-    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
-      const timespec noWait{};
-      sigtimedwait(&pipe_, nullptr, &noWait);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  PipeSignalHeld(const PipeSignalHeld&) = delete;
-  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
-
- private:
-  sigset_t pipe_{};
-  sigset_t previous_{};
-  bool wasPending_ = false;
-};
-}  // namespace
 
 DevicePrinter::DevicePrinter(std::string path, double stallSeconds)
     : path_(std::move(path)), stallSeconds_(stallSeconds) {}

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/output_file.h"
 #include "platform/printer/pdf_document.h"
 #include "records/failure.h"
 
@@ -58,24 +59,6 @@ bool NameWithoutOverwriting(const std::string& from, const std::string& to, int&
   return true;
 }
 
-// The part file of the job in progress, for a signal handler to remove: a
-// fixed buffer and a flag, which is all a handler may safely read.
-char gPartPath[4096];
-volatile std::sig_atomic_t gPartSet = 0;
-
-void NotePartFile(const std::string& path) {
-  gPartSet = 0;
-  if (path.empty() || path.size() >= sizeof gPartPath) return;
-  std::memcpy(gPartPath, path.c_str(), path.size() + 1);
-  gPartSet = 1;
-}
-
-extern "C" void RemovePartAndEnd(int signal) {
-  if (gPartSet != 0) unlink(gPartPath);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 bool IsPartName(const char* name) {
   const std::string_view n(name);
   return n.size() > 14 && n.substr(0, 9) == ".kalvor2-" && n.substr(n.size() - 5) == ".part";
@@ -110,15 +93,6 @@ void RemoveStaleParts(const std::string& folder) {
 
 }  // namespace
 
-void RemovePartFileOnSignals() {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    struct sigaction action {};
-    action.sa_handler = RemovePartAndEnd;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-  }
-}
-
 PdfPrinter::PdfPrinter(std::string folder, Paper paper, Clock& clock, BarStyle bars)
     : folder_(std::move(folder)), paper_(paper), bars_(bars), clock_(clock), canvas_(paper) {}
 
@@ -130,8 +104,7 @@ void PdfPrinter::NotReady(const std::string& what, const std::string& path, int 
 }
 
 void PdfPrinter::DropTemporary() {
-  NotePartFile("");
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  partNote_.Remove();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   temporary_.clear();
@@ -139,9 +112,20 @@ void PdfPrinter::DropTemporary() {
 
 void PdfPrinter::OpenTemporary() {
   DropTemporary();
+  if (!file_.empty()) {
+    // The file of every job: the first was opened when it was named, a later
+    // job opens it again, over what the earlier one made.
+    if (output_) return;
+    try {
+      output_ = OutputFile::Open(file_, replace_ || !filesMade_.empty());
+    } catch (const std::exception& e) {
+      NoteTrouble(std::string("the PDF printer cannot ") + e.what());
+      throw Failure{failure_code::kDeviceFault};
+    }
+    if (!output_) NotReady("write", file_, EEXIST);
+    return;
+  }
   std::error_code ec;
-  // The folder of a file named by the user is the user's to make.
-  if (!file_.empty() && !fs::is_directory(folder_, ec)) NotReady("write", file_, ENOENT);
   fs::create_directories(folder_, ec);
   if (ec) NotReady("make the folder", folder_, ec.value());
   if (!fs::is_directory(folder_, ec)) NotReady("use the folder", folder_, ENOTDIR);
@@ -175,7 +159,7 @@ void PdfPrinter::OpenTemporary() {
     }
     fd_ = fd;
     temporary_ = path;
-    NotePartFile(path);
+    partNote_ = ScratchFile(path, fd);
     return;
   }
   NotReady("create", stem + ".part", EEXIST);
@@ -201,6 +185,7 @@ void PdfPrinter::CancelJob() {
   pages_.clear();
   canvas_.Clear();
   DropTemporary();
+  output_.reset();
 }
 
 void PdfPrinter::Send(std::string_view bytes) { interpreter_.Feed(bytes); }
@@ -216,7 +201,7 @@ void PdfPrinter::EndJob() {
   }
   if (!pages_.empty() || !canvas_.Empty()) {
     lastFile_ = WriteJobFile();
-    filesMade_.push_back(lastFile_);
+    if (!lastFile_.empty()) filesMade_.push_back(lastFile_);
   }
   DropTemporary();
   jobWaiting_ = false;
@@ -235,6 +220,7 @@ void PdfPrinter::EndCutShort() {
 }
 
 std::string PdfPrinter::WriteJobFile() {
+  if (!file_.empty()) return WriteOutputFile();
   // A retry starts from an empty file: nothing of a write cut short stays.
   if (fd_ >= 0 && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)) DropTemporary();
   if (fd_ < 0) OpenTemporary();
@@ -275,7 +261,6 @@ std::string PdfPrinter::WriteJobFile() {
   fd_ = -1;
   if (closed != 0) giveUp("write a file in", errno);
 
-  if (!file_.empty()) return NameTheFile();
   for (int copy = 1; copy < 10000; ++copy) {
     const std::string name =
         "kalvor2-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
@@ -284,7 +269,7 @@ std::string PdfPrinter::WriteJobFile() {
     const bool named = NameWithoutOverwriting(temporary_, path, error);
     if (error != 0) giveUp("name a file in", error);
     if (!named) continue;
-    NotePartFile("");
+    partNote_.Keep();
     temporary_.clear();
     // The new name is durable only once the folder is written too.
     const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -298,29 +283,48 @@ std::string PdfPrinter::WriteJobFile() {
   return {};
 }
 
-void PdfPrinter::WriteJobsTo(std::string file, bool replace) {
-  const fs::path path(file);
-  folder_ = path.has_parent_path() ? path.parent_path().string() : ".";
+bool PdfPrinter::WriteJobsTo(std::string file, bool replace) {
+  output_ = OutputFile::Open(file, replace);
+  if (!output_) return false;
   file_ = std::move(file);
   replace_ = replace;
+  return true;
 }
 
-std::string PdfPrinter::NameTheFile() {
-  int error = 0;
-  if (replace_) {
-    if (rename(temporary_.c_str(), file_.c_str()) != 0) error = errno;
-  } else if (!NameWithoutOverwriting(temporary_, file_, error) && error == 0) {
-    error = EEXIST;
+std::string PdfPrinter::WriteOutputFile() {
+  // A retry writes the job again from its start: a new version of a file
+  // is made afresh; what reached a stream stays there.
+  if (!output_) OpenTemporary();
+  std::string trouble;
+  const PdfSink toFile = [this, &trouble](const unsigned char* data, unsigned int length) {
+    try {
+      output_->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+      return true;
+    } catch (const std::runtime_error& e) {
+      trouble = e.what();
+      return false;
+    }
+  };
+  try {
+    if (!canvas_.Empty()) {
+      WriteTypesetPdf(canvas_, toFile, note_);
+    } else {
+      WritePdf(pages_, paper_, bars_, toFile, nullptr, note_);
+    }
+    output_->Finish();
+  } catch (const Failure&) {
+    output_.reset();
+    const std::string library = PdfLibraryProblem();
+    NoteTrouble(!trouble.empty()  ? "the PDF printer cannot " + trouble
+                : library.empty() ? "the PDF printer cannot draw the pages of a job for " + file_
+                                  : "the PDF printer could not print: " + library);
+    throw;
+  } catch (const std::runtime_error& e) {
+    output_.reset();
+    NoteTrouble(std::string("the PDF printer cannot ") + e.what());
+    throw Failure{failure_code::kDeviceFault};
   }
-  if (error != 0) {
-    DropTemporary();
-    NotReady("write", file_, error);
-  }
-  temporary_.clear();
-  const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return file_;
+  const bool made = output_->MakesFile();
+  output_.reset();
+  return made ? file_ : std::string();
 }

@@ -1,18 +1,14 @@
 // The virtual printer: every job becomes one PDF file in a folder.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_ports.h"
-
-// For a program that ends by SIGTERM, SIGINT or SIGHUP without a terminal to
-// restore (the command line): the part file of the job in progress is
-// removed before the program ends by the signal. A part file that a killed
-// program leaves is removed by the next job in the folder.
-void RemovePartFileOnSignals();
 
 class PdfPrinter : public OutputPrinter {
  public:
@@ -40,15 +36,18 @@ class PdfPrinter : public OutputPrinter {
   PageCanvas* Canvas() override { return &canvas_; }
   std::string LastJobFile() const override { return lastFile_; }
   // Every job to that one file instead of a new name in the folder (print
-  // --output): never over a file that stands there unless replace is set.
-  void WriteJobsTo(std::string file, bool replace);
+  // --output), written as OutputFile writes: false, with nothing changed,
+  // when a file stands there and replace is not set; throws OutputRefused
+  // or std::runtime_error as OutputFile::Open does, before any job. A job
+  // into a stream (a FIFO, standard output) makes no file to name.
+  bool WriteJobsTo(std::string file, bool replace);
 
  private:
   void OpenTemporary();
   void DropTemporary();
   [[noreturn]] void NotReady(const std::string& what, const std::string& path, int error);
   std::string WriteJobFile();
-  std::string NameTheFile();
+  std::string WriteOutputFile();
 
   std::string folder_;
   Paper paper_;
@@ -66,4 +65,6 @@ class PdfPrinter : public OutputPrinter {
   std::vector<std::string> filesMade_;
   std::string file_;  // WriteJobsTo's file, or empty
   bool replace_ = false;
+  std::unique_ptr<OutputFile> output_;  // the job's way into file_
+  ScratchFile partNote_;                // the part file, while it is there
 };
