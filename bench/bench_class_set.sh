@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time of a class set as a whole process: `kalvor2 print --versions 30` of a
 # one-page format with its keys, in the modern style on the virtual PDF
-# printer, side by side in one run with turning the same set's classic text
+# printer (the keys after each version, the key booklet at the end, and the
+# worked keys), side by side in one run with turning the same set's classic text
 # (the device stream of --versions 30: 30 worksheets and their answer pages)
 # into a PDF with `enscript -p - | ps2pdf - out.pdf`; and, for scale,
 # today's classic job of one page with its answers on the PDF printer. Goals:
@@ -32,6 +33,8 @@ printf 'printer = pdf out\n' >KALVOR2.INI
 
 now() { date +%s%N; }
 modern=()
+booklet=()
+worked=()
 classic=()
 pipeline=()
 for ((i = 0; i < runs; i++)); do
@@ -39,6 +42,14 @@ for ((i = 0; i < runs; i++)); do
   start=$(now)
   "$program" print Class --versions 30 --seed 12345 --style modern </dev/null >modern.txt 2>/dev/null
   modern+=($(($(now) - start)))
+  start=$(now)
+  "$program" print Class --versions 30 --seed 12345 --style modern --keys end </dev/null \
+    >booklet.txt 2>/dev/null
+  booklet+=($(($(now) - start)))
+  start=$(now)
+  "$program" print Class --versions 30 --seed 12345 --style modern --answers worked </dev/null \
+    >worked.txt 2>/dev/null
+  worked+=($(($(now) - start)))
   start=$(now)
   enscript -q -B -L 66 -p - set.txt | ps2pdf - text.pdf
   pipeline+=($(($(now) - start)))
@@ -50,20 +61,31 @@ done
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 m=$(median "${modern[@]}")
+b=$(median "${booklet[@]}")
+w=$(median "${worked[@]}")
 p=$(median "${pipeline[@]}")
 c=$(median "${classic[@]}")
 modern_pdf=$(cat modern.txt)
-pages=$(pdfinfo "$modern_pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
+pages=$(pages_of "$modern_pdf")
+booklet_pdf=$(cat booklet.txt)
+worked_pdf=$(cat worked.txt)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 echo "class set of 30 one-page versions with keys, median of $runs runs"
 printf '%-58s %9s %9s\n' "" "wall ms" "bytes"
 printf '%-58s %9s %9s\n' "kalvor2 print --versions 30 --style modern ($pages pages)" "$(ms "$m")" \
   "$(stat -c %s "$modern_pdf")"
+printf '%-58s %9s %9s\n' "  the same, --keys end ($(pages_of "$booklet_pdf") pages)" "$(ms "$b")" \
+  "$(stat -c %s "$booklet_pdf")"
+printf '%-58s %9s %9s\n' "  the same, --answers worked ($(pages_of "$worked_pdf") pages)" "$(ms "$w")" \
+  "$(stat -c %s "$worked_pdf")"
 printf '%-58s %9s %9s\n' "enscript | ps2pdf of the classic set ($sheets sheets)" "$(ms "$p")" \
   "$(stat -c %s text.pdf)"
 printf '%-58s %9s %9s\n' "kalvor2 print (one classic page and its answers)" "$(ms "$c")" \
   "$(stat -c %s "$(cat classic.txt)")"
 echo "modern set / pipeline $(ratio "$m" "$p") (goal < 0.333)"
+echo "modern set, --keys end / pipeline $(ratio "$b" "$p") (goal < 0.333)"
+echo "modern set, worked keys / pipeline $(ratio "$w" "$p") (recorded)"
 echo "classic job / pipeline $(ratio "$c" "$p") (goal about 0.1 to 0.2)"
-awk -v r="$(ratio "$m" "$p")" 'BEGIN { exit !(r < 1 / 3) }'
+awk -v r="$(ratio "$m" "$p")" -v e="$(ratio "$b" "$p")" 'BEGIN { exit !(r < 1 / 3 && e < 1 / 3) }'

@@ -22,6 +22,11 @@ std::vector<Option> ChoiceOptions(ChoiceOverrides& into) {
            [&into] { into.noWhole = true; }),
       Flag("--whole", "fractions equal to whole numbers allowed",
            [&into] { into.noWhole = false; }),
+      Flag("--distinct",
+           "no two problems of a version alike (refused when the\n"
+           "ranges allow too few; default: KALVOR2.INI, else off)",
+           [&into] { into.distinct = true; }),
+      Flag("--no-distinct", "problems may repeat, as drawn", [&into] { into.distinct = false; }),
   };
 }
 
@@ -29,6 +34,7 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
   if (overrides.denominators) defaults.denominators = *overrides.denominators;
   if (overrides.properOnly) defaults.properOnly = *overrides.properOnly;
   if (overrides.noWhole) defaults.noWhole = *overrides.noWhole;
+  if (overrides.distinct) defaults.distinct = *overrides.distinct;
   return defaults;
 }
 
@@ -40,8 +46,71 @@ Option SeedOption(std::function<void(JobSeed)> set) {
       [set = std::move(set)](const std::string& value) {
         const std::optional<JobSeed> seed = ReadJobSeed(value);
         if (!seed) {
+          if (const std::string why = SeedRefusal(value); !why.empty()) {
+            throw UsageError{"--seed " + Quoted(value) + " is no code: " + why};
+          }
           throw UsageError{"--seed wants a whole number or a version code, not " + Quoted(value)};
         }
         set(*seed);
       });
+}
+
+SheetSettings SettingsOfJob(const ProblemChoices& choices, bool missingNumber, bool mixedLeft,
+                            bool mixedRight, std::int16_t pages) {
+  SheetSettings s;
+  s.choices = choices;
+  s.missingNumber = missingNumber;
+  s.mixedLeft = mixedLeft;
+  s.mixedRight = mixedRight;
+  s.pages = pages;
+  return CanonicalSettings(s);
+}
+
+std::string CodeContradiction(const JobSeed& seed, const GivenSheetSettings& given) {
+  if (!seed.sheet) return {};
+  const SheetSettings& held = seed.sheet->settings;
+  // Each given option on its own, applied to what the code holds.
+  struct Asked {
+    bool given;
+    const char* option;
+    void (*apply)(SheetSettings&, const GivenSheetSettings&);
+  };
+  const Asked asked[] = {
+      {given.pages.has_value(), "--pages",
+       [](SheetSettings& s, const GivenSheetSettings& g) { s.pages = *g.pages; }},
+      {given.missingNumber.has_value(), "--form",
+       [](SheetSettings& s, const GivenSheetSettings& g) { s.missingNumber = *g.missingNumber; }},
+      {given.mixed.has_value(), "--mixed",
+       [](SheetSettings& s, const GivenSheetSettings& g) {
+         s.mixedLeft = g.mixed->first;
+         s.mixedRight = g.mixed->second;
+       }},
+      {given.choices.denominators.has_value(), "--denominators",
+       [](SheetSettings& s, const GivenSheetSettings& g) {
+         s.choices.denominators = *g.choices.denominators;
+       }},
+      {given.choices.properOnly.has_value(),
+       given.choices.properOnly.value_or(false) ? "--proper" : "--improper",
+       [](SheetSettings& s, const GivenSheetSettings& g) {
+         s.choices.properOnly = *g.choices.properOnly;
+       }},
+      {given.choices.noWhole.has_value(),
+       given.choices.noWhole.value_or(false) ? "--no-whole" : "--whole",
+       [](SheetSettings& s, const GivenSheetSettings& g) {
+         s.choices.noWhole = *g.choices.noWhole;
+       }},
+      {given.choices.distinct.has_value(),
+       given.choices.distinct.value_or(false) ? "--distinct" : "--no-distinct",
+       [](SheetSettings& s, const GivenSheetSettings& g) { s.distinct = *g.choices.distinct; }},
+  };
+  for (const Asked& a : asked) {
+    if (!a.given) continue;
+    SheetSettings wanted = held;
+    a.apply(wanted, given);
+    if (CanonicalSettings(wanted) != held) {
+      return std::string(a.option) + " asks for another sheet than the code " + seed.code +
+             " holds; leave it out, and the code prints its sheet as it was";
+    }
+  }
+  return {};
 }

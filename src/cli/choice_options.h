@@ -15,9 +15,11 @@ struct ChoiceOverrides {
   std::optional<DenominatorChoice> denominators;
   std::optional<bool> properOnly;
   std::optional<bool> noWhole;
+  std::optional<bool> distinct;
 };
 
-// --denominators, --proper/--improper and --no-whole/--whole, applied to into.
+// --denominators, --proper/--improper, --no-whole/--whole and
+// --distinct/--no-distinct, applied to into.
 std::vector<Option> ChoiceOptions(ChoiceOverrides& into);
 
 // The defaults with what the options changed.
@@ -26,3 +28,20 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
 // --seed S: the seed of an earlier job or a version code, read by the one
 // reader of print/job_seed.h; UsageError for anything else.
 Option SeedOption(std::function<void(JobSeed)> set);
+
+// What a job's options said about what a sheet code holds; none: not given.
+struct GivenSheetSettings {
+  ChoiceOverrides choices;
+  std::optional<std::int16_t> pages;
+  std::optional<bool> missingNumber;
+  std::optional<std::pair<bool, bool>> mixed;  // left, right
+};
+
+// The first given option that asks for another sheet than the code holds,
+// as the usage error that names it; empty when none does. An option that
+// cannot change what the sheet shows (--mixed on a proper sheet) agrees.
+std::string CodeContradiction(const JobSeed& seed, const GivenSheetSettings& given);
+
+// The settings a job of these options draws with, for a new code.
+SheetSettings SettingsOfJob(const ProblemChoices& choices, bool missingNumber, bool mixedLeft,
+                            bool mixedRight, std::int16_t pages);

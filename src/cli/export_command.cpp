@@ -3,11 +3,15 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/review_command.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "print/review_job.h"
+#include "print/version_code.h"
+#include "problems/distinct_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -20,7 +24,8 @@ CommandUsage ExportUsage(ExportOptions& into) {
       "NAME",
       "the problems of the saved format NAME as questions for Moodle, each with\n"
       "its exact answer; question k is problem k of print NAME with the same\n"
-      "seed, counted page by page, row by row",
+      "seed, counted page by page, row by row; with 2 to 8 NAMEs, those of\n"
+      "their review sheet (print NAME NAME ... --each N), a category each",
       {
           ChoiceOption(
               "--to", {"gift", "moodle-xml"},
@@ -30,7 +35,10 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
-          SeedOption([&into](JobSeed seed) { into.seed = seed.seed; }),
+          SeedOption([&into](JobSeed seed) {
+            into.seed = seed.seed;
+            into.jobSeed = std::move(seed);
+          }),
           ValueOption("--output", "FILE", "write FILE instead of standard output",
                       [&into](const std::string& file) {
                         if (file.empty()) throw UsageError{"--output wants a file name"};
@@ -80,16 +88,48 @@ void CheckCategoryPath(const std::string& path) {
 
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into) {
   if (operands.empty()) throw UsageError{"export needs the NAME of a saved format"};
-  if (operands.size() > 1) {
-    throw UsageError{"export takes one NAME; " + Quoted(operands[1]) +
+  if (operands.size() > static_cast<std::size_t>(kMostReviewFormats)) {
+    throw UsageError{"export takes one NAME, or 2 to " + std::to_string(kMostReviewFormats) +
+                     " for a review; " + Quoted(operands[kMostReviewFormats]) +
                      " is one too many (quote a name with blanks)"};
   }
   if (into.to.empty()) throw UsageError{"export needs --to gift or --to moodle-xml"};
   into.name = ResolveFormatName("export", operands[0], into.escaped);
+  if (operands.size() == 1) return;
+  for (const std::string& operand : operands) {
+    FormatName name = ResolveFormatName("export", operand, into.escaped);
+    for (const FormatName& earlier : into.names) {
+      if (earlier.name == name.name) {
+        throw UsageError{"a review takes each format once; " + Quoted(operand) + " is given twice"};
+      }
+    }
+    into.names.push_back(std::move(name));
+  }
 }
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
+  if (!options.names.empty()) return ExportReview(devices, options, out, err);
+  // A sheet code settles the choices, as for print; the questions are the
+  // problems of its sheet.
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  GivenSheetSettings asked;
+  asked.choices = options.choices;
+  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
+      !contradiction.empty()) {
+    err << "kalvor2: " << contradiction << "\n";
+    return exit_status::kUsage;
+  }
+  if (sheet && sheet->settings.review) {
+    throw UsageError{"--seed " + options.jobSeed.code +
+                     " is the code of a review: give its formats in order, with --questions as "
+                     "its --each"};
+  }
+  if (sheet && sheet->settings.missingNumber) {
+    err << "kalvor2: --seed " << options.jobSeed.code
+        << " is the code of a sheet in the missing-number form, which export does not write\n";
+    return exit_status::kUsage;
+  }
   WorksheetFormat format;
   if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
@@ -100,13 +140,28 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
         << " holds invalid ranges or layout and cannot be exported\n";
     return exit_status::kCannotDraw;
   }
-  // The choices of print: KALVOR2.INI's, with what the options set instead.
+  if (sheet && FormatCheck(format) != sheet->formatCheck) {
+    err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
+        << options.jobSeed.code
+        << " was printed (its type, layout, digits or ranges differ): the code cannot draw its "
+           "sheet again\n";
+    return exit_status::kCannotDraw;
+  }
+  // The choices of print: KALVOR2.INI's, with what the options set instead,
+  // or those of the code.
   const std::optional<JobSettings> job = ReadJobSettings(devices, err);
   if (!job) return exit_status::kFailed;
-  const ProblemChoices choices = WithOverrides(job->choices, options.choices);
+  const ProblemChoices choices =
+      sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
     err << "kalvor2: the format " << Quoted(options.name.given)
         << " cannot be exported with these choices: " << conflict << "\n";
+    return exit_status::kCannotDraw;
+  }
+  if (const std::string shortfall = DistinctShortfall(format, options.questions, choices);
+      !shortfall.empty()) {
+    err << "kalvor2: the format " << Quoted(options.name.given)
+        << " cannot be exported with these choices: " << shortfall << "\n";
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
@@ -116,6 +171,11 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
       options.math, options.category};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
+  return WriteExportText(devices, options, text, out, err);
+}
+
+int WriteExportText(CommandLineDevices& devices, const ExportOptions& options,
+                    const std::string& text, std::ostream& out, std::ostream& err) {
   if (options.output.empty()) {
     out << text;
     return exit_status::kDone;

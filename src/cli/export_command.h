@@ -14,16 +14,20 @@
 #include "cli/options.h"
 #include "cli/saved_format.h"
 #include "export/quiz_questions.h"
+#include "print/version_code.h"
 #include "records/job_settings.h"
 
 struct ExportOptions {
   FormatName name;
+  // Two or more NAMEs: the questions of a review sheet of these formats.
+  std::vector<FormatName> names;
   bool escaped = false;  // NAME is written as list --tsv writes names
   std::string to;        // "gift" or "moodle-xml"; empty until --to is given
   std::size_t questions = 20;
   // None: drawn from the clock as print does. A version code draws the
   // problems of that version.
   std::optional<std::uint64_t> seed;
+  JobSeed jobSeed;     // as read, with what a sheet code holds
   std::string output;  // empty: standard output
   bool force = false;  // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.
@@ -42,9 +46,14 @@ CommandUsage ExportUsage(ExportOptions& into);
 // blank name.
 void CheckCategoryPath(const std::string& path);
 
-// Takes NAME from the operands and checks that --to was given; UsageError
-// otherwise.
+// Takes NAME (or the NAMEs of a review) from the operands and checks that
+// --to was given; UsageError otherwise.
 void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions& into);
+
+// Writes the text of an export where the options say: standard output, or
+// --output FILE (named on out when it became a file). The exit status.
+int WriteExportText(CommandLineDevices& devices, const ExportOptions& options,
+                    const std::string& text, std::ostream& out, std::ostream& err);
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err);

@@ -26,10 +26,11 @@ std::string GiftEscaped(std::string_view text) {
   return escaped;
 }
 
-std::string GiftText(const Quiz& quiz) {
-  std::string text = "// KALVORINE 2: " + std::to_string(quiz.questions.size()) +
-                     " questions from the format \"" + ForDocument(quiz.title) + "\", seed " +
-                     std::to_string(quiz.seed) + "\n";
+namespace {
+
+// The category line when the quiz has one, then its questions.
+std::string GiftQuestions(const Quiz& quiz) {
+  std::string text;
   if (!quiz.category.empty()) {
     std::string path;
     for (const char c : BankCategory(quiz.category)) path += c == '\\' ? "\\\\" : std::string(1, c);
@@ -52,5 +53,20 @@ std::string GiftText(const Quiz& quiz) {
     text += "\t####" + GiftEscaped(FeedbackHtml(quiz.type, question, quiz.math)) + "\n";
     text += "}\n";
   }
+  return text;
+}
+
+}  // namespace
+
+std::string GiftText(const Quiz& quiz) {
+  return "// KALVORINE 2: " + std::to_string(quiz.questions.size()) +
+         " questions from the format \"" + ForDocument(quiz.title) + "\", seed " +
+         std::to_string(quiz.seed) + "\n" + GiftQuestions(quiz);
+}
+
+std::string GiftReviewText(const std::vector<Quiz>& quizzes, const std::string& code) {
+  std::string text = "// KALVORINE 2: a review of " + std::to_string(quizzes.size()) +
+                     " formats, code " + code + "\n";
+  for (const Quiz& quiz : quizzes) text += GiftQuestions(quiz);
   return text;
 }

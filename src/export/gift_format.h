@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/quiz_questions.h"
 
@@ -32,3 +33,7 @@ std::string GiftEscaped(std::string_view text);
 // The whole file, UTF-8: a comment naming the format and the seed, the
 // category when the quiz has one, then one question per problem.
 std::string GiftText(const Quiz& quiz);
+
+// A review of several formats in one file: a comment with the code of
+// its sheet, then each quiz in turn, each under its own category.
+std::string GiftReviewText(const std::vector<Quiz>& quizzes, const std::string& code);

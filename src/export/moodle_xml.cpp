@@ -28,13 +28,10 @@ std::string Answer(const std::string& fraction, const std::string& format, std::
          TextElement(text) + "\n      <feedback format=\"html\"><text></text></feedback>\n" +
          "    </answer>\n";
 }
-}  // namespace
 
-std::string MoodleXmlText(const Quiz& quiz) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
-  // No name in the comment: a comment may not hold "--", a name may.
-  xml += "<!-- KALVORINE 2: " + std::to_string(quiz.questions.size()) + " questions, seed " +
-         std::to_string(quiz.seed) + " -->\n";
+// The category question when the quiz has one, then its questions.
+std::string XmlQuestions(const Quiz& quiz) {
+  std::string xml;
   if (!quiz.category.empty()) {
     xml += "  <question type=\"category\">\n    <category>" +
            TextElement(BankCategory(quiz.category)) + "</category>\n  </question>\n";
@@ -71,6 +68,23 @@ std::string MoodleXmlText(const Quiz& quiz) {
     }
     xml += "  </question>\n";
   }
-  xml += "</quiz>\n";
   return xml;
+}
+
+std::string XmlHead() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
+
+}  // namespace
+
+std::string MoodleXmlText(const Quiz& quiz) {
+  // No name in the comment: a comment may not hold "--", a name may.
+  return XmlHead() + "<!-- KALVORINE 2: " + std::to_string(quiz.questions.size()) +
+         " questions, seed " + std::to_string(quiz.seed) + " -->\n" + XmlQuestions(quiz) +
+         "</quiz>\n";
+}
+
+std::string MoodleXmlReviewText(const std::vector<Quiz>& quizzes, const std::string& code) {
+  std::string xml = XmlHead() + "<!-- KALVORINE 2: a review of " + std::to_string(quizzes.size()) +
+                    " formats, code " + code + " -->\n";
+  for (const Quiz& quiz : quizzes) xml += XmlQuestions(quiz);
+  return xml + "</quiz>\n";
 }

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/quiz_questions.h"
 
@@ -27,3 +28,7 @@ std::string XmlTextContent(std::string_view text);
 
 // The whole document, UTF-8, one <question> per problem.
 std::string MoodleXmlText(const Quiz& quiz);
+
+// A review of several formats in one document: each quiz in turn, each
+// under its own category.
+std::string MoodleXmlReviewText(const std::vector<Quiz>& quizzes, const std::string& code);

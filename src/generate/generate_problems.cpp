@@ -6,6 +6,7 @@
 
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
+#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
@@ -72,6 +73,17 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
   FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
 
   const std::int16_t pageCount = AskPageCount(m);
+  // Distinct problems for every problem of the pages asked, or none printed.
+  if (const std::string shortfall =
+          DistinctShortfall(format,
+                            static_cast<std::uint64_t>(pageCount) *
+                                static_cast<std::uint64_t>(format.acrossCount * format.downCount),
+                            choices);
+      !shortfall.empty()) {
+    Refuse(m, shortfall);
+    ClosePrintArea(m, origin);
+    return;
+  }
   PagesBox(m, pageCount);
   WriteAt(screen, 23, 18, pc_color::kBlack, pc_color::kLightGrey, Blanks(62));
 

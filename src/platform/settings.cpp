@@ -119,6 +119,8 @@ Settings ParseSettings(std::string_view text) {
       settings.job.choices.properOnly = YesOrNo(name, value, line);
     } else if (name == "whole") {
       settings.job.choices.noWhole = !YesOrNo(name, value, line);
+    } else if (name == "distinct") {
+      settings.job.choices.distinct = YesOrNo(name, value, line);
     } else if (name == "answers") {
       const std::string word = Lower(value);
       if (word == "plain") {

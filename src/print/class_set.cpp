@@ -25,15 +25,18 @@ bool SameProblems(const ProblemSet& a, const ProblemSet& b) {
 
 }  // namespace
 
-ClassSet DrawClassSet(std::uint64_t jobSeed, int count,
+namespace {
+
+// The versions of a set, each code and its seed from next.
+ClassSet DrawVersions(const std::function<std::pair<std::string, std::uint64_t>()>& next, int count,
                       const std::function<ProblemSet(std::uint64_t seed)>& draw) {
   ClassSet set;
-  VersionCodes codes(jobSeed);
   int passesLeft = kTriesPerVersion * count;
   while (static_cast<int>(set.versions.size()) < count) {
     ClassVersion version;
-    version.code = codes.Next();
-    version.problems = draw(SeedOfCode(version.code));
+    const auto [code, seed] = next();
+    version.code = code;
+    version.problems = draw(seed);
     const bool repeat =
         std::any_of(set.versions.begin(), set.versions.end(), [&](const ClassVersion& earlier) {
           return SameProblems(earlier.problems, version.problems);
@@ -46,6 +49,30 @@ ClassSet DrawClassSet(std::uint64_t jobSeed, int count,
     set.versions.push_back(std::move(version));
   }
   return set;
+}
+
+}  // namespace
+
+ClassSet DrawClassSet(std::uint64_t jobSeed, int count,
+                      const std::function<ProblemSet(std::uint64_t seed)>& draw) {
+  VersionCodes codes(jobSeed);
+  return DrawVersions(
+      [&] {
+        std::string code = codes.Next();
+        const std::uint64_t seed = SeedOfCode(code);
+        return std::make_pair(std::move(code), seed);
+      },
+      count, draw);
+}
+
+ClassSet DrawSheetClassSet(SheetCodes codes, int count,
+                           const std::function<ProblemSet(std::uint64_t seed)>& draw) {
+  return DrawVersions(
+      [&] {
+        const SheetCode code = codes.Next();
+        return std::make_pair(SheetCodeText(code), DrawSeedOfSheetCode(code));
+      },
+      count, draw);
 }
 
 std::string ClassSetNote(const ClassSet& set) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "print/print_worksheets.h"
+#include "print/version_code.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -25,7 +26,7 @@ enum class KeysPlace { kAfter, kEnd };
 
 struct ClassVersion {
   std::string code;
-  ProblemSet problems;  // drawn from SeedOfCode(code)
+  ProblemSet problems;  // drawn from the seed its code stands for
 };
 
 struct ClassSet {
@@ -39,8 +40,14 @@ struct ClassSet {
 // whose problems repeat an earlier version's is passed over, as long as
 // trying on is reasonable; a format with too few different problems then
 // takes repeats. draw: the problems of the format for a seed.
+// The six-character codes: what a set of those codes drew before the sheet
+// codes, kept so that each code printed then reprints its version.
 ClassSet DrawClassSet(std::uint64_t jobSeed, int count,
                       const std::function<ProblemSet(std::uint64_t seed)>& draw);
+// The same with sheet codes, which hold the sheet's settings: the codes
+// follow on from codes (its first is the set's first).
+ClassSet DrawSheetClassSet(SheetCodes codes, int count,
+                           const std::function<ProblemSet(std::uint64_t seed)>& draw);
 
 // "seed S (code C)" for every version, joined by "; ": the note on the job.
 std::string ClassSetNote(const ClassSet& set);

@@ -125,28 +125,37 @@ const std::vector<SheetSettings>& SettingsTable() {
 }
 
 // The room is shared out in kinds, one after another: each holds every
-// settings of the table, with its own number of seeds, and a check of 8 bits
-// for each. What lies behind the last kind is kept for the kinds to come
-// (review sheets): 938505600 values, room for 72 settings with 2^15 seeds.
+// settings of the table (a review kind only those of one page), with its own
+// number of seeds, and a check of 8 bits for each. What lies behind the last
+// kind is kept for the kinds to come: 334525824 values.
 struct CodeKind {
   bool distinct;
+  bool review;
   std::uint32_t seeds;
   std::uint64_t seedOffset;  // where its seeds start among the drawing seeds
 };
 constexpr CodeKind kKinds[] = {
-    {false, 1U << 18, 0},
-    {true, 1U << 16, 1U << 18},
+    {false, false, 1U << 18, 0},
+    {true, false, 1U << 16, 1U << 18},
+    {false, true, 1U << 15, (1U << 18) + (1U << 16)},
+    {true, true, 1U << 15, (1U << 18) + (1U << 16) + (1U << 15)},
 };
 constexpr std::uint64_t kCheckValues = 256;
 // The drawing seeds of sheet codes: above the short codes' seeds.
 constexpr std::uint64_t kSheetSeedBase = 2000000000000ULL;
+// The table holds every settings for 1 to 5 pages, the pages innermost.
+constexpr std::uint64_t kPageCounts = 5;
+
+std::uint64_t SettingsCount(const CodeKind& kind) {
+  return kind.review ? SettingsTable().size() / kPageCounts : SettingsTable().size();
+}
 
 std::uint64_t KindSize(const CodeKind& kind) {
-  return SettingsTable().size() * kind.seeds * kCheckValues;
+  return SettingsCount(kind) * kind.seeds * kCheckValues;
 }
 
 const CodeKind& KindOf(const SheetSettings& settings) {
-  return settings.distinct ? kKinds[1] : kKinds[0];
+  return kKinds[(settings.review ? 2 : 0) + (settings.distinct ? 1 : 0)];
 }
 
 // The order of the values is shuffled (an affine map of the room onto
@@ -245,6 +254,10 @@ int DammCheckStep(int interim, int symbol) {
 }
 
 SheetSettings CanonicalSettings(SheetSettings settings) {
+  // Distinct problems are one of the job's choices and a kind of code: the
+  // code holds them as its kind.
+  settings.distinct = settings.distinct || settings.choices.distinct;
+  settings.choices.distinct = false;
   if (settings.choices.properOnly) {
     settings.choices.noWhole = false;
     settings.mixedLeft = false;
@@ -254,6 +267,7 @@ SheetSettings CanonicalSettings(SheetSettings settings) {
     settings.mixedLeft = false;
     settings.mixedRight = false;
   }
+  if (settings.review) settings.pages = 1;
   return settings;
 }
 
@@ -268,13 +282,14 @@ std::string SheetCodeText(const SheetCode& code) {
   }
   SheetSettings plain = CanonicalSettings(code.settings);
   plain.distinct = false;
+  plain.review = false;
   const std::vector<SheetSettings>& table = SettingsTable();
-  const auto place = std::find(table.begin(), table.end(), plain);
+  auto place =
+      static_cast<std::uint64_t>(std::find(table.begin(), table.end(), plain) - table.begin());
+  if (kind.review) place /= kPageCounts;
   const std::uint64_t value =
-      start + ((static_cast<std::uint64_t>(place - table.begin()) * kind.seeds +
-                code.seedNumber % kind.seeds) *
-                   kCheckValues +
-               code.formatCheck);
+      start +
+      ((place * kind.seeds + code.seedNumber % kind.seeds) * kCheckValues + code.formatCheck);
   std::uint64_t shuffled = Shuffled(value);
   std::string text(kSheetCodeLength, ' ');
   for (std::size_t i = kSheetCodeLength - 1; i-- > 1;) {
@@ -327,8 +342,11 @@ SheetCodeReading ReadSheetCode(std::string_view typed) {
     code.formatCheck = static_cast<std::uint8_t>(value % kCheckValues);
     value /= kCheckValues;
     code.seedNumber = static_cast<std::uint32_t>(value % kind.seeds);
-    code.settings = SettingsTable()[static_cast<std::size_t>(value / kind.seeds)];
+    const std::uint64_t place = value / kind.seeds;
+    code.settings =
+        SettingsTable()[static_cast<std::size_t>(kind.review ? place * kPageCounts : place)];
     code.settings.distinct = kind.distinct;
+    code.settings.review = kind.review;
     reading.code = code;
     return reading;
   }

@@ -66,6 +66,9 @@ struct SheetSettings {
   bool mixedRight = false;
   std::int16_t pages = 1;  // 1 to 5
   bool distinct = false;   // no problem repeats within the sheet
+  // A review sheet: a section from each of several formats, the check being
+  // FormatsCheck's; its pages say nothing (always 1 in its code).
+  bool review = false;
   bool operator==(const SheetSettings&) const = default;
 };
 
@@ -74,6 +77,13 @@ struct SheetSettings {
 // numerators are at least 1, so "no whole" and the mixed sides say nothing
 // there; the missing-number form shows no mixed fractions.
 SheetSettings CanonicalSettings(SheetSettings settings);
+
+// The problem choices a sheet was drawn with, distinct problems among them.
+inline ProblemChoices ChoicesOfSheet(const SheetSettings& settings) {
+  ProblemChoices choices = settings.choices;
+  choices.distinct = settings.distinct;
+  return choices;
+}
 
 struct SheetCode {
   SheetSettings settings;  // canonical
@@ -84,8 +94,8 @@ struct SheetCode {
 };
 
 // How many seeds a code of these settings can hold: 2^18 for an ordinary
-// sheet, 2^16 for one whose problems do not repeat (the room of eight
-// characters is shared out so; see the README).
+// sheet, 2^16 for one whose problems do not repeat, 2^15 for a review sheet
+// (the room of eight characters is shared out so; see the README).
 std::uint32_t SheetSeedCount(const SheetSettings& settings);
 
 // One step of the check character's quasigroup over symbol places 0 to 29

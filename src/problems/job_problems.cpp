@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "problems/distinct_problems.h"
 #include "records/machine.h"
 
 ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
@@ -10,6 +11,7 @@ ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount
   ProblemSet problems;
   random.Seed(seed);
   DrawProblems(format, pageCount, random, problems, choices);
+  if (choices.distinct) MakeDistinct(format, choices, problems);
   problems.seed = seed;
   return problems;
 }

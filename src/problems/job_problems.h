@@ -17,8 +17,10 @@ class RandomSource;
 
 // Seeds the random source with the seed and draws the pages of the format
 // (which must pass FormatCanBeDrawn, and leave no ChoicesConflict with the
-// choices); the set keeps the seed. The same format, page count, choices and
-// seed always give the same problems.
+// choices, nor a DistinctShortfall for its problems); the set keeps the seed.
+// With distinct choices a repeat is replaced as MakeDistinct replaces it.
+// The same format, page count, choices and seed always give the same
+// problems.
 ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
                            std::uint64_t seed, RandomSource& random,
                            const ProblemChoices& choices = {});

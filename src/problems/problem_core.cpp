@@ -120,50 +120,58 @@ void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomS
   const ProblemType type = TypeOf(format);
   const RangeLimits v = RangeLimitsOf(format);
   const bool subtraction = type == ProblemType::kSubtraction;
-  // Built only with choices: without them not one draw may change.
+  // Built only with choices: without them not one draw may change. Distinct
+  // problems are the set's matter (problems/distinct_problems.h), not the draw's.
+  ProblemChoices drawing = choices;
+  drawing.distinct = false;
   std::optional<ChoiceSpace> space;
-  if (choices != ProblemChoices{}) {
-    space.emplace(v, choices, subtraction);
+  if (drawing != ProblemChoices{}) {
+    space.emplace(v, drawing, subtraction);
     if (!space->Possible()) return;
   }
   problems.pageCount = pageCount;
   problems.operatorSign = WorksheetSign(type);
-  auto& t = problems.tables;
   for (std::size_t page = 1; page <= static_cast<std::size_t>(pageCount); ++page) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(format.downCount); ++i) {
       for (std::size_t j = 1; j <= static_cast<std::size_t>(format.acrossCount); ++j) {
         const DrawnProblem p = space ? space->Draw(random) : MakeProblem(subtraction, v, random);
-        t[1][page][i][j] = p.n1;
-        t[2][page][i][j] = p.n2;
-        t[3][page][i][j] = p.d1;
-        t[4][page][i][j] = p.d2;
-        if (type == ProblemType::kComparison) {
-          const int order = CompareFractions(p.n1, p.d1, p.n2, p.d2);
-          t[5][page][i][j] = order < 0 ? kLess : (order > 0 ? kGreater : kEqual);
-          t[6][page][i][j] = 1;
-          continue;
-        }
-        std::int32_t numerator = 0;
-        std::int32_t denominator = 0;
-        if (type == ProblemType::kAddition) {
-          numerator = p.n1 * p.d2 + p.n2 * p.d1;
-          denominator = p.d1 * p.d2;
-        } else if (subtraction) {
-          numerator = p.n1 * p.d2 - p.n2 * p.d1;
-          denominator = p.d1 * p.d2;
-        } else if (type == ProblemType::kMultiplication) {
-          numerator = p.n1 * p.n2;
-          denominator = p.d1 * p.d2;
-        } else {
-          numerator = p.n1 * p.d2;
-          denominator = p.n2 * p.d1;
-        }
-        auto n = static_cast<std::int16_t>(numerator);
-        auto d = static_cast<std::int16_t>(denominator);
-        ReduceFraction(n, d);
-        t[5][page][i][j] = n;
-        t[6][page][i][j] = d;
+        SetProblem(problems, type, page, i, j, p);
       }
     }
   }
+}
+
+void SetProblem(ProblemSet& problems, ProblemType type, std::size_t page, std::size_t row,
+                std::size_t column, const DrawnProblem& p) {
+  auto& t = problems.tables;
+  t[1][page][row][column] = p.n1;
+  t[2][page][row][column] = p.n2;
+  t[3][page][row][column] = p.d1;
+  t[4][page][row][column] = p.d2;
+  if (type == ProblemType::kComparison) {
+    const int order = CompareFractions(p.n1, p.d1, p.n2, p.d2);
+    t[5][page][row][column] = order < 0 ? kLess : (order > 0 ? kGreater : kEqual);
+    t[6][page][row][column] = 1;
+    return;
+  }
+  std::int32_t numerator = 0;
+  std::int32_t denominator = 0;
+  if (type == ProblemType::kAddition) {
+    numerator = p.n1 * p.d2 + p.n2 * p.d1;
+    denominator = p.d1 * p.d2;
+  } else if (type == ProblemType::kSubtraction) {
+    numerator = p.n1 * p.d2 - p.n2 * p.d1;
+    denominator = p.d1 * p.d2;
+  } else if (type == ProblemType::kMultiplication) {
+    numerator = p.n1 * p.n2;
+    denominator = p.d1 * p.d2;
+  } else {
+    numerator = p.n1 * p.d2;
+    denominator = p.n2 * p.d1;
+  }
+  auto n = static_cast<std::int16_t>(numerator);
+  auto d = static_cast<std::int16_t>(denominator);
+  ReduceFraction(n, d);
+  t[5][page][row][column] = n;
+  t[6][page][row][column] = d;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "records/job_settings.h"
 #include "records/problem_set.h"
+#include "records/problem_type.h"
 #include "records/worksheet_format.h"
 
 class RandomSource;
@@ -56,3 +58,8 @@ void RepairSubtraction(DrawnProblem& problem, const RangeLimits& limits);
 // each fraction is drawn among those that keep them (problem_choices.h).
 void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
                   ProblemSet& problems, const ProblemChoices& choices = {});
+
+// Puts the problem at page, row and column (from 1) of the set with its
+// answer: in lowest terms, or a comparison's code over 1.
+void SetProblem(ProblemSet& problems, ProblemType type, std::size_t page, std::size_t row,
+                std::size_t column, const DrawnProblem& problem);

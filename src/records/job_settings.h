@@ -12,6 +12,9 @@ struct ProblemChoices {
   DenominatorChoice denominators = DenominatorChoice::kAny;
   bool properOnly = false;  // each fraction below 1
   bool noWhole = false;     // no fraction equal to a whole number
+  // No two problems of a version with the same four numbers in the same
+  // places; about the set of problems rather than the drawing of one.
+  bool distinct = false;
   bool operator==(const ProblemChoices&) const = default;
 };
 

@@ -673,3 +673,214 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
     }
   } while (next < rows.size());
 }
+
+// ---- Review sheets ----
+
+namespace {
+
+constexpr double kSectionSize = 14.0;
+// A section's heading: its line, with room above it to part it from the
+// rows of the section before and under it before the first row.
+constexpr double kSectionHeading = 30.0;
+constexpr double kSectionBaseline = 18.0;
+constexpr char kReviewTitle[] = "Fractions review";
+
+std::vector<JobProblem> ShownProblems(const ReviewSectionPage& section) {
+  std::vector<JobProblem> problems = JobProblems(section.format, section.problems, section.look);
+  problems.resize(std::min(problems.size(), static_cast<std::size_t>(std::max(0, section.count))));
+  return problems;
+}
+
+int ProblemCount(const std::vector<ReviewSectionPage>& sections) {
+  int count = 0;
+  for (const ReviewSectionPage& s : sections) count += static_cast<int>(ShownProblems(s).size());
+  return count;
+}
+
+ReviewGridRequest ReviewRequest(PageCanvas& c, const std::vector<ReviewSectionPage>& sections) {
+  ReviewGridRequest request;
+  request.bodyWidth = c.PageWidth() - 2 * kMargin;
+  request.bodyHeight = c.PageHeight() - kMargin - kBodyTop;
+  request.headingHeight = kSectionHeading;
+  request.labelWidth =
+      c.TextWidth(std::to_string(ProblemCount(sections)) + ".", kNumberSize, true) + kLabelPad;
+  request.columnGap = kColumnGap;
+  for (const ReviewSectionPage& section : sections) {
+    ProblemSetter unit(c, TypeOf(section.format), section.look, 1.0);
+    ReviewSectionRequest s;
+    s.across = std::clamp<int>(section.format.acrossCount, 3, 5);
+    for (const JobProblem& p : ShownProblems(section)) {
+      s.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
+    }
+    s.rowEms = unit.Height();
+    request.sections.push_back(std::move(s));
+  }
+  return request;
+}
+
+// The heading of a section, the comparison's instruction beside it.
+void SectionHeading(PageCanvas& c, const WorksheetFormat& format, bool continued, double top) {
+  const std::string heading = ModernTitle(format) + (continued ? " (continued)" : "");
+  c.Text(kMargin, top + kSectionBaseline, heading, kSectionSize, true);
+  if (TypeOf(format) == ProblemType::kComparison) {
+    const double after = kMargin + c.TextWidth(heading, kSectionSize, true) + 10.0;
+    c.Text(after, top + kSectionBaseline, "write <, = or > in each blank", kHeaderSize, false);
+  }
+}
+
+// Where each section's numbers start: the problems of the sections before.
+std::vector<int> FirstNumbers(const std::vector<ReviewSectionPage>& sections) {
+  std::vector<int> firsts;
+  int next = 1;
+  for (const ReviewSectionPage& s : sections) {
+    firsts.push_back(next);
+    next += static_cast<int>(ShownProblems(s).size());
+  }
+  return firsts;
+}
+
+}  // namespace
+
+std::vector<ReviewSheet> ReviewSheetPlan(PageCanvas& canvas,
+                                         const std::vector<ReviewSectionPage>& sections) {
+  return PlanReviewSheets(ReviewRequest(canvas, sections));
+}
+
+int TypesetReviewSheets(PageCanvas& c, const std::vector<ReviewSectionPage>& sections,
+                        const std::string& versionCode, const SheetStarted& started) {
+  const ReviewGridRequest request = ReviewRequest(c, sections);
+  const std::vector<ReviewSheet> sheets = PlanReviewSheets(request);
+  const std::vector<int> firsts = FirstNumbers(sections);
+  std::vector<std::vector<JobProblem>> shown;
+  shown.reserve(sections.size());
+  for (const ReviewSectionPage& s : sections) shown.push_back(ShownProblems(s));
+  int number = 0;
+  for (const ReviewSheet& sheet : sheets) {
+    ++number;
+    if (started) started(number);
+    c.NewPage();
+    SheetHeader(c, kReviewTitle, "R-" + std::to_string(number), versionCode, sheet.Problems());
+    const double pitch = sheet.RowPitch(request);
+    double top = kBodyTop;
+    for (const ReviewPart& part : sheet.parts) {
+      const auto k = static_cast<std::size_t>(part.section);
+      const ReviewSectionPage& section = sections[k];
+      SectionHeading(c, section.format, part.continued, top);
+      top += kSectionHeading;
+      ProblemSetter setter(c, TypeOf(section.format), section.look, sheet.size);
+      double used = 0.0;
+      for (double w : part.columnWidths) used += w;
+      const double gap = part.columns > 1 ? (request.bodyWidth - used) / (part.columns - 1) : 0.0;
+      std::vector<double> lefts;
+      double left = kMargin;
+      for (double w : part.columnWidths) {
+        lefts.push_back(left);
+        left += w + gap;
+      }
+      for (int i = 0; i < part.count; ++i) {
+        const double x = lefts[static_cast<std::size_t>(i % part.columns)];
+        const int row = i / part.columns;
+        const double rowTop = top + row * pitch;
+        const std::string label = std::to_string(firsts[k] + part.first + i) + ".";
+        c.Text(x + request.labelWidth - kLabelPad - c.TextWidth(label, kNumberSize, true),
+               rowTop + (kDigitHeight + 0.2) * sheet.size + kSignCentre * kNumberSize + 1.0, label,
+               kNumberSize, true);
+        setter.Set(shown[k][static_cast<std::size_t>(part.first + i)], x + request.labelWidth,
+                   rowTop, true);
+      }
+      top += part.Rows() * pitch;
+    }
+  }
+  return static_cast<int>(sheets.size());
+}
+
+int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sections, bool worked,
+                     const std::string& versionCode, const SheetStarted& started) {
+  const std::vector<int> firsts = FirstNumbers(sections);
+  const double bottom = c.PageHeight() - kMargin;
+  const double right = c.PageWidth() - kMargin;
+  int sheets = 0;
+  double top = bottom;  // no sheet begun yet
+  auto room = [&](double height) {
+    if (sheets > 0 && top + height <= bottom) return;
+    ++sheets;
+    if (started) started(sheets);
+    c.NewPage();
+    SheetHeader(c, std::string("Answer key: ") + kReviewTitle, "Key R-" + std::to_string(sheets),
+                versionCode, 0);
+    top = kBodyTop;
+  };
+  const double line = 1.7 * kKeySize;
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const ReviewSectionPage& section = sections[k];
+    const ProblemType type = TypeOf(section.format);
+    const std::vector<JobProblem> problems = ShownProblems(section);
+    std::vector<KeyEntry> entries;
+    double numberWidth = 0.0;
+    double answerWidth = 0.0;
+    double decimalWidth = 0.0;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      entries.push_back(EntryFor(problems[i], firsts[k] + static_cast<int>(i), type, section.look));
+      const KeyEntry& e = entries.back();
+      numberWidth = std::max(numberWidth, c.TextWidth(e.number, kKeySize, true));
+      answerWidth = std::max(answerWidth, c.TextWidth(e.answer, kKeySize, false));
+      if (!e.decimal.empty()) {
+        decimalWidth = std::max(decimalWidth, c.TextWidth(e.decimal, kDecimalSize, false));
+      }
+    }
+    // The heading never stands alone at the foot of a sheet.
+    const double firstRow = worked ? 3 * StepSetter::LineHeight() : line;
+    room(kSectionHeading + firstRow);
+    c.Text(kMargin, top + kSectionBaseline, ModernTitle(section.format), kSectionSize, true);
+    top += kSectionHeading;
+    if (worked) {
+      for (std::size_t i = 0; i < problems.size(); ++i) {
+        const WorkedSolution solution = SolveProblem(type, problems[i].drawn, section.look);
+        room(3 * StepSetter::LineHeight());
+        const KeyEntry& e = entries[i];
+        const double baseline =
+            top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
+        c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+               true);
+        c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
+        StepSetter steps(c, kMargin + 150.0, right, top);
+        switch (solution.form) {
+          case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
+          case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
+          case SolutionForm::kMissingNumber:
+            steps.Steps(solution.finding, "=");
+            steps.Word("\u2192");
+            steps.Steps(solution.steps, "=");
+            break;
+        }
+        top = steps.Bottom() + 4.0;
+      }
+      continue;
+    }
+    const double gap = 10.0;
+    const double entryWidth =
+        numberWidth + gap + answerWidth + (decimalWidth > 0 ? gap + decimalWidth : 0.0);
+    const double usable = right - kMargin;
+    const int columns = std::clamp(
+        static_cast<int>((usable + 2 * kColumnGap) / (entryWidth + 2 * kColumnGap)), 1, 5);
+    const double pitch = usable / columns;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const int column = static_cast<int>(i) % columns;
+      if (column == 0) {
+        if (i > 0) top += line;
+        room(line);
+      }
+      const KeyEntry& e = entries[i];
+      const double x = kMargin + column * pitch;
+      const double baseline = top + kKeySize;
+      c.Text(x + numberWidth - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+             true);
+      c.Text(x + numberWidth + gap, baseline, e.answer, kKeySize, false);
+      if (!e.decimal.empty()) {
+        c.Text(x + numberWidth + gap + answerWidth + gap, baseline, e.decimal, kDecimalSize, false);
+      }
+    }
+    top += line;
+  }
+  return sheets;
+}

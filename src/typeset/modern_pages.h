@@ -12,6 +12,7 @@
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
+#include "typeset/review_grid.h"
 #include "typeset/sheet_grid.h"
 
 // Where a version's problems stand on its sheets (typeset/sheet_grid.h),
@@ -60,3 +61,32 @@ void TypesetFormatList(PageCanvas& canvas, const std::vector<WorksheetFormat>& f
 
 // "Adding fractions", "Comparing fractions", ...: the title of a type's sheets.
 std::string ModernTitle(const WorksheetFormat& format);
+
+// ---- Review sheets ----
+
+// A section of a review sheet: a format and the problems it shows.
+struct ReviewSectionPage {
+  WorksheetFormat format;
+  ProblemSet problems;  // its first count problems in reading order are shown
+  int count = 0;
+  JobLook look;
+};
+
+// Where the sections of one version stand (typeset/review_grid.h),
+// measured on the canvas.
+std::vector<ReviewSheet> ReviewSheetPlan(PageCanvas& canvas,
+                                         const std::vector<ReviewSectionPage>& sections);
+
+// The sheets of one version of a review: a title, the sheet's label and the
+// version's code, the Name, Date and Score line with the sheet's own total,
+// then each section under a heading naming its operation, its problems laid
+// out by its format's across and numbered on through the version. Returns
+// the number of sheets.
+int TypesetReviewSheets(PageCanvas& canvas, const std::vector<ReviewSectionPage>& sections,
+                        const std::string& versionCode, const SheetStarted& started = {});
+
+// The one key of a version of a review, numbered as its sheets, each
+// section's answers under its heading; worked: the working of every
+// problem. Returns the number of sheets.
+int TypesetReviewKey(PageCanvas& canvas, const std::vector<ReviewSectionPage>& sections,
+                     bool worked, const std::string& versionCode, const SheetStarted& started = {});

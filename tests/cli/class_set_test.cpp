@@ -20,15 +20,17 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 // The page label line of a version's worksheet page, as written out by hand:
 // 6 blanks, the label, blanks to column 49, the name's underscores from
-// column 50, one blank and the six characters of the code ending at column 76.
+// column 50, one blank and the code ending at column 76 (20 underscores
+// before a six-character code, 18 before a sheet code).
 std::string LabelLine(const std::string& label, const std::string& code) {
-  return Blanks(6) + label + Blanks(49 - 6 - label.size()) + std::string(20, '_') + " " + code;
+  return Blanks(6) + label + Blanks(49 - 6 - label.size()) + std::string(26 - code.size(), '_') +
+         " " + code;
 }
 // Its answer header: 5 blanks, ANSWER SHEET, 2 blanks, the label, the code
 // ending at column 76.
 std::string AnswerLine(const std::string& label, const std::string& code) {
   const std::string front = Blanks(5) + "ANSWER SHEET" + Blanks(2) + label;
-  return front + Blanks(70 - front.size()) + code;
+  return front + Blanks(76 - code.size() - front.size()) + code;
 }
 
 std::vector<std::string> SeedLines(const std::string& err) {
@@ -44,7 +46,13 @@ std::vector<std::string> SeedLines(const std::string& err) {
 }
 
 // The code at the end of a label or answer line.
-std::string CodeOf(const std::string& line) { return line.substr(line.size() - 6); }
+std::string CodeOf(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
+
+// The seed a printed code draws from, either kind.
+std::uint64_t SeedOfPrintedCode(const std::string& code) {
+  if (const SheetCodeReading r = ReadSheetCode(code); r.code) return DrawSeedOfSheetCode(*r.code);
+  return SeedOfCode(code);
+}
 
 bool IsLabelLine(const std::string& line) {
   return line.size() == 76 && line.find("______") != std::string::npos;
@@ -101,8 +109,10 @@ TEST(ClassSet, EveryVersionHasItsOwnProblemsAndItsCodeOnEveryPage) {
     ASSERT_EQ(codes.size(), 4u) << "one run of headers per version, worksheets then answers";
     EXPECT_EQ(problemSets.size(), 4u) << "no two versions print the same problems";
     for (std::size_t v = 0; v < codes.size(); ++v) {
-      EXPECT_EQ(ParseVersionCode(codes[v]), codes[v]);
-      EXPECT_EQ(std::to_string(SeedOfCode(codes[v])), seeds[v]) << "the seed line of version " << v;
+      // A set drawn from a numeric seed gets sheet codes.
+      EXPECT_TRUE(ReadSheetCode(codes[v]).code.has_value()) << codes[v];
+      EXPECT_EQ(std::to_string(SeedOfPrintedCode(codes[v])), seeds[v])
+          << "the seed line of version " << v;
     }
   }
 }
@@ -122,7 +132,7 @@ TEST(ClassSet, TheCodeIsAddedToTheHeaderLinesAndNothingElseMoves) {
 
   // A numeric seed, that of the code included, prints as it always did: the
   // same problems, the header lines without a code.
-  const std::string seed = std::to_string(SeedOfCode(code));
+  const std::string seed = std::to_string(SeedOfPrintedCode(code));
   const Printed numeric = Print(Weekly(), {"--seed", seed});
   ASSERT_EQ(numeric.run.status, 0);
   EXPECT_EQ(numeric.run.err, "seed " + seed + "\n");
@@ -170,6 +180,27 @@ TEST(ClassSet, ACodeReprintsItsVersionAndTheFirstCodeTheWholeSet) {
   const Printed again = Print(Weekly(), {"--versions", "3", "--pages", "2", "--seed", codes[0]});
   EXPECT_EQ(again.lines, set.lines);
   EXPECT_EQ(again.run.err, set.run.err);
+}
+
+// The six-character codes printed before the sheet codes: each still
+// reprints its version, and a set started from one goes on with its kind.
+TEST(ClassSet, ASixCharacterCodeStillReprintsItsVersion) {
+  const Printed set = Print(Weekly(), {"--versions", "2", "--seed", "K7M2PX"});
+  ASSERT_EQ(set.run.status, 0) << set.run.err;
+  std::vector<std::string> codes;
+  for (const std::string& line : set.lines) {
+    if (IsLabelLine(line) && (codes.empty() || codes.back() != CodeOf(line))) {
+      codes.push_back(CodeOf(line));
+    }
+  }
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[0], "K7M2PX");
+  EXPECT_EQ(ParseVersionCode(codes[1]), codes[1]);
+  const Printed second = Print(Weekly(), {"--seed", codes[1]});
+  ASSERT_EQ(second.run.status, 0) << second.run.err;
+  for (std::size_t i = 0; i < second.lines.size(); ++i) {
+    ASSERT_EQ(set.lines.at(2 * kSheet + i), second.lines[i]) << "line " << i;
+  }
 }
 
 TEST(ClassSet, WithKeysAfterEveryVersionStartsAtTheTopOfASheet) {
@@ -287,6 +318,188 @@ TEST(ClassSet, RangesTooTightForDifferentVersionsAreToldAndStillPrint) {
     sheets.insert(sheet);
   }
   EXPECT_EQ(sheets.size(), 99u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet code settles the sheet: the job's options may only agree with it,
+// KALVOR2.INI has no say in its choices, and a format edited since is refused.
+struct CodedSheet {
+  std::string code;
+  std::vector<std::string> lines;
+};
+
+CodedSheet PrintCoded(CliFixture& cli, const WorksheetFormat& format,
+                      const std::vector<std::string>& options) {
+  cli.WriteDataFile(EncodeFormatLine(format) + "\r\n");
+  std::vector<std::string> arguments = {"print", format.name, "--versions", "1"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  const CliRun run = cli.Run(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  CodedSheet sheet;
+  if (cli.t.printer.jobs.empty()) return sheet;
+  sheet.lines = SplitPrintedLines(cli.t.printer.jobs.back());
+  sheet.code = CodeOf(sheet.lines.at(2));
+  return sheet;
+}
+
+TEST(SheetCodeCommand, TheCodeAloneReprintsItsSheetWhateverKalvorIniSays) {
+  CliFixture first;
+  const CodedSheet printed = PrintCoded(
+      first, Weekly(),
+      {"--denominators", "like", "--proper", "--pages", "2", "--form", "missing", "--seed", "31"});
+  ASSERT_EQ(printed.code.size(), kSheetCodeLength);
+  CliFixture again;
+  again.iniSettings.choices = {DenominatorChoice::kUnlike, false, true};
+  again.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
+  const CliRun run = again.Run({"print", "Weekly", "--seed", printed.code});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(again.t.printer.jobs.size(), 1u);
+  EXPECT_EQ(SplitPrintedLines(again.t.printer.jobs[0]), printed.lines);
+}
+
+TEST(SheetCodeCommand, AnOptionThatAsksForAnotherSheetIsAUsageErrorNamingIt) {
+  CliFixture cli;
+  const CodedSheet printed = PrintCoded(
+      cli, Weekly(), {"--denominators", "like", "--proper", "--mixed", "none", "--seed", "8"});
+  ASSERT_FALSE(printed.code.empty());
+  struct Case {
+    std::vector<std::string> options;
+    std::string named;  // empty: the option agrees with the code
+  };
+  const Case cases[] = {
+      {{"--pages", "2"}, "--pages"},
+      {{"--pages", "1"}, ""},
+      {{"--form", "missing"}, "--form"},
+      {{"--denominators", "unlike"}, "--denominators"},
+      {{"--denominators", "like"}, ""},
+      {{"--improper"}, "--improper"},
+      {{"--proper"}, ""},
+      // A proper sheet has no whole numbers and nothing to write mixed.
+      {{"--no-whole"}, ""},
+      {{"--mixed", "both"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"print", "Weekly", "--seed", printed.code};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.options.front());
+    const std::size_t jobsBefore = cli.t.printer.jobs.size();
+    const CliRun run = cli.Run(arguments);
+    if (c.named.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      ASSERT_EQ(cli.t.printer.jobs.size(), jobsBefore + 1);
+      EXPECT_EQ(SplitPrintedLines(cli.t.printer.jobs.back()), printed.lines);
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.err.find(c.named + " asks for another sheet than the code " + printed.code),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(cli.t.printer.jobs.size(), jobsBefore) << "nothing printed";
+    }
+  }
+}
+
+TEST(SheetCodeCommand, AFormatChangedSinceTheCodeIsRefusedNamingIt) {
+  CliFixture cli;
+  const CodedSheet printed = PrintCoded(cli, Weekly(), {"--seed", "77"});
+  ASSERT_FALSE(printed.code.empty());
+  WorksheetFormat edited = Weekly();
+  edited.ranges[2] = {"2", "8"};
+  cli.WriteDataFile(EncodeFormatLine(edited) + "\r\n");
+  const std::size_t jobsBefore = cli.t.printer.jobs.size();
+  const CliRun run = cli.Run({"print", "Weekly", "--seed", printed.code});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("the format \"Weekly\" has changed since the code " + printed.code),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(cli.t.printer.jobs.size(), jobsBefore);
+  // Renamed, it is the same format.
+  WorksheetFormat renamed = Weekly();
+  renamed.name = "Friday";
+  cli.WriteDataFile(EncodeFormatLine(renamed) + "\r\n");
+  const CliRun byNewName = cli.Run({"print", "Friday", "--seed", printed.code});
+  EXPECT_EQ(byNewName.status, 0) << byNewName.err;
+}
+
+TEST(SheetCodeCommand, AMistypedCodeIsRefusedAndNeverDrawn) {
+  CliFixture cli;
+  const CodedSheet printed = PrintCoded(cli, Weekly(), {"--seed", "5"});
+  ASSERT_EQ(printed.code.size(), kSheetCodeLength);
+  std::string swapped = printed.code;
+  std::swap(swapped[3], swapped[4]);
+  std::string typo = printed.code;
+  typo[5] = typo[5] == 'A' ? 'B' : 'A';
+  for (const std::string& bad : {swapped, typo}) {
+    if (bad == printed.code) continue;
+    SCOPED_TRACE(bad);
+    const std::size_t jobsBefore = cli.t.printer.jobs.size();
+    const CliRun run = cli.Run({"print", "Weekly", "--seed", bad});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is no code: its check character does not fit"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(cli.t.printer.jobs.size(), jobsBefore);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The export follows a sheet code as print does: its choices, whatever
+// KALVOR2.INI says, and the same refusals.
+TEST(SheetCodeCommand, ExportFollowsTheCode) {
+  CliFixture cli;
+  const CodedSheet printed =
+      PrintCoded(cli, Weekly(), {"--denominators", "like", "--proper", "--seed", "19"});
+  ASSERT_EQ(printed.code.size(), kSheetCodeLength);
+  const SheetCode code = *ReadSheetCode(printed.code).code;
+  const std::string drawSeed = std::to_string(DrawSeedOfSheetCode(code));
+
+  cli.iniSettings.choices = {DenominatorChoice::kUnlike, false, true};
+  const CliRun byCode =
+      cli.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed", printed.code});
+  ASSERT_EQ(byCode.status, 0) << byCode.err;
+  const CliRun bySeed = cli.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed",
+                                 drawSeed, "--denominators", "like", "--proper"});
+  ASSERT_EQ(bySeed.status, 0) << bySeed.err;
+  EXPECT_EQ(byCode.out, bySeed.out);
+
+  struct Refusal {
+    std::vector<std::string> options;
+    int status;
+    std::string said;
+  };
+  const Refusal refusals[] = {
+      {{"--improper"}, 2, "--improper asks for another sheet than the code " + printed.code},
+      {{"--denominators", "any"}, 2, "--denominators asks for another sheet"},
+  };
+  for (const Refusal& r : refusals) {
+    std::vector<std::string> arguments = {"export", "Weekly", "--to",
+                                          "gift",   "--seed", printed.code};
+    arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+    const CliRun run = cli.Run(arguments);
+    EXPECT_EQ(run.status, r.status) << r.options.front();
+    EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+
+  WorksheetFormat edited = Weekly();
+  edited.downCount = 4;
+  cli.WriteDataFile(EncodeFormatLine(edited) + "\r\n");
+  const CliRun changed = cli.Run({"export", "Weekly", "--to", "gift", "--seed", printed.code});
+  EXPECT_EQ(changed.status, 4);
+  EXPECT_NE(changed.err.find("has changed since the code " + printed.code), std::string::npos)
+      << changed.err;
+
+  // A sheet in the missing-number form asks what no question asks.
+  CliFixture missing;
+  const CodedSheet form = PrintCoded(missing, Weekly(), {"--form", "missing", "--seed", "3"});
+  const CliRun refused = missing.Run({"export", "Weekly", "--to", "gift", "--seed", form.code});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("missing-number form, which export does not write"), std::string::npos)
+      << refused.err;
 }
 
 }  // namespace

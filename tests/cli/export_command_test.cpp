@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,4 +220,32 @@ TEST(ExportCommand, AThousandQuestionsAtMost) {
   EXPECT_NE(run.out.find("\n::Week 3 1000::"), std::string::npos);
   EXPECT_EQ(run.out.find("\n::Week 3 1001::"), std::string::npos);
 }
+TEST(ExportCommand, DistinctQuestionsOrARefusalThatNamesTheShortfall) {
+  // Numerators 1-3 over 2-3: 36 different products.
+  WorksheetFormat small = Weekly();
+  small.ranges[1] = small.ranges[2] = {"1", "3"};
+  small.ranges[3] = small.ranges[4] = {"2", "3"};
+  CliFixture cli;
+  cli.WriteDataFile(FormatLine(small));
+  const CliRun all = cli.Run({"export", "Week 3", "--to", "gift", "--questions", "36", "--seed",
+                              "8", "--distinct", "--math", "text"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::set<std::string> questions;
+  std::istringstream lines(all.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t work = line.find("Work out ");
+    if (work != std::string::npos) {
+      EXPECT_TRUE(questions.insert(line.substr(work)).second) << line;
+    }
+  }
+  EXPECT_EQ(questions.size(), 36u);
+  const CliRun refused =
+      cli.Run({"export", "Week 3", "--to", "gift", "--questions", "37", "--distinct"});
+  EXPECT_EQ(refused.status, 4);
+  EXPECT_EQ(refused.FirstErrorLine(),
+            "kalvor2: the format \"Week 3\" cannot be exported with these choices: the ranges "
+            "allow only 36 different problems, 37 are needed");
+  EXPECT_EQ(refused.out, "");
+}
+
 }  // namespace

@@ -208,4 +208,46 @@ TEST(ModernStyle, SheetsThatDoNotKeepTheFormatAreSaidOnceOnStandardError) {
   EXPECT_EQ(kept.Run({"print", "Weekly", "--seed", "3", "--style", "modern"}).err, "seed 3\n");
 }
 
+TEST(ModernStyle, ADistinctVersionsCodePrintsItsDistinctSheetAgain) {
+  // Numerators 1-2 over 2-3: 16 problems, 9 on the sheet; drawn freely some
+  // repeat.
+  const WorksheetFormat tiny =
+      MakeFormat({.name = "Tiny",
+                  .type = "Addition",
+                  .across = 3,
+                  .down = 3,
+                  .ranges = {{{"1", "2"}, {"1", "2"}, {"2", "3"}, {"2", "3"}}}});
+  auto sheetTexts = [](const MemoryCanvas& canvas) {
+    std::vector<std::string> texts;
+    for (const DrawnText& t : canvas.sheets.at(0).texts) texts.push_back(t.text);
+    return texts;
+  };
+  CliFixture first;
+  MemoryCanvas printed;
+  first.t.printer.canvas = &printed;
+  first.WriteDataFile(EncodeFormatLine(tiny) + "\r\n");
+  ASSERT_EQ(first
+                .Run({"print", "Tiny", "--versions", "1", "--distinct", "--style", "modern",
+                      "--no-answers", "--seed", "77"})
+                .status,
+            0);
+  std::string code;
+  for (const std::string& text : sheetTexts(printed)) {
+    std::smatch m;
+    if (std::regex_match(text, m, std::regex("A-1 +([A-Z2-9]{8})"))) code = m[1];
+  }
+  ASSERT_FALSE(code.empty());
+  // The code alone, with KALVOR2.INI silent on distinct problems.
+  CliFixture again;
+  MemoryCanvas reprinted;
+  again.t.printer.canvas = &reprinted;
+  again.WriteDataFile(EncodeFormatLine(tiny) + "\r\n");
+  const CliRun run =
+      again.Run({"print", "Tiny", "--seed", code, "--style", "modern", "--no-answers"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sheetTexts(reprinted), sheetTexts(printed));
+  // Asking for repeats contradicts the code.
+  EXPECT_EQ(again.Run({"print", "Tiny", "--seed", code, "--no-distinct"}).status, 2);
+}
+
 }  // namespace

@@ -195,7 +195,9 @@ TEST(PrintCommand, ErrorsGiveTheirStatusAndOneLine) {
       {{"print"}, 2, "kalvor2: print needs the NAME of a saved format"},
       {{"print", "Fine", "extra"},
        2,
-       "kalvor2: print takes one NAME; \"extra\" is one too many (quote a name with blanks)"},
+       "kalvor2: print takes one NAME in the classic style; \"extra\" is one too many (quote a "
+       "name with blanks), and a review sheet of several formats is typeset: add --style modern "
+       "(or style = modern in KALVOR2.INI)"},
       {{"print", "Fine", "--pages", "0"},
        2,
        "kalvor2: --pages wants a number from 1 to 5, not \"0\""},
@@ -314,6 +316,15 @@ TEST(PrintCommand, ChoicesComeFromKalvor2IniAndTheOptionsChangeThem) {
   };
   const JobSettings unlikeIni{.choices = {.denominators = DenominatorChoice::kUnlike}};
   const JobSettings properIni{.choices = {.properOnly = true}};
+  const JobSettings distinctIni{.choices = {.distinct = true}};
+  // Thirds with proper fractions: 1/3 or 2/3 on each side, 4 problems.
+  const std::string fourOnly =
+      "kalvor2: the format \"Thirds\" cannot be printed with these choices: the ranges allow "
+      "only 4 different problems, 12 are needed";
+  // Non-whole thirds: numerators 1 2 4 5 7 8 on each side, 36 problems.
+  const std::string fiveSheets =
+      "kalvor2: the format \"Thirds\" cannot be printed with these choices: the ranges allow "
+      "only 36 different problems, 60 are needed";
   const Case cases[] = {
       {{}, {"print", "Thirds", "--denominators", "unlike"}, 4, unlike},
       {unlikeIni, {"print", "Thirds"}, 4, unlike},
@@ -325,6 +336,12 @@ TEST(PrintCommand, ChoicesComeFromKalvor2IniAndTheOptionsChangeThem) {
       // The later of a pair wins.
       {{}, {"print", "Top-heavy", "--improper", "--proper"}, 4, proper},
       {{}, {"print", "Top-heavy", "--proper", "--improper", "--no-whole"}, 0, ""},
+      {{}, {"print", "Thirds", "--proper", "--distinct"}, 4, fourOnly},
+      {distinctIni, {"print", "Thirds", "--proper"}, 4, fourOnly},
+      {distinctIni, {"print", "Thirds", "--proper", "--no-distinct"}, 0, ""},
+      {distinctIni, {"print", "Thirds", "--no-whole", "--pages", "3"}, 0, ""},
+      {distinctIni, {"print", "Thirds", "--no-whole", "--pages", "5"}, 4, fiveSheets},
+      {{}, {"print", "Thirds", "--no-whole", "--pages", "5"}, 0, ""},
       {{},
        {"print", "Thirds", "--denominators", "same"},
        2,

@@ -210,6 +210,33 @@ TEST_F(GenerateProblemsTest, RefusesChoicesTheRangesCannotKeep) {
   EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 3, 1));
 }
 
+TEST_F(GenerateProblemsTest, RefusesDistinctProblemsThePagesAskedForOutnumber) {
+  // Numerators 1-2 over 2-3 allow 16 different problems; KALVOR2.INI asks
+  // for distinct ones, and one page of 5 x 10 needs 50. The refusal comes
+  // once the pages are known, before anything is drawn or printed.
+  WorksheetFormat format = OneDigitFormat("Addition");
+  format.ranges[1] = format.ranges[2] = NumberRange{"1", "2"};
+  format.ranges[3] = format.ranges[4] = NumberRange{"2", "3"};
+  t.m.jobSettings.choices.distinct = true;
+  std::string message;
+  bool red = false;
+  t.keyboard.onKey = [&] {
+    if (RowText(t.screen, 25).find("press a key") == std::string::npos) return;
+    message = RowText(t.screen, 25);
+    red = ColorsAre(t.screen, 25, 1, 80, 7, 4);
+  };
+  t.keyboard.Press({"1", key::kEnter});
+  GenerateProblems(t.m, format, TestPrintOrigin());
+  const std::string expected =
+      "  the ranges allow only 16 different problems, 50 are needed (press a key)";
+  EXPECT_EQ(message, expected + std::string(80 - expected.size(), ' '));
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(t.keyboard.Empty());
+  EXPECT_TRUE(t.random.seeds.empty());
+  EXPECT_TRUE(t.printer.bytes.empty());
+  EXPECT_TRUE(ColorsAre(t.screen, 25, 1, 80, 3, 1));
+}
+
 TEST_F(GenerateProblemsTest, TheScreensJobKeepsTheChoicesAndWorksTheAnswers) {
   // Like denominators, proper fractions and worked answers from KALVOR2.INI:
   // each worked line starts with its problem as printed, "a/b + c/d".

@@ -120,4 +120,112 @@ TEST(GoldenCodes, ACodeReprintsTheSameProblems) {
   }
 }
 
+// ---- Sheet codes: eight characters that hold what their sheet was drawn
+// with. Their pairs stay for ever too.
+
+SheetSettings Settings(DenominatorChoice denominators, bool proper, bool noWhole, bool missing,
+                       bool mixedLeft, bool mixedRight, std::int16_t pages, bool distinct) {
+  SheetSettings s;
+  s.choices = {denominators, proper, noWhole};
+  s.missingNumber = missing;
+  s.mixedLeft = mixedLeft;
+  s.mixedRight = mixedRight;
+  s.pages = pages;
+  s.distinct = distinct;
+  return s;
+}
+
+// A job's seed, its sheet's settings and format check: the first codes of
+// its set, the seed number and drawing seed of the first, and the 99th code.
+struct SheetCodeChain {
+  std::uint64_t jobSeed;
+  SheetSettings settings;
+  std::uint8_t check;
+  std::vector<std::string> firstCodes;
+  std::uint32_t firstSeedNumber;
+  std::uint64_t firstDrawSeed;
+  std::string lastCode;
+};
+
+const SheetCodeChain kSheetCodeChains[] = {
+    {0,
+     SheetSettings{},
+     0,
+     {"CB3D9TDD", "FMQV7S55", "K535TVKX", "Q2HZ54XN", "Y65ZZVZB"},
+     118191,
+     2000000118191,
+     "BZPAXYN8"},
+    {47100000000,
+     Settings(DenominatorChoice::kLike, true, false, false, false, false, 2, false),
+     200,
+     {"C2YJH47D", "P7G8CQ5S", "KAVMDB95", "N7R2C7F6", "MFBRCXF7"},
+     143314,
+     2000000143314,
+     "VCZ6MQ5B"},
+    {86399999999,
+     Settings(DenominatorChoice::kAny, false, true, true, false, false, 5, false),
+     17,
+     {"PRQAP6WT", "AJQNTWMQ", "HMF5HB89", "RA7VBW2D", "EWE2BQE6"},
+     84723,
+     2000000084723,
+     "FHTC37JR"},
+    {18446744073709551615u,
+     Settings(DenominatorChoice::kUnlike, false, false, false, true, true, 1, true),
+     255,
+     {"GYNAY28X", "EN5JXPP8", "DT5AZJ8Z", "FVA8JX2Q", "ZYR84KCR"},
+     11296,
+     2000000273440,
+     "YA9YXGAJ"},
+};
+
+TEST(GoldenCodes, ASheetCodeChainAndWhatItsCodesHold) {
+  for (const SheetCodeChain& chain : kSheetCodeChains) {
+    SCOPED_TRACE("job seed " + std::to_string(chain.jobSeed));
+    SheetCodes codes(chain.jobSeed, chain.settings, chain.check);
+    const SheetCode first = codes.Next();
+    EXPECT_EQ(SheetCodeText(first), chain.firstCodes[0]);
+    EXPECT_EQ(first.seedNumber, chain.firstSeedNumber);
+    EXPECT_EQ(DrawSeedOfSheetCode(first), chain.firstDrawSeed);
+    for (std::size_t v = 1; v < chain.firstCodes.size(); ++v) {
+      EXPECT_EQ(SheetCodeText(codes.Next()), chain.firstCodes[v]);
+    }
+    std::string code;
+    for (std::size_t v = chain.firstCodes.size(); v < kMostVersions; ++v) {
+      code = SheetCodeText(codes.Next());
+    }
+    EXPECT_EQ(code, chain.lastCode);
+    // Read back, each code holds the settings and the check.
+    for (const std::string& text : chain.firstCodes) {
+      const SheetCodeReading read = ReadSheetCode(text);
+      ASSERT_TRUE(read.code.has_value()) << text;
+      EXPECT_EQ(read.code->settings, chain.settings) << text;
+      EXPECT_EQ(read.code->formatCheck, chain.check) << text;
+    }
+  }
+}
+
+TEST(GoldenCodes, TheFormatCheckOfAFormatStays) {
+  EXPECT_EQ(FormatCheck(MakeFormat({.type = "Addition", .across = 4, .down = 3})), 69);
+  EXPECT_EQ(FormatCheck(MakeFormat({.type = "Subtraction", .across = 3, .down = 3})), 48);
+}
+
+TEST(GoldenCodes, ASheetCodeReprintsTheSameProblems) {
+  const WorksheetFormat format = MakeFormat({.type = "Addition", .across = 4, .down = 3});
+  const SheetSettings likeProper =
+      Settings(DenominatorChoice::kLike, true, false, false, false, false, 1, false);
+  const SheetCode code{likeProper, 4242, FormatCheck(format)};
+  SystemRandom random;
+  const ClassSet set = DrawSheetClassSet(SheetCodes(code), 1, [&](std::uint64_t seed) {
+    return DrawJobProblems(format, 1, seed, random, likeProper.choices);
+  });
+  ASSERT_EQ(set.versions.size(), 1u);
+  EXPECT_EQ(set.versions[0].code, "M7P5FZJ9");
+  const std::vector<std::string> expected = {"1 1 1  1/6 + 3/6 = 2/3", "1 1 2  1/2 + 1/2 = 1/1",
+                                             "1 1 3  1/8 + 4/8 = 5/8", "1 1 4  3/6 + 2/6 = 5/6",
+                                             "1 2 1  2/3 + 2/3 = 4/3"};
+  const std::vector<std::string> lines = ProblemLines(format, set.versions[0].problems);
+  ASSERT_GE(lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+}
+
 }  // namespace

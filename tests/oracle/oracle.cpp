@@ -898,16 +898,34 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
       if (vi != j.seed % r.versions.size()) continue;
       Job again = j;
       again.versions = 0;
-      std::vector<std::string> a = PrintArgs(again, "again.pdf");
-      const auto seedAt = std::find(a.begin(), a.end(), "--seed");
-      *(seedAt + 1) = v.code;
+      // The code alone settles the sheet: the format, the code and how the
+      // pages look, nothing of the choices, form, mixed sides or pages.
+      std::vector<std::string> a{"print"};
+      for (const std::string& x : FormatArgs(j)) a.push_back(x);
+      const std::vector<std::string> rest{"--style",   j.modern ? "modern" : "classic",
+                                          "--answers", j.worked ? "worked" : "plain",
+                                          "--seed",    v.code,
+                                          "--output",  "again.pdf",
+                                          "--force"};
+      a.insert(a.end(), rest.begin(), rest.end());
       if (plant == Plant::kCodeLosesChoice) {
         ++totals.doctored;
-        // The reprint as if the code had kept no choice.
-        const auto d = std::find(a.begin(), a.end(), "--denominators");
-        *(d + 1) = "any";
-        a.erase(std::remove(a.begin(), a.end(), "--proper"), a.end());
-        a.erase(std::remove(a.begin(), a.end(), "--no-whole"), a.end());
+        // The reprint as a code would draw it that had lost its choices:
+        // the version's own seed (its stderr line) with everything else
+        // but the choices.
+        std::istringstream seeds(ran.err);
+        std::string line;
+        for (std::size_t n = 0; std::getline(seeds, line);) {
+          if (line.rfind("seed ", 0) == 0 && n++ == vi) {
+            a = PrintArgs(again, "again.pdf");
+            const auto seedAt = std::find(a.begin(), a.end(), "--seed");
+            *(seedAt + 1) = line.substr(5);
+            const auto d = std::find(a.begin(), a.end(), "--denominators");
+            *(d + 1) = "any";
+            a.erase(std::remove(a.begin(), a.end(), "--proper"), a.end());
+            a.erase(std::remove(a.begin(), a.end(), "--no-whole"), a.end());
+          }
+        }
       }
       const Ran re = Run(program, dir, a);
       ++totals.reprints;

@@ -101,6 +101,7 @@ TEST(ParseSettings, MalformedLinesNameTheLineAndTheFault) {
       {"denominators =", 1, "unknown denominators \"\""},
       {"proper = true", 1, "proper wants yes or no, not \"true\""},
       {"\n whole = 1", 2, "whole wants yes or no"},
+      {"distinct = always", 1, "distinct wants yes or no, not \"always\""},
       {"answers = steps", 1, "unknown answers \"steps\" (worked or plain)"},
   };
   for (const ErrorCase& c : kCases) {
@@ -130,6 +131,9 @@ TEST(ParseSettings, TheDefaultsOfEveryJob) {
       // "whole = no": no fraction that equals a whole number.
       {"whole = no", {.choices = {.noWhole = true}}},
       {"whole = Yes", {}},
+      // "distinct = yes": no two problems of a version alike.
+      {"distinct = yes", {.choices = {.distinct = true}}},
+      {"Distinct = YES\ndistinct = no", {}},
       {"answers = worked", {.choices = {}, .answers = AnswerStyle::kWorked}},
       {"answers = worked\r\nanswers = plain\r\n", {}},
       {"denominators = like\nproper = yes\nwhole = no\nanswers = worked",
