@@ -9,6 +9,7 @@
 #include "export/moodle_xml.h"
 #include "export/quiz_questions.h"
 #include "generate/generate_problems.h"
+#include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
 #include "problems/distinct_problems.h"
@@ -35,6 +36,21 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
+          ChoiceOption(
+              "--form", {"plain", "missing"},
+              "plain (default) or missing: the missing numerator asked,\n"
+              "as print --form missing shows the problems",
+              [&into](const std::string& form) { into.given.missingNumber = form == "missing"; },
+              "F"),
+          ChoiceOption(
+              "--mixed", {"none", "left", "right", "both"},
+              "improper fractions in the questions as mixed numbers on\n"
+              "the left, the right or both sides, as print --mixed",
+              [&into](const std::string& mixed) {
+                into.given.mixed = std::make_pair(mixed == "left" || mixed == "both",
+                                                  mixed == "right" || mixed == "both");
+              },
+              "M"),
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.jobSeed = std::move(seed);
@@ -113,7 +129,7 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   // A sheet code settles the choices, as for print; the questions are the
   // problems of its sheet.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
-  GivenSheetSettings asked;
+  GivenSheetSettings asked = options.given;
   asked.choices = options.choices;
   if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
       !contradiction.empty()) {
@@ -125,10 +141,16 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
                      " is the code of a review: give its formats in order, with --questions as "
                      "its --each"};
   }
-  if (sheet && sheet->settings.missingNumber) {
-    err << "kalvor2: --seed " << options.jobSeed.code
-        << " is the code of a sheet in the missing-number form, which export does not write\n";
-    return exit_status::kUsage;
+  // The look of the sheet: the code's, else the options'.
+  JobLook form;
+  if (sheet) {
+    form = {sheet->settings.missingNumber, sheet->settings.mixedLeft, sheet->settings.mixedRight};
+  } else {
+    form.missingNumber = options.given.missingNumber.value_or(false);
+    if (options.given.mixed && !form.missingNumber) {
+      form.mixedLeft = options.given.mixed->first;
+      form.mixedRight = options.given.mixed->second;
+    }
   }
   WorksheetFormat format;
   if (const int status = FindSavedFormat(devices, options.name, format, err);
@@ -146,6 +168,11 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
         << " was printed (its type, layout, digits or ranges differ): the code cannot draw its "
            "sheet again\n";
     return exit_status::kCannotDraw;
+  }
+  if (form.missingNumber && !MissingNumberFormOffered(format)) {
+    err << "kalvor2: --form missing is not offered for " << Quoted(options.name.given)
+        << " (a Comparison, or 5 across with a two-digit number)\n";
+    return exit_status::kUsage;
   }
   // The choices of print: KALVOR2.INI's, with what the options set instead,
   // or those of the code.
@@ -168,7 +195,8 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   Quiz quiz{
       format.name,  TypeOf(format),
       seed,         DrawQuizQuestions(format, options.questions, seed, devices.random, choices),
-      options.math, options.category};
+      options.math, options.category,
+      form};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
   return WriteExportText(devices, options, text, out, err);

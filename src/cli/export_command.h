@@ -27,7 +27,9 @@ struct ExportOptions {
   // None: drawn from the clock as print does. A version code draws the
   // problems of that version.
   std::optional<std::uint64_t> seed;
-  JobSeed jobSeed;     // as read, with what a sheet code holds
+  JobSeed jobSeed;  // as read, with what a sheet code holds
+  // The form and the mixed sides of print, as far as they were given.
+  GivenSheetSettings given;
   std::string output;  // empty: standard output
   bool force = false;  // --output may replace an existing file
   // Choices for the problems, as print takes them; none: those of KALVOR2.INI.

@@ -11,7 +11,9 @@
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
 #include "print/modern_job.h"
+#include "print/print_worksheets.h"
 #include "print/review_job.h"
+#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
@@ -49,7 +51,7 @@ int FindFormats(CommandLineDevices& devices, const std::vector<FormatName>& name
 // printed from these formats in this order with this count. done: what
 // the job does ("printed", "exported"); count: the option that sets it.
 int CheckFormats(const std::vector<FormatName>& names, const std::vector<WorksheetFormat>& formats,
-                 const ProblemChoices& choices, const std::string& done,
+                 const ProblemChoices& choices, int each, const std::string& done,
                  const std::optional<SheetCode>& code, std::uint8_t check, const std::string& count,
                  std::ostream& err) {
   for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -59,7 +61,11 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
           << done << "\n";
       return exit_status::kCannotDraw;
     }
-    if (const std::string conflict = ChoicesConflict(formats[i], choices); !conflict.empty()) {
+    std::string conflict = ChoicesConflict(formats[i], choices);
+    if (conflict.empty()) {
+      conflict = DistinctShortfall(formats[i], static_cast<std::uint64_t>(each), choices);
+    }
+    if (!conflict.empty()) {
       err << "kalvor2: the format " << given << " cannot be " << done
           << " with these choices: " << conflict << "\n";
       return exit_status::kCannotDraw;
@@ -124,32 +130,20 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   settings.mixedRight = options.mixedRight;
   if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
-  job.choices = settings.choices;
+  job.choices = ChoicesOfSheet(settings);
 
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    const std::string given = Quoted(options.names[i].given);
-    if (!FormatCanBeDrawn(formats[i])) {
-      err << "kalvor2: the format " << given
-          << " holds invalid ranges or layout and cannot be printed\n";
-      return exit_status::kCannotDraw;
-    }
     if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
-      err << "kalvor2: --form missing is not offered for " << given
+      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
           << " (a Comparison, or 5 across with a two-digit number)\n";
       return exit_status::kUsage;
     }
-    if (const std::string conflict = ChoicesConflict(formats[i], job.choices); !conflict.empty()) {
-      err << "kalvor2: the format " << given
-          << " cannot be printed with these choices: " << conflict << "\n";
-      return exit_status::kCannotDraw;
-    }
   }
   const std::uint8_t check = FormatsCheck(formats, each);
-  if (options.jobSeed.sheet && options.jobSeed.sheet->formatCheck != check) {
-    err << "kalvor2: the code " << SheetCodeText(*options.jobSeed.sheet)
-        << " was printed from other formats or another --each: one of them was changed since, "
-           "or they are not given in the order of its sheet\n";
-    return exit_status::kCannotDraw;
+  if (const int status = CheckFormats(options.names, formats, job.choices, each, "printed",
+                                      options.jobSeed.sheet, check, "--each", err);
+      status != exit_status::kDone) {
+    return status;
   }
 
   std::optional<CommandLinePrinter> printer;
@@ -170,10 +164,12 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
           : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock), settings,
                        check);
   const int count = options.versions.value_or(1);
+  ProblemChoices drawing = job.choices;
+  drawing.distinct = false;
   const ReviewJob review =
-      DrawReviewJob(formats, each, codes, count,
+      DrawReviewJob(formats, each, job.choices, codes, count,
                     [&](const WorksheetFormat& format, std::int16_t pages, std::uint64_t seed) {
-                      return DrawJobProblems(format, pages, seed, devices.random, job.choices);
+                      return DrawJobProblems(format, pages, seed, devices.random, drawing);
                     });
   const JobLook choices{
       .missingNumber = settings.missingNumber,
@@ -205,7 +201,7 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
     throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
                      " is the code of a sheet of one format, not of a review"};
   }
-  GivenSheetSettings asked;
+  GivenSheetSettings asked = options.given;
   asked.choices = options.choices;
   if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
       !contradiction.empty()) {
@@ -220,11 +216,25 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   SheetSettings settings;
   settings.choices = WithOverrides(job->choices, options.choices);
+  settings.missingNumber = options.given.missingNumber.value_or(false);
+  if (options.given.mixed) {
+    settings.mixedLeft = options.given.mixed->first;
+    settings.mixedRight = options.given.mixed->second;
+  }
   if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    // As print's review refuses it.
+    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
+      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
+          << " (a Comparison, or 5 across with a two-digit number)\n";
+      return exit_status::kUsage;
+    }
+  }
   const int each = static_cast<int>(options.questions);
   const std::uint8_t check = FormatsCheck(formats, each);
-  if (const int status = CheckFormats(options.names, formats, settings.choices, "exported",
+  const ProblemChoices choices = ChoicesOfSheet(settings);
+  if (const int status = CheckFormats(options.names, formats, choices, each, "exported",
                                       options.jobSeed.sheet, check, "--questions", err);
       status != exit_status::kDone) {
     return status;
@@ -242,8 +252,9 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
     const std::string category = CategoryName(ForDocument(TrimBlanks(formats[k].name)));
     quizzes.push_back(
         {formats[k].name, TypeOf(formats[k]), seed,
-         DrawQuizQuestions(formats[k], options.questions, seed, devices.random, settings.choices),
-         options.math, options.category.empty() ? category : options.category + "/" + category});
+         DrawQuizQuestions(formats[k], options.questions, seed, devices.random, choices),
+         options.math, options.category.empty() ? category : options.category + "/" + category,
+         JobLook{settings.missingNumber, settings.mixedLeft, settings.mixedRight}});
   }
   const std::string code = SheetCodeText(first);
   const std::string text =

@@ -39,18 +39,18 @@ std::string GiftQuestions(const Quiz& quiz) {
   for (std::size_t k = 1; k <= quiz.questions.size(); ++k) {
     const QuizQuestion& question = quiz.questions[k - 1];
     text += "\n::" + GiftEscaped(BankName(quiz, k)) + "::[html]" +
-            GiftEscaped(QuestionHtml(quiz.type, question, quiz.math)) + " {\n";
+            GiftEscaped(QuestionHtml(quiz.type, question, quiz.math, quiz.form)) + " {\n";
     if (quiz.type == ProblemType::kComparison) {
       for (const ComparisonChoice& choice : ComparisonChoices(question)) {
         text += std::string("\t") + (choice.right ? "=" : "~") +
                 GiftEscaped(HtmlEscaped(choice.sign)) + "\n";
       }
     } else {
-      for (const std::string& answer : AcceptedAnswers(question)) {
+      for (const std::string& answer : AcceptedAnswers(question, quiz.form)) {
         text += "\t=" + GiftEscaped(answer) + "\n";
       }
     }
-    text += "\t####" + GiftEscaped(FeedbackHtml(quiz.type, question, quiz.math)) + "\n";
+    text += "\t####" + GiftEscaped(FeedbackHtml(quiz.type, question, quiz.math, quiz.form)) + "\n";
     text += "}\n";
   }
   return text;

@@ -43,10 +43,10 @@ std::string XmlQuestions(const Quiz& quiz) {
         std::string("  <question type=\"") + (comparison ? "multichoice" : "shortanswer") + "\">\n";
     xml += "    <name>" + TextElement(BankName(quiz, k)) + "</name>\n";
     xml += "    <questiontext format=\"html\">" +
-           TextElement("<p>" + QuestionHtml(quiz.type, question, quiz.math) + "</p>") +
+           TextElement("<p>" + QuestionHtml(quiz.type, question, quiz.math, quiz.form) + "</p>") +
            "</questiontext>\n";
     xml += "    <generalfeedback format=\"html\">" +
-           TextElement("<p>" + FeedbackHtml(quiz.type, question, quiz.math) + "</p>") +
+           TextElement("<p>" + FeedbackHtml(quiz.type, question, quiz.math, quiz.form) + "</p>") +
            "</generalfeedback>\n";
     xml += "    <defaultgrade>1</defaultgrade>\n";
     xml += "    <penalty>0.3333333</penalty>\n";
@@ -62,7 +62,7 @@ std::string XmlQuestions(const Quiz& quiz) {
       }
     } else {
       xml += "    <usecase>0</usecase>\n";
-      for (const std::string& answer : AcceptedAnswers(question)) {
+      for (const std::string& answer : AcceptedAnswers(question, quiz.form)) {
         xml += Answer("100", "moodle_auto_format", answer);
       }
     }

@@ -63,6 +63,21 @@ Term Fraction(std::int32_t numerator, std::int32_t denominator) {
   return term;
 }
 
+// A value as the key writes an answer: a whole number alone, above 1 a
+// mixed number.
+Term AnswerTerm(Term term) {
+  if (term.kind != TermKind::kFraction || term.denominator <= 0) return term;
+  if (term.numerator % term.denominator == 0) {
+    term.kind = TermKind::kWhole;
+    term.whole = term.numerator / term.denominator;
+  } else if (term.numerator > term.denominator) {
+    term.kind = TermKind::kMixed;
+    term.whole = term.numerator / term.denominator;
+    term.numerator %= term.denominator;
+  }
+  return term;
+}
+
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {
@@ -85,7 +100,7 @@ std::string MathOf(const Step& step, MathStyle math) {
 }
 
 std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathStyle math,
-                         const JobLook& /*form*/) {
+                         const JobLook& form) {
   const DrawnProblem& p = question.numbers;
   const Step first = {Fraction(p.n1, p.d1)};
   const Step second = {Fraction(p.n2, p.d2)};
@@ -93,10 +108,20 @@ std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathSty
     return "Which sign goes between " + MathHtml(MathOf(first, math), math) + " and " +
            MathHtml(MathOf(second, math), math) + "?";
   }
+  if (form.missingNumber) {
+    // The problem as the pupil's sheet shows it, the result as the key
+    // writes answers.
+    Step problem = SolveProblem(type, p, form).problem;
+    if (!problem.empty()) problem.back() = AnswerTerm(problem.back());
+    return "Find the missing number: " + MathHtml(MathOf(problem, math), math) +
+           ". Write the number that stands for ?.";
+  }
   Term sign;
   sign.kind = TermKind::kSign;
   sign.sign = OperationSign(type).value_or(SignKind::kPlus);
-  const Step problem = {first[0], sign, second[0]};
+  // The fractions as printed: improper ones as mixed numbers on a mixed side.
+  const WorkedSolution s = SolveProblem(type, p, form);
+  const Step problem = s.steps.empty() ? Step{first[0], sign, second[0]} : s.steps.front();
   return "Work out " + MathHtml(MathOf(problem, math), math) +
          ". Write the answer as a fraction in lowest terms or as a mixed number.";
 }

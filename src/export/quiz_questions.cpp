@@ -61,7 +61,8 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
   }
 }
 
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question) {
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const JobLook& form) {
+  if (form.missingNumber) return {std::to_string(question.numbers.n2)};
   return AcceptedAnswers(question.answerNumerator, question.answerDenominator);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "problems/problem_core.h"
+#include "problems/worked_solution.h"
 #include "records/job_settings.h"
 #include "records/problem_type.h"
 #include "records/worksheet_format.h"
@@ -39,6 +40,10 @@ struct Quiz {
   // The category below the course's default one, UTF-8, "/" between the
   // names of nested categories; empty: the category chosen on import.
   std::string category;
+  // How the sheet of the same seed shows the problems: the missing-number
+  // form asks for the missing numerator; mixed sides write their improper
+  // fractions as mixed numbers.
+  JobLook form;
 };
 
 // Draws count questions from the format (which must pass FormatCanBeDrawn)
@@ -52,8 +57,9 @@ std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::
                                             const ProblemChoices& choices = {});
 
 // Every way of writing the answer that earns full marks, as
-// problems/answer_text.h writes them.
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question);
+// problems/answer_text.h writes them; in the missing-number form the
+// missing numerator.
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const JobLook& form = {});
 
 // The three signs a comparison offers, the right one marked.
 struct ComparisonChoice {

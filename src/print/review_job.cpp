@@ -1,11 +1,14 @@
 #include "print/review_job.h"
 
 #include <algorithm>
+#include <array>
 
 #include "print/answer_sheet.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "problems/distinct_problems.h"
+#include "problems/problem_core.h"
 #include "records/machine.h"
 #include "typeset/modern_pages.h"
 
@@ -44,6 +47,32 @@ void CutTo(ProblemSet& set, const WorksheetFormat& format, int count) {
   }
 }
 
+// Problems that do not repeat within the section: those of its first count
+// made distinct in reading order, as an export of count questions makes
+// them, so that the rest of the pages drawn never decide.
+void MakeSectionDistinct(ProblemSet& set, const WorksheetFormat& format,
+                         const ProblemChoices& choices, int count) {
+  const int across = std::clamp<int>(format.acrossCount, 3, 5);
+  const int down = std::clamp<int>(format.downCount, 3, 10);
+  std::vector<std::array<std::size_t, 3>> places;
+  std::vector<DrawnProblem> problems;
+  const auto& t = set.tables;
+  for (std::size_t page = 1; page <= 5 && static_cast<int>(problems.size()) < count; ++page) {
+    for (std::size_t row = 1; row <= static_cast<std::size_t>(down); ++row) {
+      for (std::size_t column = 1; column <= static_cast<std::size_t>(across); ++column) {
+        if (static_cast<int>(problems.size()) == count) break;
+        places.push_back({page, row, column});
+        problems.push_back({t[1][page][row][column], t[2][page][row][column],
+                            t[3][page][row][column], t[4][page][row][column]});
+      }
+    }
+  }
+  MakeDistinct(format, choices, problems);
+  for (std::size_t k = 0; k < problems.size(); ++k) {
+    SetProblem(set, TypeOf(format), places[k][0], places[k][1], places[k][2], problems[k]);
+  }
+}
+
 bool SameProblems(const ReviewVersion& a, const ReviewVersion& b) {
   for (std::size_t k = 0; k < a.sections.size() && k < b.sections.size(); ++k) {
     if (a.sections[k].problems.tables != b.sections[k].problems.tables) return false;
@@ -69,7 +98,8 @@ SheetSettings ReviewSettings(SheetSettings settings) {
 }
 
 ReviewJob DrawReviewJob(const std::vector<WorksheetFormat>& formats, int each,
-                        const SheetCodes& firstCode, int count, const SectionDraw& draw) {
+                        const ProblemChoices& choices, const SheetCodes& firstCode, int count,
+                        const SectionDraw& draw) {
   ReviewJob job;
   SheetCodes codes = firstCode;
   int passesLeft = kTriesPerVersion * count;
@@ -85,6 +115,7 @@ ReviewJob DrawReviewJob(const std::vector<WorksheetFormat>& formats, int each,
       section.problems =
           draw(formats[k], ReviewPages(formats[k], each), SectionSeed(version.seed, k));
       CutTo(section.problems, formats[k], each);
+      if (choices.distinct) MakeSectionDistinct(section.problems, formats[k], choices, each);
       version.sections.push_back(std::move(section));
     }
     const bool repeat =

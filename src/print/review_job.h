@@ -60,12 +60,15 @@ using SectionDraw = std::function<ProblemSet(const WorksheetFormat& format, std:
 // The settings of a review's code: the sheet's, review set.
 SheetSettings ReviewSettings(SheetSettings settings);
 
-// Draws count versions of the review, the codes following from the first:
-// firstCode's chain when the job was given a code (its settings are the
-// job's then), else a chain from jobSeed of these settings. A version whose
-// problems repeat an earlier one's is passed over as a class set does.
+// Draws count versions of the review, the codes following from the first
+// of firstCode (the chain of a code given, or of the job's seed). draw
+// draws a format's pages with the choices but distinct problems; with
+// choices.distinct the problems each section shows are then made distinct.
+// A version whose problems repeat an earlier one's is passed over as a
+// class set does.
 ReviewJob DrawReviewJob(const std::vector<WorksheetFormat>& formats, int each,
-                        const SheetCodes& firstCode, int count, const SectionDraw& draw);
+                        const ProblemChoices& choices, const SheetCodes& firstCode, int count,
+                        const SectionDraw& draw);
 
 // "seed S (code C)" for every version, joined by "; ": the note on the job.
 std::string ReviewNote(const ReviewJob& job);

@@ -378,7 +378,14 @@ SheetCodes::SheetCodes(std::uint64_t jobSeed, const SheetSettings& settings,
                        std::uint8_t formatCheck) {
   code_.settings = CanonicalSettings(settings);
   code_.formatCheck = formatCheck;
-  code_.seedNumber = static_cast<std::uint32_t>(Mixed(jobSeed) % SheetSeedCount(code_.settings));
+  // The seed a version's "seed S" line told starts the chain at that
+  // version, as its code does.
+  const CodeKind& kind = KindOf(code_.settings);
+  const std::uint64_t first = kSheetSeedBase + kind.seedOffset;
+  code_.seedNumber =
+      static_cast<std::uint32_t>(jobSeed >= first && jobSeed - first < kind.seeds
+                                     ? jobSeed - first
+                                     : Mixed(jobSeed) % SheetSeedCount(code_.settings));
 }
 
 SheetCodes::SheetCodes(const SheetCode& first) : code_(first) {

@@ -427,6 +427,32 @@ Step AsOnTheSheet(Step problem) {
   return problem;
 }
 
+// One problem of a worked key at top: its number and answer as text, then
+// its steps from the left of the working. Returns where the next begins.
+double SetWorkedEntry(PageCanvas& c, const KeyEntry& e, const WorkedSolution& solution,
+                      double top) {
+  const double baseline = top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
+  c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
+         true);
+  c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
+  StepSetter steps(c, kMargin + 150.0, c.PageWidth() - kMargin, top);
+  switch (solution.form) {
+    case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
+    case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
+    case SolutionForm::kMissingNumber:
+      // As the classic key: the problem with its unknown, how the unknown
+      // is found, its value in words that read and search alike in both
+      // styles, then the problem worked with it in place.
+      steps.Steps({AsOnTheSheet(solution.problem)}, "=");
+      steps.Word(":");
+      steps.Steps(solution.finding, "=");
+      steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
+      steps.Steps(solution.steps, "=");
+      break;
+  }
+  return steps.Bottom() + 4.0;
+}
+
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
 int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
@@ -434,8 +460,6 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
                      const std::vector<KeyEntry>& entries, const std::string& versionCode,
                      const SheetStarted& started) {
   const ProblemType type = TypeOf(format);
-  const double stepsLeft = kMargin + 150.0;
-  const double right = c.PageWidth() - kMargin;
   int sheets = 0;
   double top = 0.0;
   for (std::size_t i = 0; i < problems.size(); ++i) {
@@ -450,28 +474,7 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
                   "Key " + LabelLetter(format) + "-" + std::to_string(sheets), versionCode, 0);
       top = kBodyTop;
     }
-    const KeyEntry& e = entries[i];
-    const double baseline =
-        top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
-    c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
-           true);
-    c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
-    StepSetter steps(c, stepsLeft, right, top);
-    switch (solution.form) {
-      case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
-      case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
-      case SolutionForm::kMissingNumber:
-        // As the classic key: the problem with its unknown, how the unknown
-        // is found, its value in words that read and search alike in both
-        // styles, then the problem worked with it in place.
-        steps.Steps({AsOnTheSheet(solution.problem)}, "=");
-        steps.Word(":");
-        steps.Steps(solution.finding, "=");
-        steps.Word(", so ? = " + std::to_string(solution.missing) + ":");
-        steps.Steps(solution.steps, "=");
-        break;
-    }
-    top = steps.Bottom() + 4.0;
+    top = SetWorkedEntry(c, entries[i], solution, top);
   }
   return sheets;
 }
@@ -837,23 +840,7 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
       for (std::size_t i = 0; i < problems.size(); ++i) {
         const WorkedSolution solution = SolveProblem(type, problems[i].drawn, section.look);
         room(3 * StepSetter::LineHeight());
-        const KeyEntry& e = entries[i];
-        const double baseline =
-            top + kDigitHeight * kStepSize + 0.2 * kStepSize + kSignCentre * kKeySize;
-        c.Text(kMargin + 28.0 - c.TextWidth(e.number, kKeySize, true), baseline, e.number, kKeySize,
-               true);
-        c.Text(kMargin + 36.0, baseline, e.answer, kKeySize, false);
-        StepSetter steps(c, kMargin + 150.0, right, top);
-        switch (solution.form) {
-          case SolutionForm::kEquation: steps.Steps(solution.steps, "="); break;
-          case SolutionForm::kComparison: steps.Steps(solution.steps, "\u2192"); break;
-          case SolutionForm::kMissingNumber:
-            steps.Steps(solution.finding, "=");
-            steps.Word("\u2192");
-            steps.Steps(solution.steps, "=");
-            break;
-        }
-        top = steps.Bottom() + 4.0;
+        top = SetWorkedEntry(c, entries[i], solution, top);
       }
       continue;
     }

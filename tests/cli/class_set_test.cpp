@@ -493,13 +493,25 @@ TEST(SheetCodeCommand, ExportFollowsTheCode) {
   EXPECT_NE(changed.err.find("has changed since the code " + printed.code), std::string::npos)
       << changed.err;
 
-  // A sheet in the missing-number form asks what no question asks.
+  // A sheet in the missing-number form: the questions ask for the missing
+  // numerator, as --form missing does.
   CliFixture missing;
   const CodedSheet form = PrintCoded(missing, Weekly(), {"--form", "missing", "--seed", "3"});
-  const CliRun refused = missing.Run({"export", "Weekly", "--to", "gift", "--seed", form.code});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("missing-number form, which export does not write"), std::string::npos)
-      << refused.err;
+  const SheetCode missingCode = *ReadSheetCode(form.code).code;
+  const CliRun byMissingCode =
+      missing.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed", form.code});
+  ASSERT_EQ(byMissingCode.status, 0) << byMissingCode.err;
+  EXPECT_NE(byMissingCode.out.find("Find the missing number"), std::string::npos)
+      << byMissingCode.out;
+  const CliRun byMissingSeed =
+      missing.Run({"export", "Weekly", "--to", "gift", "--math", "text", "--seed",
+                   std::to_string(DrawSeedOfSheetCode(missingCode)), "--form", "missing"});
+  EXPECT_EQ(byMissingCode.out, byMissingSeed.out);
+  const CliRun plainAsked =
+      missing.Run({"export", "Weekly", "--to", "gift", "--seed", form.code, "--form", "plain"});
+  EXPECT_EQ(plainAsked.status, 2);
+  EXPECT_NE(plainAsked.err.find("--form asks for another sheet"), std::string::npos)
+      << plainAsked.err;
 }
 
 }  // namespace

@@ -528,4 +528,34 @@ TEST(ReviewExport, ACodeExportsItsReviewAndRefusesOtherFormats) {
   }
 }
 
+TEST(ReviewExport, DistinctProblemsRepeatNowhereInASectionAndExportAlike) {
+  // 2 x 2 x 2 x 2 = 16 problems at most: 12 of them drawn leave repeats
+  // unless they are made distinct.
+  std::vector<WorksheetFormat> formats = kFormats;
+  formats.push_back(MakeFormat({.name = "Few",
+                                .type = "Multiplication",
+                                .ranges = {{{"1", "2"}, {"1", "2"}, {"2", "3"}, {"2", "3"}}}}));
+  const ReviewRun printed = Review(
+      {"Few", "Add", "--each", "12", "--seed", "8", "--distinct", "--style", "modern"}, formats);
+  ASSERT_EQ(printed.run.status, 0) << printed.run.err;
+  const std::vector<std::vector<std::string>> sheet = PrintedNumbers(printed.canvas);
+  ASSERT_EQ(sheet.size(), 24u);
+  for (std::size_t a = 0; a < 12; ++a) {
+    for (std::size_t b = a + 1; b < 12; ++b) EXPECT_NE(sheet[a], sheet[b]) << a + 1 << " " << b + 1;
+  }
+  CliFixture cli;
+  cli.WriteDataFile(DataFile(formats));
+  const CliRun run = cli.Run({"export", "Few", "Add", "--questions", "12", "--seed", "8",
+                              "--distinct", "--to", "gift", "--math", "text"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ExportedNumbers(run.out), sheet);
+  // More than the ranges allow: refused, naming the format.
+  const ReviewRun refused =
+      Review({"Few", "Add", "--each", "17", "--distinct", "--style", "modern"}, formats);
+  EXPECT_EQ(refused.run.status, 4);
+  EXPECT_NE(refused.run.err.find("the format \"Few\" cannot be printed"), std::string::npos)
+      << refused.run.err;
+  EXPECT_TRUE(refused.canvas.sheets.empty());
+}
+
 }  // namespace

@@ -37,9 +37,10 @@ Quiz MakeQuiz(const std::string& type, std::size_t count, std::uint64_t seed,
               const std::string& category = {}) {
   const WorksheetFormat format = MakeFormat({.name = name, .type = type, .across = 3, .down = 3});
   TestRandom random;
-  Quiz quiz{name, ParseProblemType(type),
-            seed, DrawQuizQuestions(format, count, seed, random),
-            math, category};
+  Quiz quiz{name,     ParseProblemType(type),
+            seed,     DrawQuizQuestions(format, count, seed, random),
+            math,     category,
+            JobLook{}};
   return quiz;
 }
 

@@ -1,4 +1,5 @@
-// The oracle: prints random jobs through the program's command line, reads
+// The oracle: prints random jobs through the program's command line (one in
+// six a review sheet of formats it saves first), reads
 // every PDF back with poppler and checks what a reader sees with arithmetic
 // of its own: every key's answer equals its problem, every worked step equals
 // the one before and ends in lowest terms, problems are numbered in reading
@@ -54,12 +55,24 @@ struct Job {
   bool missing = false;
   int mixed = 0;         // none, left, right, both
   int denominators = 0;  // any, like, unlike
-  bool proper = false, noWhole = false;
+  bool proper = false, noWhole = false, distinct = false;
   bool modern = false, worked = false;
   int versions = 0;
   bool keysEnd = false;
   std::uint64_t seed = 0;
+  // A review sheet: the formats of its sections (their type, layout, digits
+  // and ranges), saved as s1, s2, ..., and the problems from each.
+  std::vector<Job> sections;
+  int each = 0;
 };
+
+// The operation of problem k (from 0) of a version.
+std::string TypeAt(const Job& j, std::size_t k) {
+  if (j.sections.empty() || j.each <= 0) return j.type;
+  return j.sections[std::min(k / static_cast<std::size_t>(j.each), j.sections.size() - 1)].type;
+}
+
+std::string SectionName(std::size_t k) { return "s" + std::to_string(k + 1); }
 
 const char* const kTypes[] = {"addition", "subtraction", "multiplication", "division",
                               "comparison"};
@@ -83,20 +96,32 @@ std::vector<std::string> ChoiceArgs(const Job& j) {
   std::vector<std::string> a{"--denominators", kDenominators[j.denominators]};
   if (j.proper) a.emplace_back("--proper");
   if (j.noWhole) a.emplace_back("--no-whole");
+  if (j.distinct) a.emplace_back("--distinct");
   return a;
 }
 
 std::vector<std::string> PrintArgs(const Job& j, const std::string& output) {
   std::vector<std::string> a{"print"};
-  for (const std::string& s : FormatArgs(j)) a.push_back(s);
+  if (j.sections.empty()) {
+    for (const std::string& s : FormatArgs(j)) a.push_back(s);
+  } else {
+    for (std::size_t k = 0; k < j.sections.size(); ++k) a.push_back(SectionName(k));
+  }
   for (const std::string& s : ChoiceArgs(j)) a.push_back(s);
-  const std::vector<std::string> rest{"--pages",   std::to_string(j.pages),
-                                      "--form",    j.missing ? "missing" : "plain",
-                                      "--mixed",   kMixed[j.mixed],
-                                      "--style",   j.modern ? "modern" : "classic",
-                                      "--answers", j.worked ? "worked" : "plain",
-                                      "--seed",    std::to_string(j.seed),
-                                      "--output",  output,
+  const std::vector<std::string> rest{j.sections.empty() ? "--pages" : "--each",
+                                      std::to_string(j.sections.empty() ? j.pages : j.each),
+                                      "--form",
+                                      j.missing ? "missing" : "plain",
+                                      "--mixed",
+                                      kMixed[j.mixed],
+                                      "--style",
+                                      j.modern ? "modern" : "classic",
+                                      "--answers",
+                                      j.worked ? "worked" : "plain",
+                                      "--seed",
+                                      std::to_string(j.seed),
+                                      "--output",
+                                      output,
                                       "--force"};
   a.insert(a.end(), rest.begin(), rest.end());
   if (j.versions > 0) {
@@ -132,12 +157,31 @@ Job RandomJob(std::mt19937_64& r) {
   j.denominators = pick(0, 9) < 6 ? 0 : pick(1, 2);
   j.proper = pick(0, 9) < 2;
   j.noWhole = pick(0, 9) < 2;
+  j.distinct = pick(0, 9) < 2;
   j.modern = pick(0, 9) < 6;
   j.worked = pick(0, 1) == 1;
   j.versions = pick(0, 9) < 2 ? pick(1, 3) : 0;
   j.keysEnd = pick(0, 1) == 1;
   j.seed = std::uniform_int_distribution<std::uint64_t>(0, 999999999)(r);
   return j;
+}
+
+// Makes the job a review of 2 to 4 formats of its own, drawn from a source
+// of its own seed, so that the jobs drawn after it stay as they were.
+void MakeReview(Job& j) {
+  std::mt19937_64 r(j.seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); };
+  const int count = pick(2, 4);
+  j.each = pick(0, 3) == 0 ? pick(13, 40) : pick(1, 12);
+  for (int k = 0; k < count; ++k) {
+    const Job s = RandomJob(r);
+    const bool twoDigits = s.digits[1] + s.digits[2] + s.digits[3] + s.digits[4] > 4;
+    // The missing-number form is refused for a format that does not offer it.
+    if (s.type == "comparison" || (s.across == 5 && twoDigits)) j.missing = false;
+    j.sections.push_back(s);
+  }
+  j.modern = true;
+  j.pages = 1;
 }
 
 // Runs the program in dir; its status, its standard output and error.
@@ -670,7 +714,7 @@ void ReadJob(const Job& j, std::vector<PageWords> pages, Reading& r, Failures& f
           const std::vector<Tok> toks =
               TokensOf(it == by.end() ? std::vector<Word>{} : it->second, 1.25);
           Problem p;
-          if (!ProblemOf(type, j.missing, toks, p)) {
+          if (!ProblemOf(TypeAt(j, version.problems.size()), j.missing, toks, p)) {
             f.Add(where + ": problem " + std::to_string(l.first) +
                   " cannot be read: " + TokensText(toks));
           }
@@ -822,12 +866,27 @@ void CheckVersions(const Job& j, const Reading& r, Failures& f) {
           std::to_string(want));
   }
   for (const Version& v : r.versions) {
-    const std::size_t count = static_cast<std::size_t>(j.across) *
-                              static_cast<std::size_t>(j.down) * static_cast<std::size_t>(j.pages);
+    const std::size_t count =
+        j.sections.empty() ? static_cast<std::size_t>(j.across) * static_cast<std::size_t>(j.down) *
+                                 static_cast<std::size_t>(j.pages)
+                           : j.sections.size() * static_cast<std::size_t>(j.each);
     const std::string where = "version " + (v.code.empty() ? std::string("-") : v.code);
     if (v.problems.size() != count) {
       f.Add(where + ": " + std::to_string(v.problems.size()) + " problems read, " +
             std::to_string(count) + " printed");
+    }
+    // With --distinct no problem of a version repeats: no two with the
+    // same four numbers in the same places.
+    if (j.distinct) {
+      for (std::size_t a = 0; a < v.problemTokens.size(); ++a) {
+        for (std::size_t b = a + 1; b < v.problemTokens.size(); ++b) {
+          if (TokensText(v.problemTokens[a]) == TokensText(v.problemTokens[b])) {
+            f.Add(where + ": --distinct, but problems " + std::to_string(a + 1) + " and " +
+                  std::to_string(b + 1) + " are both " + TokensText(v.problemTokens[a]));
+            a = b = v.problemTokens.size();
+          }
+        }
+      }
     }
     if (v.keyEntries.size() != v.problems.size()) {
       f.Add(where + ": " + std::to_string(v.keyEntries.size()) + " key entries for " +
@@ -838,7 +897,7 @@ void CheckVersions(const Job& j, const Reading& r, Failures& f) {
       const std::string at = where + " key " + std::to_string(k + 1);
       const std::vector<Tok>& e = v.keyEntries[k];
       if (j.worked && !j.modern) {
-        CheckWorked(j.type, j.missing, v.problems[k], e, false, at, f);
+        CheckWorked(TypeAt(j, k), j.missing, v.problems[k], e, false, at, f);
         continue;
       }
       if (j.worked) {
@@ -851,23 +910,38 @@ void CheckVersions(const Job& j, const Reading& r, Failures& f) {
           }
           (past ? steps : answer).push_back(t);
         }
-        CheckAnswer(j.type, j.missing, false, v.problems[k], answer, at, f);
-        CheckWorked(j.type, j.missing, v.problems[k], steps, true, at, f);
+        CheckAnswer(TypeAt(j, k), j.missing, false, v.problems[k], answer, at, f);
+        CheckWorked(TypeAt(j, k), j.missing, v.problems[k], steps, true, at, f);
         continue;
       }
-      CheckAnswer(j.type, j.missing, !j.modern, v.problems[k], e, at, f);
+      CheckAnswer(TypeAt(j, k), j.missing, !j.modern, v.problems[k], e, at, f);
     }
   }
 }
 
 struct Totals {
-  std::atomic<int> jobs{0}, refused{0}, failedJobs{0}, reprints{0}, exports{0}, doctored{0};
+  std::atomic<int> jobs{0}, reviews{0}, refused{0}, failedJobs{0}, reprints{0}, exports{0},
+      doctored{0};
   std::mutex m;
   std::vector<std::string> report;
 };
 
 void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant plant,
             Totals& totals) {
+  // The formats of a review, saved where the job runs.
+  for (std::size_t k = 0; k < j.sections.size(); ++k) {
+    std::vector<std::string> save{"save", SectionName(k), "--replace"};
+    for (const std::string& x : FormatArgs(j.sections[k])) save.push_back(x);
+    Ran saved = Run(program, dir, save);
+    if (saved.status != 0) {
+      save.erase(save.begin() + 2);
+      saved = Run(program, dir, save);
+    }
+    if (saved.status != 0) {
+      ++totals.refused;
+      return;
+    }
+  }
   const std::vector<std::string> args = PrintArgs(j, "job.pdf");
   const Ran ran = Run(program, dir, args);
   Failures f;
@@ -878,6 +952,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
     return;
   }
   ++totals.jobs;
+  if (!j.sections.empty()) ++totals.reviews;
   if (ran.status != 0) {
     f.Add("status " + std::to_string(ran.status) + ": " + ran.err.substr(0, ran.err.find('\n')));
   } else {
@@ -901,14 +976,19 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
       // The code alone settles the sheet: the format, the code and how the
       // pages look, nothing of the choices, form, mixed sides or pages.
       std::vector<std::string> a{"print"};
-      for (const std::string& x : FormatArgs(j)) a.push_back(x);
+      if (j.sections.empty()) {
+        for (const std::string& x : FormatArgs(j)) a.push_back(x);
+      } else {
+        for (std::size_t k = 0; k < j.sections.size(); ++k) a.push_back(SectionName(k));
+        a.insert(a.end(), {"--each", std::to_string(j.each)});
+      }
       const std::vector<std::string> rest{"--style",   j.modern ? "modern" : "classic",
                                           "--answers", j.worked ? "worked" : "plain",
                                           "--seed",    v.code,
                                           "--output",  "again.pdf",
                                           "--force"};
       a.insert(a.end(), rest.begin(), rest.end());
-      if (plant == Plant::kCodeLosesChoice) {
+      if (plant == Plant::kCodeLosesChoice && j.sections.empty()) {
         ++totals.doctored;
         // The reprint as a code would draw it that had lost its choices:
         // the version's own seed (its stderr line) with everything else
@@ -953,22 +1033,35 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
     }
     // The export's questions are the problems of the page (the plain form:
     // the export writes the problems, not their missing numbers).
-    if (j.versions == 0 && !j.missing && j.mixed == 0 && r.versions.size() == 1 &&
-        j.seed % 4 == 0) {
+    if (j.versions == 0 && r.versions.size() == 1 && j.seed % 4 == 0) {
       const Version& v = r.versions[0];
-      std::vector<std::string> save{"save", "oracle", "--replace"};
-      for (const std::string& s : FormatArgs(j)) save.push_back(s);
-      Ran saved = Run(program, dir, save);
-      if (saved.status != 0) {
-        save.erase(save.begin() + 2);
-        saved = Run(program, dir, save);
+      std::vector<std::string> e{"export"};
+      if (j.sections.empty()) {
+        std::vector<std::string> save{"save", "oracle", "--replace"};
+        for (const std::string& s : FormatArgs(j)) save.push_back(s);
+        Ran saved = Run(program, dir, save);
+        if (saved.status != 0) {
+          save.erase(save.begin() + 2);
+          saved = Run(program, dir, save);
+        }
+        e.emplace_back("oracle");
+      } else {
+        // A review's questions: each format's, in the order of the sheet.
+        for (std::size_t k = 0; k < j.sections.size(); ++k) e.push_back(SectionName(k));
       }
-      std::vector<std::string> e{"export",      "oracle",
-                                 "--to",        "gift",
-                                 "--math",      "text",
-                                 "--seed",      std::to_string(j.seed),
-                                 "--questions", std::to_string(v.problems.size())};
+      const std::vector<std::string> rest{
+          "--to",
+          "gift",
+          "--math",
+          "text",
+          "--seed",
+          std::to_string(j.seed),
+          "--questions",
+          std::to_string(j.sections.empty() ? v.problems.size()
+                                            : static_cast<std::size_t>(j.each))};
+      e.insert(e.end(), rest.begin(), rest.end());
       for (const std::string& s : ChoiceArgs(j)) e.push_back(s);
+      e.insert(e.end(), {"--form", j.missing ? "missing" : "plain", "--mixed", kMixed[j.mixed]});
       const Ran ex = Run(program, dir, e);
       ++totals.exports;
       if (ex.status != 0) {
@@ -980,11 +1073,19 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
         std::size_t k = 0;
         bool wantAnswer = false;
         while (std::getline(in, line)) {
+          // GIFT's escapes of its own signs.
+          for (std::size_t at = line.find('\\'); at != std::string::npos;
+               at = line.find('\\', at + 1)) {
+            line.erase(at, 1);
+          }
           if (line.rfind("::", 0) == 0) {
             std::string q;
+            const std::size_t find = line.find("Find the missing number: ");
             const std::size_t work = line.find("Work out ");
             const std::size_t which = line.find("Which sign goes between ");
-            if (work != std::string::npos && line.find(". Write") != std::string::npos) {
+            if (find != std::string::npos && line.find(". Write") != std::string::npos) {
+              q = line.substr(find + 25, line.find(". Write") - find - 25);
+            } else if (work != std::string::npos && line.find(". Write") != std::string::npos) {
               q = line.substr(work + 9, line.find(". Write") - work - 9);
             } else if (which != std::string::npos && line.find('?') != std::string::npos) {
               q = line.substr(which + 24, line.find('?') - which - 24);
@@ -994,8 +1095,11 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               break;
             }
             Problem p;
-            if (!ProblemOf(j.type, false, TokensOfText(q), p) || !(p.a == v.problems[k].a) ||
-                !(p.b == v.problems[k].b)) {
+            const bool read = ProblemOf(TypeAt(j, k), j.missing, TokensOfText(q), p);
+            const bool same = j.missing
+                                  ? p.d2 == v.problems[k].d2 && p.result == v.problems[k].result
+                                  : p.b == v.problems[k].b;
+            if (!read || !(p.a == v.problems[k].a) || !same) {
               f.Add("export: question " + std::to_string(k + 1) + " \"" + q + "\" is not problem " +
                     std::to_string(k + 1) + " " + TokensText(v.problemTokens[k]));
             }
@@ -1006,7 +1110,7 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
             wantAnswer = false;
             const Problem& p = v.problems[k - 1];
             const std::string given = line.substr(2);
-            if (j.type == "comparison") {
+            if (TypeAt(j, k - 1) == "comparison") {
               const std::string sign = given == "&lt;"   ? "<"
                                        : given == "&gt;" ? ">"
                                        : given == "\\="  ? "="
@@ -1018,7 +1122,16 @@ void OneJob(const std::string& program, const fs::path& dir, const Job& j, Plant
               continue;
             }
             const std::vector<Tok> at = TokensOfText(given);
-            const Q value = Apply(j.type, p.a, p.b);
+            if (j.missing) {
+              const std::optional<std::int64_t> n = MissingNumber(TypeAt(j, k - 1), p);
+              if (at.size() != 1 || at[0].kind != TokKind::kNumber || !n || at[0].a != *n) {
+                f.Add("export: question " + std::to_string(k) + "'s answer " + given +
+                      " is not the missing number");
+              }
+              continue;
+            }
+            // The question just read is k - 1 from 0.
+            const Q value = Apply(TypeAt(j, k - 1), p.a, p.b);
             if (at.size() != 1 || !at[0].IsValue() || !(at[0].Value() == value)) {
               f.Add("export: question " + std::to_string(k) + "'s answer " + given + " is not " +
                     value.Text());
@@ -1115,6 +1228,8 @@ int main(int argc, char** argv) {
   std::vector<Job> all;
   for (int i = 0; i < jobs; ++i) {
     Job job = RandomJob(r);
+    // One job in six is a review sheet of formats of its own.
+    if (job.seed % 6 == 5) MakeReview(job);
     // The planted faults need what they doctor: keys, worked steps, codes.
     if (plant == Plant::kWrongDenominator) {
       job.modern = job.worked = true;
@@ -1151,10 +1266,10 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (const std::string& s : totals.report) std::cout << s;
-  std::cout << "oracle: " << totals.jobs << " jobs printed and read (" << totals.refused
-            << " refused as conflicting), " << totals.reprints << " reprints by code, "
-            << totals.exports << " exports; " << totals.failedJobs << " with faults; "
-            << static_cast<int>(seconds) << " s\n";
+  std::cout << "oracle: " << totals.jobs << " jobs printed and read (" << totals.reviews
+            << " of them review sheets; " << totals.refused << " refused as conflicting), "
+            << totals.reprints << " reprints by code, " << totals.exports << " exports; "
+            << totals.failedJobs << " with faults; " << static_cast<int>(seconds) << " s\n";
   if (plant != Plant::kNone) {
     // Every job the fault was planted in is caught, and no other fails.
     std::cout << "oracle: the fault was planted in " << totals.doctored << " jobs\n";

@@ -281,6 +281,10 @@ TEST(SheetCodes, ASetStartsAtItsCodeAndNeverRepeats) {
   SheetCodes restarted(firstTwo[0]);
   EXPECT_EQ(restarted.Next(), firstTwo[0]);
   EXPECT_EQ(restarted.Next(), firstTwo[1]);
+  // The seed of the first version starts the same set, as its code does.
+  SheetCodes bySeed(DrawSeedOfSheetCode(firstTwo[0]), s, 9);
+  EXPECT_EQ(bySeed.Next(), firstTwo[0]);
+  EXPECT_EQ(bySeed.Next(), firstTwo[1]);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <regex>
 
 #include "platform/printer/pdf_document.h"
 #include "problems/job_problems.h"
@@ -234,7 +235,18 @@ TEST(SheetGridMeasured, FormatsPrintTheColumnsRowsAndSheetsOfTheTable) {
     EXPECT_EQ(std::accumulate(g.sheetCounts.begin(), g.sheetCounts.end(), 0), c.across * c.down);
     // What is drawn is what was planned: every sheet, each at the planned size.
     EXPECT_EQ(TypesetWorksheets(canvas, format, set, look, "K7M2PX"), g.Sheets());
-    EXPECT_EQ(static_cast<int>(canvas.Pages().size()), g.Sheets());
+    ASSERT_EQ(static_cast<int>(canvas.Pages().size()), g.Sheets());
+    // Each sheet scores its own problems: the counts of the plan, page by page.
+    const std::regex score("Name _+  Date _+  Score _+ / ([0-9]+)");
+    for (int sheet = 0; sheet < g.Sheets(); ++sheet) {
+      int scored = 0;
+      for (const CanvasStep& step : canvas.Pages()[static_cast<std::size_t>(sheet)]) {
+        std::smatch m;
+        if (std::regex_match(step.text, m, score)) scored = std::stoi(m[1]);
+      }
+      EXPECT_EQ(scored, g.sheetCounts[static_cast<std::size_t>(sheet % g.SheetsPerPage())])
+          << "sheet " << sheet + 1;
+    }
   }
 }
 
