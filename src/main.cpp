@@ -157,9 +157,9 @@ int main(int argc, char** argv) {
   SystemClock clock;
   SystemRandom random;
   PosixDisk disk(".", settings.drives);
-  std::unique_ptr<OutputPrinter> printer;
+  std::unique_ptr<SettingsPrinter> printer;
   try {
-    printer = MakePrinterPort(settings, ".", clock);
+    printer = std::make_unique<SettingsPrinter>(settings, ".", clock);
   } catch (const std::exception& e) {
     std::cerr << "kalvor2: cannot set up the printer: " << ForPerson(e.what()) << "\n";
     return 1;
@@ -176,6 +176,16 @@ int main(int argc, char** argv) {
 
   Machine m{screen, *terminal, *terminal, clock, random, disk, *printer};
   m.jobSettings = settings.job;
+  // Every job reads the file again; its drives stay those of the start.
+  m.readJobSettings = [&]() -> JobSettings {
+    const Settings now = ReadSettings();
+    try {
+      printer->Use(now);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("cannot set up the printer: ") + e.what());
+    }
+    return now.job;
+  };
   int status = 0;
   std::string message;
   try {

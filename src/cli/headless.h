@@ -71,6 +71,7 @@ class JobPrinter : public PrinterPort {
   void Send(std::string_view bytes) override;
   void EndJob() override { ended_ = true; }
   void NoteJob(std::string_view note) override { port_.NoteJob(note); }
+  void NameJob(std::string_view stem) override { port_.NameJob(stem); }
   void CancelJob() override { port_.CancelJob(); }
   PageCanvas* Canvas() override { return port_.Canvas(); }
   std::string LastJobFile() const override { return port_.LastJobFile(); }

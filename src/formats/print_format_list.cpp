@@ -133,7 +133,8 @@ void PrintFormatList(Machine& m) {
   WriteAt(m.screen, 22, 1, pc_color::kBlack, pc_color::kLightGrey, Blanks(78));
 
   std::int32_t count = 0;
-  if (k == "Y") {
+  // KALVOR2.INI as it is now, edited or not since the last job.
+  if (k == "Y" && ReadSettingsForJob(m)) {
     EnsureFormatFile(m, DialogSet::kListPrinting);
     if (m.AbortFlag == AbortState::kNone &&
         CountFormatRecords(m, DialogSet::kListPrinting, count)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "print/job_notice.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
 #include "problems/distinct_problems.h"
@@ -41,14 +42,6 @@ std::int16_t AskPageCount(Machine& m) {
   }
 }
 
-// A format that cannot be drawn from is refused before anything is asked or
-// printed: the reason stays on row 25 until a key is pressed.
-void Refuse(Machine& m, const std::string& reason) {
-  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed, "  " + reason + " (press a key)");
-  while (m.keyboard.ReadKey().empty()) {
-  }
-  FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
-}
 }  // namespace
 
 std::uint64_t SeedFromClock(Clock& clock) {
@@ -58,16 +51,18 @@ std::uint64_t SeedFromClock(Clock& clock) {
 
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin) {
   TextScreen& screen = m.screen;
+  // KALVOR2.INI as it is now, edited or not since the last job.
+  if (!ReadSettingsForJob(m)) return;
   // A record changed outside the program may hold ranges that no problem
   // can be drawn from.
   if (!FormatCanBeDrawn(format)) {
-    Refuse(m, "This format holds invalid ranges or layout and cannot be printed");
+    RefuseJob(m, "This format holds invalid ranges or layout and cannot be printed");
     return;
   }
   // Choices of KALVOR2.INI that the format's ranges cannot keep.
   const ProblemChoices& choices = m.jobSettings.choices;
   if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    Refuse(m, conflict);
+    RefuseJob(m, conflict);
     return;
   }
   FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
@@ -80,7 +75,7 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
                                 static_cast<std::uint64_t>(format.acrossCount * format.downCount),
                             choices);
       !shortfall.empty()) {
-    Refuse(m, shortfall);
+    RefuseJob(m, shortfall);
     ClosePrintArea(m, origin);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "print/answer_sheet.h"
+#include "print/job_name.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
@@ -94,7 +95,10 @@ void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
-  if (printJob.Begun()) m.printer.NoteJob(ClassSetNote(set));
+  if (printJob.Begun()) {
+    m.printer.NoteJob(ClassSetNote(set));
+    m.printer.NameJob(JobFileStem(format.name));
+  }
 
   auto worksheets = [&](const ClassVersion& v) {
     const JobLook choices = OfferedChoices(format, v.problems, wanted);

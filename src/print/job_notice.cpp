@@ -1,8 +1,12 @@
 #include "print/job_notice.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "records/machine.h"
+#include "screen/draw.h"
+#include "screen/shown_text.h"
+#include "screen/text.h"
 #include "screen/text_screen.h"
 
 std::string PdfNotice(std::string_view path) {
@@ -57,4 +61,34 @@ void NoticeJobEnd(Machine& m, bool printedClassicForModern, const std::string& l
     }
   }
   m.display.ShowNotice(line, kNoticeSeconds);
+}
+
+void RefuseJob(Machine& m, std::string_view reason) {
+  // The row is code page 437; a character it lacks shows as "?".
+  const std::string utf8 = ForPerson(reason);
+  std::string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4));
+    text += Cp437FromText(utf8.substr(at, length)).value_or("?");
+    at += length;
+  }
+  const std::string tail = " (press a key)";
+  const std::size_t room = static_cast<std::size_t>(TextScreen::kColumns) - 2 - tail.size();
+  if (text.size() > room) text = text.substr(0, room - 3) + "...";
+  FooterLine(m.screen, pc_color::kLightGrey, pc_color::kRed, "  " + text + tail);
+  while (m.keyboard.ReadKey().empty()) {
+  }
+  FooterLine(m.screen, pc_color::kCyan, pc_color::kBlue);
+}
+
+bool ReadSettingsForJob(Machine& m) {
+  if (!m.readJobSettings) return true;
+  try {
+    m.jobSettings = m.readJobSettings();
+    return true;
+  } catch (const std::exception& e) {
+    RefuseJob(m, e.what());
+    return false;
+  }
 }

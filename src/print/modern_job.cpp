@@ -1,6 +1,7 @@
 #include "print/modern_job.h"
 
 #include "print/answer_sheet.h"
+#include "print/job_name.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "records/machine.h"
@@ -27,6 +28,7 @@ std::string RunModernJob(Machine& m, const WorksheetFormat& format,
     return {};
   }
   m.printer.NoteJob(note);
+  m.printer.NameJob(JobFileStem(format.name));
   PageCanvas& canvas = *m.printer.Canvas();
   int sheets = 0;
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };

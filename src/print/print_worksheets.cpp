@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "print/answer_sheet.h"
+#include "print/job_name.h"
 #include "print/job_notice.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
@@ -378,7 +379,10 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
   // The seed goes with the job, so that a lost sheet can be drawn again.
-  if (printJob.Begun()) m.printer.NoteJob("seed " + std::to_string(problems.seed));
+  if (printJob.Begun()) {
+    m.printer.NoteJob("seed " + std::to_string(problems.seed));
+    m.printer.NameJob(JobFileStem(format.name));
+  }
   if (printJob.Begun() && PrintWorksheetPages(m, out, format, problems, choices, origin)) {
     ClearPrintStatus(m);
     PrintAnswerPages(m, out, format, problems, origin, choices);

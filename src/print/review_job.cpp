@@ -4,6 +4,7 @@
 #include <array>
 
 #include "print/answer_sheet.h"
+#include "print/job_name.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
@@ -150,6 +151,10 @@ void RunReviewJob(Machine& m, const ReviewJob& job, const PrintOrigin& origin,
     return;
   }
   m.printer.NoteJob(ReviewNote(job));
+  // Named after its first format, as a sheet of more than that format.
+  if (!job.versions.empty() && !job.versions.front().sections.empty()) {
+    m.printer.NameJob(JobFileStem(job.versions.front().sections.front().format.name, "review"));
+  }
   PageCanvas& canvas = *m.printer.Canvas();
   int sheets = 0;
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };

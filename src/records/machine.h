@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -172,6 +173,10 @@ class PrinterPort {
   // PDF printer writes it into the document's information); paper printers
   // have nowhere to put it.
   virtual void NoteJob(std::string_view /*note*/) {}
+  // What the job in progress is called, in ASCII letters, digits, "-" and
+  // "_" (JobFileStem): a printer that makes a file of the job names it so;
+  // a job that says nothing keeps the printer's own name.
+  virtual void NameJob(std::string_view /*stem*/) {}
   // Drops the job in progress without finishing it: a virtual printer then
   // leaves no file of it. What already reached a paper printer stays there.
   virtual void CancelJob() {}
@@ -205,6 +210,12 @@ struct Machine {
   AbortState AbortFlag = AbortState::kNone;
   // The defaults of every print job, from KALVOR2.INI.
   JobSettings jobSettings{};
+  // Reads the settings again at the start of a job of the screens, so that
+  // KALVOR2.INI edited while they run takes effect at the next job: returns
+  // the job settings (the printer it names is in use from then on), or
+  // throws std::runtime_error with one line saying why it cannot be read.
+  // Empty: jobSettings holds for every job.
+  std::function<JobSettings()> readJobSettings{};
   // Nobody is at the keyboard (a job of the command line): a failure in a
   // guarded step ends the job, thrown on as the Failure itself, instead of
   // showing a dialog that nobody could answer.

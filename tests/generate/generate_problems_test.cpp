@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,66 @@ TEST_F(GenerateProblemsTest, TheScreensJobKeepsTheChoicesAndWorksTheAnswers) {
     ++worked;
   }
   EXPECT_EQ(worked, 50);
+}
+
+TEST_F(GenerateProblemsTest, EveryJobReadsTheSettingsAgain) {
+  // KALVOR2.INI edited since the start: the job takes what it says now.
+  int reads = 0;
+  t.m.readJobSettings = [&] {
+    ++reads;
+    return JobSettings{.choices = {.denominators = DenominatorChoice::kLike, .properOnly = true},
+                       .answers = AnswerStyle::kWorked};
+  };
+  t.keyboard.Press({"1", key::kEnter, "N", key::kEnter});
+  GenerateProblems(t.m, OneDigitFormat("Addition"), TestPrintOrigin());
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(t.m.jobSettings.answers, AnswerStyle::kWorked);
+  int worked = 0;
+  for (const std::string& line : SplitPrintedLines(t.printer.bytes)) {
+    const std::size_t dot = line.find(".  ");
+    if (line.rfind("     ", 0) != 0 || dot == std::string::npos || line[5] == ' ') continue;
+    int n1 = 0, d1 = 0, n2 = 0, d2 = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + dot + 3, "%d/%d + %d/%d", &n1, &d1, &n2, &d2), 4) << line;
+    EXPECT_EQ(d1, d2) << line;
+    ++worked;
+  }
+  EXPECT_EQ(worked, 50);
+}
+
+TEST_F(GenerateProblemsTest, SettingsThatCannotBeReadRefuseTheJobOnRow25) {
+  struct Case {
+    std::string fault;  // as the reader says it
+    std::string shown;  // row 25, without its padding
+  };
+  const Case cases[] = {
+      {"KALVOR2.INI line 4: unknown key \"colour\"",
+       "  KALVOR2.INI line 4: unknown key \"colour\" (press a key)"},
+      // Cut to the row, a character code page 437 lacks as "?".
+      {"cannot set up the printer: the device /dev/usb/lp0 \u20AC cannot be opened: Permission "
+       "denied",
+       "  cannot set up the printer: the device /dev/usb/lp0 ? cannot b... (press a key)"},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.m.jobSettings.answers = AnswerStyle::kWorked;
+    m.m.readJobSettings = [&]() -> JobSettings { throw std::runtime_error(c.fault); };
+    std::string message;
+    bool red = false;
+    m.keyboard.onKey = [&] {
+      message = RowText(m.screen, 25);
+      red = ColorsAre(m.screen, 25, 1, 80, 7, 4);
+    };
+    m.keyboard.Press(key::kEnter);
+    GenerateProblems(m.m, OneDigitFormat("Addition"), TestPrintOrigin());
+    EXPECT_EQ(message, c.shown + std::string(80 - c.shown.size(), ' '));
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(m.keyboard.Empty());
+    EXPECT_TRUE(m.random.seeds.empty());
+    EXPECT_TRUE(m.printer.bytes.empty());
+    // The settings of the last job stay until a reading succeeds.
+    EXPECT_EQ(m.m.jobSettings.answers, AnswerStyle::kWorked);
+    EXPECT_TRUE(ColorsAre(m.screen, 25, 1, 80, 3, 1));
+  }
 }
 
 TEST(DrawProblemsPages, PagesOfOneJobDiffer) {

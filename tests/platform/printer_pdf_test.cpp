@@ -373,6 +373,41 @@ TEST_F(PrinterPdf, JobNoteIsTheSubjectAndEndsWithItsJob) {
             std::string::npos);
 }
 
+TEST_F(PrinterPdf, ANamedJobsFileCarriesItsNameAndTheNameEndsWithItsJob) {
+  auto port = Port();
+  for (int job = 1; job <= 2; ++job) {
+    port->BeginJob();
+    port->NameJob("Weekly");
+    port->Send("page\r\n");
+    port->EndJob();
+  }
+  PrintJob(*port, {"a job without a name"});
+  const std::string folder = (base_ / "printout").string() + "/";
+  EXPECT_EQ(port->FilesMade(), (std::vector<std::string>{folder + "Weekly-19910307-130500.pdf",
+                                                         folder + "Weekly-19910307-130500-2.pdf",
+                                                         folder + "kalvor2-19910307-130500.pdf"}));
+}
+
+TEST_F(PrinterPdf, TheScreensPrinterFollowsTheSettingsOfEachJob) {
+  Settings settings;
+  settings.printerTarget = "first";
+  SettingsPrinter port(settings, base_.string(), clock_);
+  PrintJob(port, {"one"});
+  // Read again unchanged: the same port, so the same second counts on.
+  port.Use(settings);
+  PrintJob(port, {"two"});
+  settings.printerTarget = "second";
+  port.Use(settings);
+  PrintJob(port, {"three"});
+  const std::string stamp = "kalvor2-19910307-130500";
+  EXPECT_EQ(port.FilesMade(),
+            (std::vector<std::string>{(base_ / "first" / (stamp + ".pdf")).string(),
+                                      (base_ / "first" / (stamp + "-2.pdf")).string(),
+                                      (base_ / "second" / (stamp + ".pdf")).string()}));
+  EXPECT_NE(PdfCommand("pdftotext '" + port.FilesMade()[2] + "' -").find("three"),
+            std::string::npos);
+}
+
 TEST_F(PrinterPdf, CancelledJobLeavesNoFileAndTheNextJobIsWhole) {
   auto port = Port();
   port->BeginJob();

@@ -31,7 +31,7 @@ to_full print "WEEK 3"
 [[ $status -eq 1 ]] || fail "print > /dev/full: status $status"
 [[ $(sed -n 2p "$work/err") == "$full_says" ]] || fail "print > /dev/full: $err"
 made=$(sed -n 3p "$work/err")
-[[ "$made" == "kalvor2: printed to printout/kalvor2-"*.pdf ]] || fail "print > /dev/full: $err"
+[[ "$made" == "kalvor2: printed to printout/WEEK3-"*.pdf ]] || fail "print > /dev/full: $err"
 [[ -f "${made#kalvor2: printed to }" ]] || fail "the PDF named on stderr is not there"
 
 # A PDF folder whose name holds a title sequence: a pipe gets the path's
@@ -41,11 +41,11 @@ esc=$'\033'
 bel=$'\007'
 printf 'printer = pdf out%s]0;TITLE%s\n' "$esc" "$bel" >KALVOR2.INI
 "$program" print "WEEK 3" </dev/null >"$work/out" 2>/dev/null || fail "print to a pipe failed"
-[[ $(cat "$work/out") == "out${esc}]0;TITLE${bel}/kalvor2-"*.pdf ]] || fail "pipe: $(od -c "$work/out")"
+[[ $(cat "$work/out") == "out${esc}]0;TITLE${bel}/WEEK3-"*.pdf ]] || fail "pipe: $(od -c "$work/out")"
 [[ -f $(cat "$work/out") ]] || fail "pipe: the path does not name the PDF"
 script -qec "'$program' print 'WEEK 3' 2>/dev/null" /dev/null </dev/null >"$work/tty" ||
   fail "print on a terminal failed"
-grep -qF 'out\x1b]0;TITLE\x07/kalvor2-' "$work/tty" || fail "terminal: $(od -c "$work/tty" | head)"
+grep -qF 'out\x1b]0;TITLE\x07/WEEK3-' "$work/tty" || fail "terminal: $(od -c "$work/tty" | head)"
 ! grep -qF "$esc]0;" "$work/tty" || fail "terminal: the title sequence reached the terminal raw"
 
 # The same name in a message on standard error is escaped too.

@@ -11,7 +11,7 @@ cp KALVOR2.DAT before.dat
 # No settings file: the virtual PDF printer, folder "printout".
 run print "WEEK 3" --pages 2
 [[ $status -eq 0 ]] || fail "print: status $status: $err"
-[[ $(wc -l <"$work/out") -eq 1 && "$out" == printout/kalvor2-*.pdf ]] || fail "print: stdout \"$out\""
+[[ $(wc -l <"$work/out") -eq 1 && "$out" == printout/WEEK3-*.pdf ]] || fail "print: stdout \"$out\""
 [[ -f "$out" ]] || fail "print: no file $out"
 [[ "$err" =~ ^seed\ [0-9]+$ ]] || fail "print: stderr \"$err\""
 seed=${err#seed }

@@ -16,7 +16,7 @@ for signal in INT TERM HUP; do
   to_answer_prompt
   kill -s "$signal" "$(program_pid)"
   expect_restored $((128 + $(number "$signal")))
-  made=$(cd "$work" && compgen -G "printout/kalvor2-*.pdf") || fail "SIG$signal: no PDF was kept"
+  made=$(cd "$work" && compgen -G "printout/worksheet-*.pdf") || fail "SIG$signal: no PDF was kept"
   [[ "$(cat "$work/made.txt")" == "$made" ]] || fail "SIG$signal: stdout \"$(cat "$work/made.txt")\""
   [[ $(ls -A "$work/printout" | wc -l) -eq 1 ]] || fail "SIG$signal: more than the PDF: $(ls -A "$work/printout")"
   pdfinfo "$work/$made" | grep -qE '^Pages: +1$' || fail "SIG$signal: $(pdfinfo "$work/$made")"
@@ -44,6 +44,6 @@ press Enter
 wait_for "An unanticipated error"
 press Escape
 expect_restored 1
-made=$(cd "$work" && compgen -G "printout/kalvor2-*.pdf") || fail "fallback: no PDF"
+made=$(cd "$work" && compgen -G "printout/worksheet-*.pdf") || fail "fallback: no PDF"
 [[ "$(cat "$work/made.txt")" == "$made" ]] || fail "fallback: stdout \"$(cat "$work/made.txt")\""
 echo "cut_short_test: ok"

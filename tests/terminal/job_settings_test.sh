@@ -19,10 +19,10 @@ press n
 wait_for "To print answers"
 press Enter
 for ((i = 0; i < 100; i++)); do
-  compgen -G "$work/printout/kalvor2-*.pdf" >/dev/null && break
+  compgen -G "$work/printout/worksheet-*.pdf" >/dev/null && break
   sleep 0.1
 done
-made=$(cd "$work" && compgen -G "printout/kalvor2-*.pdf") || fail "no PDF file was made"
+made=$(cd "$work" && compgen -G "printout/worksheet-*.pdf") || fail "no PDF file was made"
 text=$(pdftotext -layout "$work/$made" -)
 # pdftotext may widen the blanks between words.
 grep -qE "ANSWER SHEET +A-1" <<<"$text" || fail "no answer header in the PDF"
@@ -35,4 +35,36 @@ while read -r _ first _ second _; do
   [[ $d1 -eq $d2 ]] || fail "unlike denominators in $first + $second"
   ((n1 < d1 && n2 < d2)) || fail "an improper fraction in $first + $second"
 done <<<"$lines"
+
+# The screens read KALVOR2.INI again at every job. Broken since the last job,
+# it refuses the next one on row 25 and nothing is printed; mended, the job
+# after goes to the printer folder it names now.
+printf 'colour = blue\n' >"$work/KALVOR2.INI"
+wait_for "Subtraction" 20
+press Enter 1 1 1 1 Enter Enter Enter 3 Enter 3 Enter Enter
+wait_for "F10 to save format"
+press Enter
+wait_for 'KALVOR2.INI line 1: unknown key "colour" (press a key)'
+[[ $(ls "$work/printout" | wc -l) -eq 1 ]] || fail "a refused job printed: $(ls "$work/printout")"
+press x
+wait_gone "(press a key)"
+printf 'printer = pdf later\nproper = yes\n' >"$work/KALVOR2.INI"
+# The refused job leaves the format behind it: a new one to the action line.
+wait_for "Subtraction"
+press Enter 1 1 1 1 Enter Enter Enter 3 Enter 3 Enter Enter
+wait_for "F10 to save format"
+press Enter
+wait_for "Input the number of pages to print"
+press 1
+wait_for "*TURN ON PRINTER*"
+press Enter
+wait_for "Print as shown Y/N ?"
+press n
+wait_for "To print answers" 20
+press Escape
+for ((i = 0; i < 100; i++)); do
+  compgen -G "$work/later/worksheet-*.pdf" >/dev/null && break
+  sleep 0.1
+done
+compgen -G "$work/later/worksheet-*.pdf" >/dev/null || fail "the job after the mended file went elsewhere"
 echo "job_settings_test: ok"

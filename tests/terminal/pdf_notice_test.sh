@@ -10,10 +10,10 @@ footer="Arrow keys <→ ↑ ↓> to move"
 newest_pdf() {
   local folder=$1 i
   for ((i = 0; i < 50; i++)); do
-    compgen -G "$work/$folder/kalvor2-*.pdf" >/dev/null && break
+    compgen -G "$work/$folder/*.pdf" >/dev/null && break
     sleep 0.1
   done
-  (cd "$work" && ls -t "$folder"/kalvor2-*.pdf 2>/dev/null | head -n 1)
+  (cd "$work" && ls -t "$folder"/*.pdf 2>/dev/null | head -n 1)
 }
 
 # expect_notice TEXT: row 25 begins with TEXT (padded blanks trimmed).
@@ -47,7 +47,7 @@ fresh_run() {
 fresh_run
 print_one_worksheet
 pdf=$(newest_pdf printout)
-[[ "$pdf" == printout/kalvor2-*.pdf ]] || fail "worksheets: no PDF was made"
+[[ "$pdf" == printout/worksheet-*.pdf ]] || fail "worksheets: no PDF named after the unsaved format: $pdf"
 expect_notice " PDF: $pdf"
 screen | grep -qF "$footer" && fail "the footer and the notice both show"
 wait_gone " PDF: " 20

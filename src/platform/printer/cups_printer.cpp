@@ -67,6 +67,7 @@ void CupsPrinter::BeginJob() {
   inJob_ = true;
   jobWaiting_ = false;
   stamp_ = JobStamp(clock_);
+  stem_ = "kalvor2";
   rawJob_.clear();
   pages_.clear();
   canvas_.Clear();
@@ -95,7 +96,7 @@ void CupsPrinter::EndJob() {
     }
   }
   if (!jobWaiting_) return;
-  const std::string title = "kalvor2-" + stamp_;
+  const std::string title = stem_ + "-" + stamp_;
   if (raw_ && !rawJob_.empty()) {
     Submit(rawJob_, title);
   } else if (!raw_ && (!pages_.empty() || !canvas_.Empty())) {

@@ -23,6 +23,8 @@ class CupsPrinter : public OutputPrinter {
   void EndJob() override;
   // A typeset job draws here; a raw queue takes only the printer's bytes.
   PageCanvas* Canvas() override { return raw_ ? nullptr : &canvas_; }
+  // The job's title on the queue is "STEM-DATE-TIME".
+  void NameJob(std::string_view stem) override { stem_ = stem; }
 
  private:
   void Submit(const std::string& document, const std::string& title);
@@ -38,6 +40,7 @@ class CupsPrinter : public OutputPrinter {
   bool inJob_ = false;
   bool jobWaiting_ = false;
   std::string stamp_;
+  std::string stem_ = "kalvor2";
   std::string rawJob_;
   // Raw codes sent between jobs go out at the front of the next job rather
   // than as spooler jobs of a byte or two each.

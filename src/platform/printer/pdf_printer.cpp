@@ -174,6 +174,7 @@ void PdfPrinter::BeginJob() {
   stamp_ = JobStamp(clock_);
   OpenTemporary();
   note_.clear();
+  stem_ = "kalvor2";
   interpreter_.BeginJob();
 }
 
@@ -263,7 +264,7 @@ std::string PdfPrinter::WriteJobFile() {
 
   for (int copy = 1; copy < 10000; ++copy) {
     const std::string name =
-        "kalvor2-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
+        stem_ + "-" + stamp_ + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";
     std::string path = (fs::path(folder_) / name).lexically_normal().string();
     int error = 0;
     const bool named = NameWithoutOverwriting(temporary_, path, error);

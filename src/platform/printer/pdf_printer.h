@@ -29,6 +29,8 @@ class PdfPrinter : public OutputPrinter {
   void EndCutShort() override;
   // The note becomes the subject of the job's document.
   void NoteJob(std::string_view note) override { note_ = note; }
+  // The job's file is "STEM-DATE-TIME.pdf"; "kalvor2" when it has no name.
+  void NameJob(std::string_view stem) override { stem_ = stem; }
   // Drops the job: nothing of it is written.
   void CancelJob() override;
   std::vector<std::string> FilesMade() const override { return filesMade_; }
@@ -58,6 +60,7 @@ class PdfPrinter : public OutputPrinter {
   std::vector<PrintedPage> pages_;
   RecordedCanvas canvas_;
   std::string lastFile_;
+  std::string stem_ = "kalvor2";
   std::string stamp_;
   std::string temporary_;  // the job's file under its hidden name, while it is there
   int fd_ = -1;
