@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/test_machine.h"
 

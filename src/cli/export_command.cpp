@@ -142,7 +142,7 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
                      "its --each"};
   }
   // The look of the sheet: the code's, else the options'.
-  PrintedForm form;
+  JobLook form;
   if (sheet) {
     form = {sheet->settings.missingNumber, sheet->settings.mixedLeft, sheet->settings.mixedRight};
   } else {
@@ -192,11 +192,11 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  devices.random.Seed(seed);
-  Quiz quiz{format.name,  TypeOf(format),
-            seed,         DrawQuizQuestions(format, options.questions, devices.random, choices),
-            options.math, options.category,
-            form};
+  Quiz quiz{
+      format.name,  TypeOf(format),
+      seed,         DrawQuizQuestions(format, options.questions, seed, devices.random, choices),
+      options.math, options.category,
+      form};
   const std::string text = options.to == "gift" ? GiftText(quiz) : MoodleXmlText(quiz);
   err << "seed " << seed << "\n";
   return WriteExportText(devices, options, text, out, err);

@@ -15,6 +15,7 @@
 #include "print/review_job.h"
 #include "print/version_code.h"
 #include "problems/distinct_problems.h"
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"
@@ -297,7 +298,7 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const PrintChoices choices{
+  const JobLook choices{
       .missingNumber = missingNumber,
       .mixedLeft = mixedLeft,
       .mixedRight = mixedRight,

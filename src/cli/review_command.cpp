@@ -14,6 +14,7 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "problems/distinct_problems.h"
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -170,7 +171,7 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
                     [&](const WorksheetFormat& format, std::int16_t pages, std::uint64_t seed) {
                       return DrawJobProblems(format, pages, seed, devices.random, drawing);
                     });
-  const PrintChoices choices{
+  const JobLook choices{
       .missingNumber = settings.missingNumber,
       .mixedLeft = settings.mixedLeft,
       .mixedRight = settings.mixedRight,
@@ -248,13 +249,12 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   std::vector<Quiz> quizzes;
   for (std::size_t k = 0; k < formats.size(); ++k) {
     const std::uint64_t seed = SectionSeed(sheetSeed, k);
-    devices.random.Seed(seed);
-    const std::string category = CategoryName(NameAsUtf8(TrimBlanks(formats[k].name)));
+    const std::string category = CategoryName(ForDocument(TrimBlanks(formats[k].name)));
     quizzes.push_back(
         {formats[k].name, TypeOf(formats[k]), seed,
-         DrawQuizQuestions(formats[k], options.questions, devices.random, choices), options.math,
-         options.category.empty() ? category : options.category + "/" + category,
-         PrintedForm{settings.missingNumber, settings.mixedLeft, settings.mixedRight}});
+         DrawQuizQuestions(formats[k], options.questions, seed, devices.random, choices),
+         options.math, options.category.empty() ? category : options.category + "/" + category,
+         JobLook{settings.missingNumber, settings.mixedLeft, settings.mixedRight}});
   }
   const std::string code = SheetCodeText(first);
   const std::string text =

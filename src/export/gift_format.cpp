@@ -1,6 +1,7 @@
 #include "export/gift_format.h"
 
 #include "export/question_text.h"
+#include "screen/shown_text.h"
 
 std::string GiftEscaped(std::string_view text) {
   std::string escaped;
@@ -60,7 +61,7 @@ std::string GiftQuestions(const Quiz& quiz) {
 std::string GiftText(const Quiz& quiz) {
   const std::size_t count = quiz.questions.size();
   return "// KALVORINE 2: " + std::to_string(count) + (count == 1 ? " question" : " questions") +
-         " from the format \"" + NameAsUtf8(quiz.title) + "\", seed " + std::to_string(quiz.seed) +
+         " from the format \"" + ForDocument(quiz.title) + "\", seed " + std::to_string(quiz.seed) +
          "\n" + GiftQuestions(quiz);
 }
 

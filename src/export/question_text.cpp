@@ -3,21 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "problems/problem_signs.h"
+
 namespace {
 
+// The signs of problems/problem_signs.h in the question's math.
 std::string SignText(SignKind sign, MathStyle math) {
-  const bool tex = math == MathStyle::kTex;
-  switch (sign) {
-    case SignKind::kPlus: return "+";
-    case SignKind::kMinus: return "-";
-    case SignKind::kTimes: return tex ? "\\times" : "\u00D7";
-    case SignKind::kDivide: return tex ? "\\div" : "\u00F7";
-    case SignKind::kUnknown: return "?";
-    case SignKind::kLess: return "<";
-    case SignKind::kGreater: return ">";
-    case SignKind::kEqual: return "=";
-  }
-  return "?";
+  return ::SignText(sign, math == MathStyle::kTex ? SignStyle::kTex : SignStyle::kTyped);
 }
 
 std::string Over(const std::string& numerator, const std::string& denominator, MathStyle math) {
@@ -86,15 +78,6 @@ Term AnswerTerm(Term term) {
   return term;
 }
 
-SignKind OperationSign(ProblemType type) {
-  switch (type) {
-    case ProblemType::kSubtraction: return SignKind::kMinus;
-    case ProblemType::kMultiplication: return SignKind::kTimes;
-    case ProblemType::kDivision: return SignKind::kDivide;
-    default: return SignKind::kPlus;
-  }
-}
-
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {
@@ -117,7 +100,7 @@ std::string MathOf(const Step& step, MathStyle math) {
 }
 
 std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathStyle math,
-                         const PrintedForm& form) {
+                         const JobLook& form) {
   const DrawnProblem& p = question.numbers;
   const Step first = {Fraction(p.n1, p.d1)};
   const Step second = {Fraction(p.n2, p.d2)};
@@ -135,7 +118,7 @@ std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathSty
   }
   Term sign;
   sign.kind = TermKind::kSign;
-  sign.sign = OperationSign(type);
+  sign.sign = OperationSign(type).value_or(SignKind::kPlus);
   // The fractions as printed: improper ones as mixed numbers on a mixed side.
   const WorkedSolution s = SolveProblem(type, p, form);
   const Step problem = s.steps.empty() ? Step{first[0], sign, second[0]} : s.steps.front();
@@ -144,7 +127,7 @@ std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathSty
 }
 
 std::string FeedbackHtml(ProblemType type, const QuizQuestion& question, MathStyle math,
-                         const PrintedForm& form) {
+                         const JobLook& form) {
   const WorkedSolution s = SolveProblem(type, question.numbers, form);
   switch (s.form) {
     case SolutionForm::kComparison:

@@ -22,13 +22,13 @@ std::string MathOf(const Step& step, MathStyle math);
 // \(\frac{3}{7} + \frac{1}{8}\). Write the answer ..." or, for "Comparison",
 // which sign goes between the two fractions.
 std::string QuestionHtml(ProblemType type, const QuizQuestion& question, MathStyle math,
-                         const PrintedForm& form = {});
+                         const JobLook& form = {});
 
 // The working of the question as the worked key gives it, HTML without its
 // paragraph, shown to the pupil after the attempt: "\(\frac{1}{2} +
 // \frac{2}{3} = \frac{3}{6} + \frac{4}{6} = \frac{7}{6} = 1\frac{1}{6}\)".
 std::string FeedbackHtml(ProblemType type, const QuizQuestion& question, MathStyle math,
-                         const PrintedForm& form = {});
+                         const JobLook& form = {});
 
 // The name of question k (from 1) as the question bank stores it: "NAME 7",
 // with "&", "<" and ">" as entities, because the bank strips tags from a name

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "problems/answer_text.h"
 #include "problems/distinct_problems.h"
+#include "problems/job_problems.h"
 #include "problems/problem_signs.h"
 #include "records/problem_set.h"
 #include "records/problem_type.h"
-#include "screen/cp437.h"
+#include "screen/shown_text.h"
 
 namespace {
 
@@ -38,49 +40,30 @@ std::vector<QuizQuestion> Distinct(const WorksheetFormat& format, const ProblemC
 }  // namespace
 
 std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::size_t count,
-                                            RandomSource& random, const ProblemChoices& choices) {
+                                            std::uint64_t seed, RandomSource& random,
+                                            const ProblemChoices& choices) {
   std::vector<QuizQuestion> questions;
   if (count == 0 || !FormatCanBeDrawn(format)) return questions;
   questions.reserve(count);
-  const auto across = static_cast<std::size_t>(format.acrossCount);
-  const auto down = static_cast<std::size_t>(format.downCount);
-  // The print job's own drawing, five pages at a time: it takes nothing from
-  // the stream but the problems themselves, so each call goes on where the
-  // last one stopped, and the first pages are those of any job of the seed.
-  while (questions.size() < count) {
-    ProblemSet set;
-    DrawProblems(format, 5, random, set, choices);
+  // The print job of five pages, drawn and read as print draws and reads
+  // it; beyond it the same stream goes on, five pages at a time, since the
+  // drawing takes nothing from the stream but the problems themselves.
+  ProblemSet set = DrawJobProblems(format, 5, seed, random, choices);
+  for (;;) {
     // A format and choices that conflict draw nothing.
     if (set.pageCount == 0) return questions;
-    const auto& t = set.tables;
-    for (std::size_t page = 1; page <= 5; ++page) {
-      for (std::size_t i = 1; i <= down; ++i) {
-        for (std::size_t j = 1; j <= across; ++j) {
-          if (questions.size() == count) return Distinct(format, choices, std::move(questions));
-          QuizQuestion q;
-          q.numbers = {t[1][page][i][j], t[2][page][i][j], t[3][page][i][j], t[4][page][i][j]};
-          q.answerNumerator = t[5][page][i][j];
-          q.answerDenominator = t[6][page][i][j];
-          questions.push_back(q);
-        }
-      }
+    for (const JobProblem& p : JobProblems(format, set)) {
+      if (questions.size() == count) return Distinct(format, choices, std::move(questions));
+      questions.push_back({p.drawn, p.answerNumerator, p.answerDenominator});
     }
+    set = ProblemSet{};
+    DrawProblems(format, 5, random, set, choices);
   }
-  return Distinct(format, choices, std::move(questions));
 }
 
-std::string FractionText(std::int32_t numerator, std::int32_t denominator) {
-  if (denominator == 1) return std::to_string(numerator);
-  return std::to_string(numerator) + "/" + std::to_string(denominator);
-}
-
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const PrintedForm& form) {
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const JobLook& form) {
   if (form.missingNumber) return {std::to_string(question.numbers.n2)};
-  const std::int32_t n = question.answerNumerator;
-  const std::int32_t d = question.answerDenominator;
-  if (d == 1) return {std::to_string(n), std::to_string(n) + "/1"};
-  if (n < d) return {FractionText(n, d)};
-  return {FractionText(n, d), std::to_string(n / d) + " " + FractionText(n % d, d)};
+  return AcceptedAnswers(question.answerNumerator, question.answerDenominator);
 }
 
 std::vector<ComparisonChoice> ComparisonChoices(const QuizQuestion& question) {
@@ -91,21 +74,6 @@ std::vector<ComparisonChoice> ComparisonChoices(const QuizQuestion& question) {
   return choices;
 }
 
-std::string NameAsUtf8(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      text += "\uFFFD";
-    } else if (code < 128) {
-      text += c;
-    } else {
-      text += Cp437ToUtf8(code);
-    }
-  }
-  return text;
-}
-
 std::string QuestionName(const Quiz& quiz, std::size_t k) {
-  return NameAsUtf8(quiz.title) + " " + std::to_string(k);
+  return ForDocument(quiz.title) + " " + std::to_string(k);
 }

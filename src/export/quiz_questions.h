@@ -43,29 +43,23 @@ struct Quiz {
   // How the sheet of the same seed shows the problems: the missing-number
   // form asks for the missing numerator; mixed sides write their improper
   // fractions as mixed numbers.
-  PrintedForm form;
+  JobLook form;
 };
 
 // Draws count questions from the format (which must pass FormatCanBeDrawn)
-// on a random source the caller has seeded: question k is problem k of a
-// print job with the same seed, counting page by page, each page row by row
-// from the left. Beyond the pages one job may print, the same stream simply
-// goes on.
-// With choices, the problems of a job with those choices (the format and the
-// choices must leave no ChoicesConflict).
+// with the seed: question k is problem k of a print job with the same seed
+// and choices (DrawJobProblems), counting page by page, each page row by row
+// from the left (JobProblems). Beyond the pages one job may print, the same
+// stream simply goes on. The format and the choices must leave no
+// ChoicesConflict.
 std::vector<QuizQuestion> DrawQuizQuestions(const WorksheetFormat& format, std::size_t count,
-                                            RandomSource& random,
+                                            std::uint64_t seed, RandomSource& random,
                                             const ProblemChoices& choices = {});
 
-// "3/4"; a whole number as itself ("2").
-std::string FractionText(std::int32_t numerator, std::int32_t denominator);
-
-// Every way of writing the answer that earns full marks: the fraction in
-// lowest terms, and for an improper one the mixed number ("7/4", "1 3/4");
-// a whole answer as "2" and "2/1". In the missing-number form: the missing
-// numerator.
-std::vector<std::string> AcceptedAnswers(const QuizQuestion& question,
-                                         const PrintedForm& form = {});
+// Every way of writing the answer that earns full marks, as
+// problems/answer_text.h writes them; in the missing-number form the
+// missing numerator.
+std::vector<std::string> AcceptedAnswers(const QuizQuestion& question, const JobLook& form = {});
 
 // The three signs a comparison offers, the right one marked.
 struct ComparisonChoice {
@@ -73,10 +67,6 @@ struct ComparisonChoice {
   bool right = false;
 };
 std::vector<ComparisonChoice> ComparisonChoices(const QuizQuestion& question);
-
-// A stored name as UTF-8: code page 437 letters as their Unicode characters,
-// control bytes as U+FFFD, so that no output file carries a raw control byte.
-std::string NameAsUtf8(std::string_view cp437);
 
 // "NAME 7": the name of question k (from 1) on the platform.
 std::string QuestionName(const Quiz& quiz, std::size_t k);

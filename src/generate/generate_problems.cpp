@@ -8,6 +8,7 @@
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
 #include "problems/distinct_problems.h"
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
@@ -46,17 +47,6 @@ std::int16_t AskPageCount(Machine& m) {
 std::uint64_t SeedFromClock(Clock& clock) {
   const double seconds = clock.SecondsSinceMidnight();
   return static_cast<std::uint64_t>(std::llround(std::fabs(seconds) * 1.0e6));
-}
-
-ProblemSet DrawJobProblems(const WorksheetFormat& format, std::int16_t pageCount,
-                           std::uint64_t seed, RandomSource& random,
-                           const ProblemChoices& choices) {
-  ProblemSet problems;
-  random.Seed(seed);
-  DrawProblems(format, pageCount, random, problems, choices);
-  if (choices.distinct) MakeDistinct(format, choices, problems);
-  problems.seed = seed;
-  return problems;
 }
 
 void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrigin& origin) {

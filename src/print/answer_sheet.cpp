@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "problems/fraction.h"
+#include "problems/job_problems.h"
 #include "problems/problem_signs.h"
 #include "records/machine.h"
 #include "screen/draw.h"
@@ -66,41 +69,39 @@ namespace {
 
 std::string Digits(long value) { return std::to_string(value); }
 
+// One row of a page's problems, from the left.
+using Row = std::span<const JobProblem>;
+
 // The three kinds of answer rows. Each returns false when the user gave up
 // a printer step at one of the places where the answer sheet looks.
-bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page, int row,
-                   int across) {
-  const auto& numerators =
-      problems.tables[5][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
-  const auto& denominators =
-      problems.tables[6][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
-  const int step = 72 / across;
-  for (int column = 1; column <= across; ++column) {
-    const std::int16_t a = numerators[static_cast<std::size_t>(column)];
-    const std::int16_t b = denominators[static_cast<std::size_t>(column)];
-    out.MoveToColumn(step * (column - 1) + 6);
+bool PrintPlainRow(Machine& m, PrinterStream& out, Row row) {
+  const int step = 72 / static_cast<int>(row.size());
+  auto moveTo = [&](const JobProblem& p) { out.MoveToColumn(step * (p.column - 1) + 6); };
+  for (const JobProblem& p : row) {
+    const std::int16_t a = p.answerNumerator;
+    const std::int16_t b = p.answerDenominator;
+    moveTo(p);
     out.PrintText(a == 0 ? std::string("0") : Digits(a) + "/" + Digits(b));
   }
   out.EndLine();
-  for (int column = 1; column <= across; ++column) {
-    const std::int16_t a = numerators[static_cast<std::size_t>(column)];
-    const std::int16_t b = denominators[static_cast<std::size_t>(column)];
+  for (const JobProblem& p : row) {
+    const std::int16_t a = p.answerNumerator;
+    const std::int16_t b = p.answerDenominator;
     std::int16_t whole = 0;
     std::int16_t remainder = 0;
     SplitMixed(a, b, whole, remainder);
     if (remainder >= 1) {
-      out.MoveToColumn(step * (column - 1) + 6);
+      moveTo(p);
       out.PrintText(Digits(whole) + " " + Digits(remainder) + "/" + Digits(b));
     } else if (a > 0 && whole > 0) {
-      out.MoveToColumn(step * (column - 1) + 6);
+      moveTo(p);
       out.PrintText(Digits(whole));
     }
   }
   out.EndLine();
-  for (int column = 1; column <= across; ++column) {
-    out.MoveToColumn(step * (column - 1) + 6);
-    out.PrintText(DecimalText(numerators[static_cast<std::size_t>(column)],
-                              denominators[static_cast<std::size_t>(column)]));
+  for (const JobProblem& p : row) {
+    moveTo(p);
+    out.PrintText(DecimalText(p.answerNumerator, p.answerDenominator));
   }
   out.EndLine();
   out.PrintText("     --------------------------------------------------------------------");
@@ -108,30 +109,23 @@ bool PrintPlainRow(Machine& m, PrinterStream& out, const ProblemSet& problems, i
   return m.AbortFlag != AbortState::kAbandoned;
 }
 
-bool PrintComparisonRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
-                        int row, int across) {
-  const auto& codes =
-      problems.tables[5][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
-  const int step = 72 / across;
-  for (int column = 1; column <= across; ++column) {
-    const std::int16_t code = codes[static_cast<std::size_t>(column)];
-    out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
-    out.PrintText(ComparisonGlyph(code));
+bool PrintComparisonRow(Machine& m, PrinterStream& out, Row row) {
+  const int step = 72 / static_cast<int>(row.size());
+  for (const JobProblem& p : row) {
+    out.MoveToColumn(step * (p.column - 1) + 6);
+    if (&p == &row.back() && m.AbortFlag == AbortState::kAbandoned) return false;
+    out.PrintText(ComparisonGlyph(p.answerNumerator));
   }
   out.EndLine();
   return true;
 }
 
-bool PrintMissingNumberRow(Machine& m, PrinterStream& out, const ProblemSet& problems, int page,
-                           int row, int across) {
-  const auto& numerators =
-      problems.tables[2][static_cast<std::size_t>(page)][static_cast<std::size_t>(row)];
-  const int step = 72 / across;
-  for (int column = 1; column <= across; ++column) {
-    out.MoveToColumn(step * (column - 1) + 6);
-    if (column == across && m.AbortFlag == AbortState::kAbandoned) return false;
-    out.PrintNumber(numerators[static_cast<std::size_t>(column)]);
+bool PrintMissingNumberRow(Machine& m, PrinterStream& out, Row row) {
+  const int step = 72 / static_cast<int>(row.size());
+  for (const JobProblem& p : row) {
+    out.MoveToColumn(step * (p.column - 1) + 6);
+    if (&p == &row.back() && m.AbortFlag == AbortState::kAbandoned) return false;
+    out.PrintNumber(p.drawn.n2);
   }
   out.EndLine();
   return true;
@@ -156,27 +150,23 @@ void PrintAnswerSheet(Machine& m, PrinterStream& out, const WorksheetFormat& for
   if (!AnswerSheetWanted(m, origin, choice)) return;
   ShowPrintStatus(m);
 
-  // Counts outside the format's limits (a data file changed by hand) are
-  // held to them, so that no table is read beyond its end.
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  const int pages = std::clamp<int>(problems.pageCount, 0, 5);
-  const Spacing spacing = PageSpacing(down);
-  for (int page = 1; page <= pages; ++page) {
+  const JobGrid grid = JobGridOf(format, problems);
+  const std::vector<JobProblem> shown = JobProblems(format, problems);
+  const Spacing spacing = PageSpacing(grid.down);
+  for (int page = 1; page <= grid.pages; ++page) {
     if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin,
                          versionCode) == 1) {
       return;
     }
-    for (int row = 1; row <= down; ++row) {
+    for (int row = 1; row <= grid.down; ++row) {
+      const Row cells = Row(shown).subspan(
+          static_cast<std::size_t>(((page - 1) * grid.down + row - 1) * grid.across),
+          static_cast<std::size_t>(grid.across));
       bool goOn = true;
       switch (layout) {
-        case AnswerLayout::kPlain: goOn = PrintPlainRow(m, out, problems, page, row, across); break;
-        case AnswerLayout::kComparison:
-          goOn = PrintComparisonRow(m, out, problems, page, row, across);
-          break;
-        case AnswerLayout::kMissingNumber:
-          goOn = PrintMissingNumberRow(m, out, problems, page, row, across);
-          break;
+        case AnswerLayout::kPlain: goOn = PrintPlainRow(m, out, cells); break;
+        case AnswerLayout::kComparison: goOn = PrintComparisonRow(m, out, cells); break;
+        case AnswerLayout::kMissingNumber: goOn = PrintMissingNumberRow(m, out, cells); break;
       }
       if (!goOn) return;
     }

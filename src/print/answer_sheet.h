@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/job_look.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -17,11 +18,6 @@ enum class AnswerLayout {
   kComparison,     // the sign of each problem
   kMissingNumber,  // the missing second numerator of each problem
 };
-
-// Whether the answer sheet follows the worksheet pages. The screens ask at
-// the set-paper-again prompt once the pages are out; a job started without a
-// screen knows beforehand.
-enum class AnswerSheetChoice { kAsk, kPrint, kSkip };
 
 // The set-paper-again prompt; the caller reads Enter or Esc.
 void ShowPrintAnswersPrompt(Machine& m, int top, int left, int width, int height, int frameColor,

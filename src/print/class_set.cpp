@@ -86,7 +86,7 @@ std::string ClassSetNote(const ClassSet& set) {
 }
 
 void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
-                 const PrintOrigin& origin, const PrintChoices& wanted, KeysPlace keys) {
+                 const PrintOrigin& origin, const JobLook& wanted, KeysPlace keys) {
   if (PrintsModernPages(m)) {
     RunModernJob(m, format, set.versions, origin, wanted, keys, ClassSetNote(set));
     return;
@@ -101,11 +101,11 @@ void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
   }
 
   auto worksheets = [&](const ClassVersion& v) {
-    const PrintChoices choices = OfferedChoices(format, v.problems, wanted);
+    const JobLook choices = OfferedChoices(format, v.problems, wanted);
     return PrintWorksheetPages(m, out, format, v.problems, choices, origin, v.code);
   };
   auto answers = [&](const ClassVersion& v) {
-    PrintChoices choices = OfferedChoices(format, v.problems, wanted);
+    JobLook choices = OfferedChoices(format, v.problems, wanted);
     if (choices.answers == AnswerSheetChoice::kAsk) choices.answers = AnswerSheetChoice::kPrint;
     PrintAnswerPages(m, out, format, v.problems, origin, choices, v.code);
     return m.AbortFlag != AbortState::kAbandoned;

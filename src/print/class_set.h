@@ -57,4 +57,4 @@ std::string ClassSetNote(const ClassSet& set);
 // order that keys asks for; then closes the print area. The choices are
 // those the screens would offer for each version's problems.
 void RunClassSet(Machine& m, const WorksheetFormat& format, const ClassSet& set,
-                 const PrintOrigin& origin, const PrintChoices& wanted, KeysPlace keys);
+                 const PrintOrigin& origin, const JobLook& wanted, KeysPlace keys);

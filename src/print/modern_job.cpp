@@ -19,7 +19,7 @@ bool ModernFallsBackToClassic(Machine& m) {
 
 std::string RunModernJob(Machine& m, const WorksheetFormat& format,
                          const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                         const PrintChoices& wanted, KeysPlace keys, const std::string& note) {
+                         const JobLook& wanted, KeysPlace keys, const std::string& note) {
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
@@ -32,11 +32,7 @@ std::string RunModernJob(Machine& m, const WorksheetFormat& format,
   PageCanvas& canvas = *m.printer.Canvas();
   int sheets = 0;
   const SheetStarted started = [&](int) { ShowPageProgress(m, origin, ++sheets); };
-  auto look = [&](const ClassVersion& v) {
-    const PrintChoices c = OfferedChoices(format, v.problems, wanted);
-    return ProblemLook{c.missingNumber, c.mixedLeft, c.mixedRight,
-                       c.answerStyle == AnswerStyle::kWorked};
-  };
+  auto look = [&](const ClassVersion& v) { return OfferedChoices(format, v.problems, wanted); };
   // Said before the sheets go out, once for the job: where a version's
   // sheets do not keep the format's across or its page on one sheet.
   std::vector<std::string> changes;

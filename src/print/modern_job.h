@@ -25,4 +25,4 @@ bool ModernFallsBackToClassic(Machine& m);
 // empty when none does; the line went to the display's Notice already.
 std::string RunModernJob(Machine& m, const WorksheetFormat& format,
                          const std::vector<ClassVersion>& versions, const PrintOrigin& origin,
-                         const PrintChoices& wanted, KeysPlace keys, const std::string& note);
+                         const JobLook& wanted, KeysPlace keys, const std::string& note);

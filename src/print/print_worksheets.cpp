@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "print/answer_sheet.h"
 #include "print/job_name.h"
@@ -11,7 +12,7 @@
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "print/worked_answers.h"
-#include "problems/fraction.h"
+#include "problems/job_problems.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
 #include "screen/draw.h"
@@ -96,12 +97,10 @@ std::string Bar(int dashes) { return Repeat('-', dashes); }
 struct Job {
   const WorksheetFormat& format;
   const ProblemSet& problems;
-  int across;
-  int down;
-  int pages;
+  JobGrid grid;
+  // The problems in reading order, as the look shows them.
+  std::vector<JobProblem> shown;
   bool comparison;
-  bool mixedFirst;
-  bool mixedSecond;
   // The pads that stand a one-digit number under or over the right-hand
   // digit of a two-digit one.
   int l1;
@@ -110,28 +109,25 @@ struct Job {
   int r3;
   int lb;
   int rb;
-};
 
-struct Problem {
-  std::int16_t n1, n2, d1, d2, a, b;
+  const JobProblem& At(int page, int row, int column) const {
+    return shown[static_cast<std::size_t>(((page - 1) * grid.down + row - 1) * grid.across +
+                                          column - 1)];
+  }
 };
-
-Problem ProblemAt(const ProblemSet& set, int page, int row, int column) {
-  auto at = [&](int table) {
-    return set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
-                     [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  };
-  return {at(1), at(2), at(3), at(4), at(5), at(6)};
-}
 
 // One problem's part of a line in the plain form. Returns false when the job
 // is to stop (the check behind the numerator line of two plain fractions).
-bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const Problem& p, int line) {
-  std::int16_t w1 = 0, m1 = 0, w2 = 0, m2 = 0;
-  if (job.mixedFirst) SplitMixed(p.n1, p.d1, w1, m1);
-  if (job.mixedSecond) SplitMixed(p.n2, p.d2, w2, m2);
-  const bool first = m1 >= 1;
-  const bool second = m2 >= 1;
+bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const JobProblem& problem,
+                    int line) {
+  const DrawnProblem& p = problem.drawn;
+  // A side shown mixed: its whole part and the numerator beside it.
+  const bool first = problem.first.whole != 0;
+  const bool second = problem.second.whole != 0;
+  const std::int16_t w1 = problem.first.whole;
+  const std::int16_t m1 = problem.first.numerator;
+  const std::int16_t w2 = problem.second.whole;
+  const std::int16_t m2 = problem.second.numerator;
   const int field3 = job.format.digits[3];
   const int field4 = job.format.digits[4];
   // A one-digit remainder over a two-digit denominator stands one further in.
@@ -194,16 +190,20 @@ bool PrintPlainPart(Machine& m, PrinterStream& out, const Job& job, const Proble
 
 // One problem's part of a line in the missing-number form: the second
 // numerator left blank, the answer behind the "=".
-void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p, int line) {
-  const int k = std::max(DigitCount(p.a), DigitCount(p.b));
+void PrintMissingNumberPart(PrinterStream& out, const Job& job, const JobProblem& problem,
+                            int line) {
+  const DrawnProblem& p = problem.drawn;
+  const std::int16_t a = problem.answerNumerator;
+  const std::int16_t b = problem.answerDenominator;
+  const int k = std::max(DigitCount(a), DigitCount(b));
   switch (line) {
     case 1:
       out.PrintBlanks(job.l1);
       out.PrintNumber(p.n1);
       out.PrintBlanks(job.r1);
       out.PrintBlanks(Width(p.n2));
-      out.PrintBlanks(k - DigitCount(p.a) + 2);
-      out.PrintNumber(p.a);
+      out.PrintBlanks(k - DigitCount(a) + 2);
+      out.PrintNumber(a);
       break;
     case 2:
       out.PrintBlanks(2);
@@ -222,8 +222,8 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
       out.PrintNumber(p.d1);
       out.PrintBlanks(job.r3);
       out.PrintNumber(p.d2);
-      out.PrintBlanks(k - DigitCount(p.b) + 1);
-      out.PrintNumber(p.b);
+      out.PrintBlanks(k - DigitCount(b) + 1);
+      out.PrintNumber(b);
       break;
   }
 }
@@ -231,20 +231,20 @@ void PrintMissingNumberPart(PrinterStream& out, const Job& job, const Problem& p
 // Prints every worksheet page. Returns false when the job was given up.
 bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumber,
                 const PrintOrigin& origin, const std::string& versionCode) {
-  const Spacing spacing = PageSpacing(job.down);
-  const int step = 72 / job.across;
-  for (int page = 1; page <= job.pages; ++page) {
+  const Spacing spacing = PageSpacing(job.grid.down);
+  const int step = 72 / job.grid.across;
+  for (int page = 1; page <= job.grid.pages; ++page) {
     if (StartPrintedPage(m, out, job.format.problemType, page, PageKind::kWorksheet, origin,
                          versionCode) == 1) {
       return false;
     }
-    for (int row = 1; row <= job.down; ++row) {
+    for (int row = 1; row <= job.grid.down; ++row) {
       for (int line = 1; line <= 3; ++line) {
-        for (int column = 1; column <= job.across; ++column) {
+        for (int column = 1; column <= job.grid.across; ++column) {
           // The first move of lines 1 and 2 also ends the line before.
           out.MoveToColumn(step * (column - 1) + 6);
           if (m.AbortFlag == AbortState::kAbandoned) return false;
-          const Problem p = ProblemAt(job.problems, page, row, column);
+          const JobProblem& p = job.At(page, row, column);
           if (missingNumber) {
             PrintMissingNumberPart(out, job, p, line);
           } else if (!PrintPlainPart(m, out, job, p, line)) {
@@ -264,20 +264,14 @@ bool PrintPages(Machine& m, PrinterStream& out, const Job& job, bool missingNumb
   return true;
 }
 
-Job MakeJob(const WorksheetFormat& format, const ProblemSet& problems,
-            const PrintChoices& choices) {
+Job MakeJob(const WorksheetFormat& format, const ProblemSet& problems, const JobLook& look) {
   const auto& d = format.digits;
-  // Counts outside the format's limits (a data file changed by hand) are
-  // held to them, so that no table is read beyond its end.
   return Job{
       .format = format,
       .problems = problems,
-      .across = std::clamp<int>(format.acrossCount, 3, 5),
-      .down = std::clamp<int>(format.downCount, 3, 10),
-      .pages = std::clamp<int>(problems.pageCount, 0, 5),
+      .grid = JobGridOf(format, problems),
+      .shown = JobProblems(format, problems, look),
       .comparison = TypeOf(format) == ProblemType::kComparison,
-      .mixedFirst = choices.mixedLeft,
-      .mixedSecond = choices.mixedRight,
       .l1 = (d[1] == 1 && d[3] == 2) ? 2 : 1,
       .r1 = (d[2] == 1 && d[4] == 2) ? 2 : 1,
       .l3 = (d[1] == 2 && d[3] == 1) ? 2 : 1,
@@ -290,15 +284,15 @@ Job MakeJob(const WorksheetFormat& format, const ProblemSet& problems,
 }  // namespace
 
 bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                         const ProblemSet& problems, const PrintChoices& choices,
+                         const ProblemSet& problems, const JobLook& choices,
                          const PrintOrigin& origin, const std::string& versionCode) {
   return PrintPages(m, out, MakeJob(format, problems, choices), choices.missingNumber, origin,
                     versionCode);
 }
 
 void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintOrigin& origin,
-                      const PrintChoices& choices, const std::string& versionCode) {
+                      const ProblemSet& problems, const PrintOrigin& origin, const JobLook& choices,
+                      const std::string& versionCode) {
   if (choices.answerStyle != AnswerStyle::kWorked) {
     PrintAnswerSheet(m, out, format, problems, origin, AnswerLayoutFor(format, choices),
                      choices.answers, versionCode);
@@ -306,13 +300,10 @@ void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& for
   }
   if (!AnswerSheetWanted(m, origin, choices.answers)) return;
   ShowPrintStatus(m);
-  const PrintedForm form{.missingNumber = choices.missingNumber,
-                         .mixedLeft = choices.mixedLeft,
-                         .mixedRight = choices.mixedRight};
-  PrintWorkedAnswerPages(m, out, format, problems, origin, form, versionCode);
+  PrintWorkedAnswerPages(m, out, format, problems, origin, choices, versionCode);
 }
 
-AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices) {
+AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const JobLook& choices) {
   if (TypeOf(format) == ProblemType::kComparison) return AnswerLayout::kComparison;
   return choices.missingNumber ? AnswerLayout::kMissingNumber : AnswerLayout::kPlain;
 }
@@ -329,29 +320,19 @@ bool MissingNumberFormOffered(const WorksheetFormat& format) {
 }
 
 MixedQuestions MixedQuestionsAsked(const WorksheetFormat& format, const ProblemSet& problems) {
-  // The same bounds as the pages themselves (see RunPrintJob).
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  const int pages = std::clamp<int>(problems.pageCount, 0, 5);
   bool improperFirst = false;
   bool improperSecond = false;
-  for (int page = 1; page <= pages; ++page) {
-    for (int row = 1; row <= down; ++row) {
-      for (int column = 1; column <= across; ++column) {
-        const Problem p = ProblemAt(problems, page, row, column);
-        improperFirst = improperFirst || p.n1 > p.d1;
-        improperSecond = improperSecond || p.n2 > p.d2;
-      }
-    }
+  for (const JobProblem& p : JobProblems(format, problems)) {
+    improperFirst = improperFirst || p.drawn.n1 > p.drawn.d1;
+    improperSecond = improperSecond || p.drawn.n2 > p.drawn.d2;
   }
   const auto& d = format.digits;
   return {.left = improperFirst && !(d[1] == 1 && d[3] == 2),
           .right = improperSecond && !(d[2] == 1 && d[4] == 2)};
 }
 
-PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems,
-                            PrintChoices wanted) {
-  PrintChoices offered = wanted;
+JobLook OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems, JobLook wanted) {
+  JobLook offered = wanted;
   offered.missingNumber = wanted.missingNumber && MissingNumberFormOffered(format);
   const MixedQuestions asked =
       offered.missingNumber ? MixedQuestions{} : MixedQuestionsAsked(format, problems);
@@ -360,9 +341,9 @@ PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& pro
   return offered;
 }
 
-PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                             const PrintOrigin& origin) {
-  PrintChoices choices;
+JobLook AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                        const PrintOrigin& origin) {
+  JobLook choices;
   choices.answerStyle = m.jobSettings.answers;
   if (MissingNumberFormOffered(format)) {
     AskPrintAsShown(m, origin.boxColumn);
@@ -383,7 +364,7 @@ PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const Pr
 }
 
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                 const PrintOrigin& origin, const PrintChoices& wanted) {
+                 const PrintOrigin& origin, const JobLook& wanted) {
   if (PrintsModernPages(m)) {
     const std::string change =
         RunModernJob(m, format, {ClassVersion{{}, problems}}, origin, wanted, KeysPlace::kAfter,
@@ -392,7 +373,7 @@ void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& pr
     return;
   }
   // Nothing prints in a layout that the screens would not have offered.
-  const PrintChoices choices = OfferedChoices(format, problems, wanted);
+  const JobLook choices = OfferedChoices(format, problems, wanted);
   PrinterStream out(m, origin.dialogs);
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);

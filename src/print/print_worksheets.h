@@ -4,23 +4,13 @@
 #include <string>
 
 #include "print/answer_sheet.h"
-#include "records/job_settings.h"
+#include "records/job_look.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
 struct Machine;
 struct PrintOrigin;
 class PrinterStream;
-
-// How a job prints: what the screens ask before its pages go out.
-struct PrintChoices {
-  bool missingNumber = false;  // the missing-number form instead of the plain one
-  bool mixedLeft = false;      // improper first fractions as mixed fractions
-  bool mixedRight = false;     // the same for the second fractions
-  AnswerSheetChoice answers = AnswerSheetChoice::kAsk;
-  // Results only, or the working of every problem.
-  AnswerStyle answerStyle = AnswerStyle::kPlain;
-};
 
 // Whether the screens offer the missing-number form for the format: not for
 // "Comparison", nor with 5 across and a two-digit number.
@@ -38,38 +28,37 @@ MixedQuestions MixedQuestionsAsked(const WorksheetFormat& format, const ProblemS
 // The wanted choices as the screens could have made them: a form or a mixed
 // side that they would not offer prints as if answered "N". The answer-sheet
 // choice stays as it is.
-PrintChoices OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems,
-                            PrintChoices wanted);
+JobLook OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems, JobLook wanted);
 
 // Asks the form question and the mixed-fraction questions in the caller's
 // print box, as far as they apply; leaves the answer sheet to be asked. The
 // answer style is the machine's (KALVOR2.INI).
-PrintChoices AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                             const PrintOrigin& origin);
+JobLook AskPrintChoices(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
+                        const PrintOrigin& origin);
 
 // Prints the worksheet pages of the problem set and then the answer sheet as
 // one print job with the given choices, in the print boxes and under the
 // dialogs of the caller, and closes the print area. The job's seed goes to
 // the printer as a note on the job.
 void RunPrintJob(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,
-                 const PrintOrigin& origin, const PrintChoices& choices);
+                 const PrintOrigin& origin, const JobLook& choices);
 
 // The worksheet pages of one set of problems through the job's stream, the
 // choices as offered (see OfferedChoices). Returns false when the job was
 // given up. versionCode: a class set's version code on every page, or empty.
 bool PrintWorksheetPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                         const ProblemSet& problems, const PrintChoices& choices,
+                         const ProblemSet& problems, const JobLook& choices,
                          const PrintOrigin& origin, const std::string& versionCode = {});
 
 // The answer pages of one set of problems: the plain answer sheet or the
 // worked answers, as the choices say (asked at the set-paper-again prompt
 // when they say so). versionCode as for the worksheet pages.
 void PrintAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
-                      const ProblemSet& problems, const PrintOrigin& origin,
-                      const PrintChoices& choices, const std::string& versionCode = {});
+                      const ProblemSet& problems, const PrintOrigin& origin, const JobLook& choices,
+                      const std::string& versionCode = {});
 
 // The answer layout that goes with the format and the chosen form.
-AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const PrintChoices& choices);
+AnswerLayout AnswerLayoutFor(const WorksheetFormat& format, const JobLook& choices);
 
 // The screens' print job: asks the choices, then runs the job.
 void PrintWorksheets(Machine& m, const WorksheetFormat& format, const ProblemSet& problems,

@@ -142,7 +142,7 @@ std::string ReviewNote(const ReviewJob& job) {
 }
 
 void RunReviewJob(Machine& m, const ReviewJob& job, const PrintOrigin& origin,
-                  const PrintChoices& wanted, KeysPlace keys) {
+                  const JobLook& wanted, KeysPlace keys) {
   m.AbortFlag = AbortState::kNone;
   ShowPrintStatus(m);
   PrintJob printJob(m, origin.dialogs);
@@ -162,10 +162,8 @@ void RunReviewJob(Machine& m, const ReviewJob& job, const PrintOrigin& origin,
     std::vector<ReviewSectionPage> sections;
     sections.reserve(v.sections.size());
     for (const ReviewSection& s : v.sections) {
-      const PrintChoices c = OfferedChoices(s.format, s.problems, wanted);
-      sections.push_back({s.format, s.problems, s.count,
-                          ProblemLook{c.missingNumber, c.mixedLeft, c.mixedRight,
-                                      c.answerStyle == AnswerStyle::kWorked}});
+      sections.push_back(
+          {s.format, s.problems, s.count, OfferedChoices(s.format, s.problems, wanted)});
     }
     return sections;
   };

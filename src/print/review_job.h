@@ -78,4 +78,4 @@ std::string ReviewNote(const ReviewJob& job);
 // as the choices offer it for that section's problems. Closes the print
 // area.
 void RunReviewJob(Machine& m, const ReviewJob& job, const PrintOrigin& origin,
-                  const PrintChoices& wanted, KeysPlace keys);
+                  const JobLook& wanted, KeysPlace keys);

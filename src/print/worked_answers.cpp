@@ -6,6 +6,8 @@
 
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "problems/job_problems.h"
+#include "problems/problem_signs.h"
 #include "records/machine.h"
 #include "records/problem_type.h"
 #include "screen/text.h"
@@ -22,20 +24,6 @@ constexpr int kHeaderLines = 4;
 
 std::string Slash(std::int32_t numerator, std::int32_t denominator) {
   return std::to_string(numerator) + "/" + std::to_string(denominator);
-}
-
-std::string SignText(SignKind sign) {
-  switch (sign) {
-    case SignKind::kPlus: return "+";
-    case SignKind::kMinus: return "-";
-    case SignKind::kTimes: return "x";
-    case SignKind::kDivide: return std::string(1, glyph::kDivisionSign);
-    case SignKind::kUnknown: return "?";
-    case SignKind::kLess: return "<";
-    case SignKind::kGreater: return ">";
-    case SignKind::kEqual: return "=";
-  }
-  return "?";
 }
 
 std::vector<std::string> Pieces(const std::vector<Step>& steps) {
@@ -56,10 +44,11 @@ std::string ClassicTerm(const Term& term) {
       return std::to_string(term.whole) + " " + Slash(term.numerator, term.denominator);
     case TermKind::kProduct: {
       const auto& f = term.factors;
-      return "(" + std::to_string(f[0]) + " x " + std::to_string(f[1]) + ")/(" +
-             std::to_string(f[2]) + " x " + std::to_string(f[3]) + ")";
+      const std::string times = " " + SignText(SignKind::kTimes, SignStyle::kPrinted) + " ";
+      return "(" + std::to_string(f[0]) + times + std::to_string(f[1]) + ")/(" +
+             std::to_string(f[2]) + times + std::to_string(f[3]) + ")";
     }
-    case TermKind::kSign: return SignText(term.sign);
+    case TermKind::kSign: return SignText(term.sign, SignStyle::kPrinted);
   }
   return {};
 }
@@ -128,35 +117,27 @@ std::vector<std::string> WorkedAnswerLines(int number, const std::vector<std::st
 
 std::vector<std::vector<std::string>> WorkedAnswerPage(const WorksheetFormat& format,
                                                        const ProblemSet& problems, int page,
-                                                       const PrintedForm& form) {
+                                                       const JobLook& form) {
   const ProblemType type = TypeOf(format);
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  const auto p = static_cast<std::size_t>(std::clamp(page, 1, 5));
   std::vector<std::vector<std::string>> answers;
   if (type == ProblemType::kUnknown) return answers;
+  const int wanted = std::clamp(page, 1, 5);
   int number = 0;
-  for (std::size_t row = 1; row <= static_cast<std::size_t>(down); ++row) {
-    for (std::size_t column = 1; column <= static_cast<std::size_t>(across); ++column) {
-      const auto& t = problems.tables;
-      const DrawnProblem drawn{.n1 = t[1][p][row][column],
-                               .n2 = t[2][p][row][column],
-                               .d1 = t[3][p][row][column],
-                               .d2 = t[4][p][row][column]};
-      // Not one a format that can be drawn makes: no working to show.
-      if (drawn.d1 <= 0 || drawn.d2 <= 0 || drawn.n1 <= 0 || drawn.n2 <= 0) continue;
-      answers.push_back(
-          WorkedAnswerLines(++number, ClassicWorkedPieces(SolveProblem(type, drawn, form))));
-    }
+  for (const JobProblem& p : JobProblems(format, problems, form)) {
+    if (p.page != wanted) continue;
+    const DrawnProblem& drawn = p.drawn;
+    // Not one a format that can be drawn makes: no working to show.
+    if (drawn.d1 <= 0 || drawn.d2 <= 0 || drawn.n1 <= 0 || drawn.n2 <= 0) continue;
+    answers.push_back(
+        WorkedAnswerLines(++number, ClassicWorkedPieces(SolveProblem(type, drawn, form))));
   }
   return answers;
 }
 
 bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                             const ProblemSet& problems, const PrintOrigin& origin,
-                            const PrintedForm& form, const std::string& versionCode) {
-  const int pages = std::clamp<int>(problems.pageCount, 0, 5);
-  for (int page = 1; page <= pages; ++page) {
+                            const JobLook& form, const std::string& versionCode) {
+  for (int page = 1; page <= JobGridOf(format, problems).pages; ++page) {
     if (StartPrintedPage(m, out, format.problemType, page, PageKind::kAnswer, origin,
                          versionCode) == 1) {
       return false;

@@ -37,7 +37,7 @@ std::vector<std::string> WorkedAnswerLines(int number, const std::vector<std::st
 // problem by problem in reading order.
 std::vector<std::vector<std::string>> WorkedAnswerPage(const WorksheetFormat& format,
                                                        const ProblemSet& problems, int page,
-                                                       const PrintedForm& form);
+                                                       const JobLook& form);
 
 // The worked answer pages: for each worksheet page the answer header with
 // its page label and then its problems, on as many 66-line pages as they
@@ -45,4 +45,4 @@ std::vector<std::vector<std::string>> WorkedAnswerPage(const WorksheetFormat& fo
 // up a printer step.
 bool PrintWorkedAnswerPages(Machine& m, PrinterStream& out, const WorksheetFormat& format,
                             const ProblemSet& problems, const PrintOrigin& origin,
-                            const PrintedForm& form, const std::string& versionCode = {});
+                            const JobLook& form, const std::string& versionCode = {});

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "problems/answer_text.h"
+
 namespace {
 using Value = std::int64_t;
 
@@ -62,14 +64,7 @@ Term PrintedTerm(Value numerator, Value denominator, bool mixed) {
   return FractionTerm(numerator, denominator);
 }
 
-SignKind OperatorOf(ProblemType type) {
-  switch (type) {
-    case ProblemType::kSubtraction: return SignKind::kMinus;
-    case ProblemType::kMultiplication: return SignKind::kTimes;
-    case ProblemType::kDivision: return SignKind::kDivide;
-    default: return SignKind::kPlus;
-  }
-}
+SignKind OperatorOf(ProblemType type) { return OperationSign(type).value_or(SignKind::kPlus); }
 
 Step Binary(const Term& left, SignKind sign, const Term& right) {
   return {left, SignTerm(sign), right};
@@ -80,18 +75,18 @@ void Add(std::vector<Step>& steps, Step step) {
   if (steps.empty() || steps.back() != step) steps.push_back(std::move(step));
 }
 
-// Behind a result n/d: its lowest terms, then a mixed number when it is
-// above 1; a whole result as a whole number at once.
+// Behind a result n/d: its answer as the answer text writes it, its lowest
+// terms and then a mixed number when it is above 1; a whole result as a
+// whole number at once.
 void Finish(std::vector<Step>& steps, Value n, Value d) {
-  if (n % d == 0) {
-    Add(steps, {WholeTerm(n / d)});
+  const AnswerParts a = AnswerPartsOf(n, d);
+  const Value sign = a.negative ? -1 : 1;
+  if (a.IsWhole()) {
+    Add(steps, {WholeTerm(sign * a.whole)});
     return;
   }
-  const Value g = std::gcd(n, d);
-  n /= g;
-  d /= g;
-  Add(steps, {FractionTerm(n, d)});
-  if (n > d) Add(steps, {MixedTerm(n / d, n % d, d)});
+  Add(steps, {FractionTerm(sign * a.numerator, a.denominator)});
+  if (a.IsMixed()) Add(steps, {MixedTerm(sign * a.whole, a.rest, a.denominator)});
 }
 
 // a/b and c/d added or subtracted through their least common denominator;
@@ -140,7 +135,7 @@ std::vector<Step> EquationSteps(ProblemType type, const DrawnProblem& p, bool mi
   return steps;
 }
 
-WorkedSolution Comparison(const DrawnProblem& p, const PrintedForm& form) {
+WorkedSolution Comparison(const DrawnProblem& p, const JobLook& form) {
   WorkedSolution s;
   s.form = SolutionForm::kComparison;
   const Term first = PrintedTerm(p.n1, p.d1, form.mixedLeft);
@@ -209,7 +204,7 @@ WorkedSolution MissingNumber(ProblemType type, const DrawnProblem& p) {
 }
 }  // namespace
 
-WorkedSolution SolveProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& form) {
+WorkedSolution SolveProblem(ProblemType type, const DrawnProblem& p, const JobLook& form) {
   // No number of a problem the program draws is 0; a table changed by hand
   // gets no working rather than a division by 0.
   if (p.n1 <= 0 || p.n2 <= 0 || p.d1 <= 0 || p.d2 <= 0) return {};

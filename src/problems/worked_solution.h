@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "problems/problem_core.h"
+#include "problems/problem_signs.h"
+#include "records/job_look.h"
 #include "records/problem_type.h"
 
 enum class TermKind {
@@ -18,17 +20,6 @@ enum class TermKind {
   kMixed,     // whole and numerator / denominator, the fraction proper
   kProduct,   // (factors[0] x factors[1]) / (factors[2] x factors[3])
   kSign,      // an operator or a relation between two terms
-};
-
-enum class SignKind {
-  kPlus,
-  kMinus,
-  kTimes,
-  kDivide,
-  kUnknown,  // the place where the pupil writes <, = or >
-  kLess,
-  kGreater,
-  kEqual,
 };
 
 struct Term {
@@ -69,15 +60,9 @@ struct WorkedSolution {
   std::vector<Step> steps;
 };
 
-// How the worksheet printed the problem: the missing-number form, or the
-// plain form with improper fractions of a side as mixed numbers.
-struct PrintedForm {
-  bool missingNumber = false;
-  bool mixedLeft = false;
-  bool mixedRight = false;
-};
-
-// The working of one problem of a known type ("Comparison" included; the
+// The working of one problem as the job's look printed it (the missing-number
+// form, or the plain form with improper fractions of a side as mixed numbers)
+// of a known type ("Comparison" included; the
 // missing-number form only for the four arithmetic types). All four numbers
 // must be above 0; otherwise there are no steps.
-WorkedSolution SolveProblem(ProblemType type, const DrawnProblem& problem, const PrintedForm& form);
+WorkedSolution SolveProblem(ProblemType type, const DrawnProblem& problem, const JobLook& form);

@@ -100,6 +100,17 @@ std::string Cp437Text(std::string_view cp437) {
   return text;
 }
 
+std::string ForDocument(std::string_view cp437) {
+  std::string text;
+  text.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    text +=
+        code < 0x20 || code == 0x7F ? std::string("\uFFFD") : Cp437Text(std::string_view(&c, 1));
+  }
+  return text;
+}
+
 std::optional<std::string> Cp437FromText(std::string_view utf8) {
   std::string bytes;
   while (!utf8.empty()) {

@@ -1,6 +1,8 @@
 // Bytes from outside the program — names and paths from KALVOR2.INI, names
 // of KALVOR2.DAT, arguments, the system's messages — made safe for where
-// they are written, one function per destination. Where a person reads (a
+// they are written, one function per destination: a terminal or standard
+// error, standard output, a document. Every text of a file reaches a page,
+// a question or a terminal through here. Where a person reads (a
 // terminal, standard error) nothing may act on the terminal: control bytes,
 // C1 controls and bytes that are not UTF-8 are written as \xNN (two
 // lower-case hex digits). A program reading a pipe or a file gets the exact
@@ -28,6 +30,13 @@ std::string ForOutput(std::string_view utf8, bool toTerminal);
 // upper half as its Unicode character, the lower half as the byte it is
 // (control bytes included, for ForPerson or ForOutput to deal with).
 std::string Cp437Text(std::string_view cp437);
+
+// Code page 437 bytes of KALVOR2.DAT (a name, a type word, a range) as they
+// stand in a document made for another reader (a typeset page, an export
+// file): as Cp437Text, and a control byte as U+FFFD, the character that
+// says a byte was not one, so that no document carries a raw control byte
+// and none is silently lost.
+std::string ForDocument(std::string_view cp437);
 
 // The inverse of Cp437Text, for a name typed as list shows it: each UTF-8
 // character as its code page 437 byte, ASCII as it is. std::nullopt when the

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "problems/answer_text.h"
+#include "problems/job_problems.h"
 #include "problems/problem_signs.h"
 #include "problems/worked_solution.h"
 #include "records/problem_type.h"
-#include "screen/cp437.h"
+#include "screen/shown_text.h"
 #include "screen/text.h"
-#include "typeset/answer_text.h"
 #include "typeset/sheet_grid.h"
 
 namespace {
@@ -36,42 +37,6 @@ constexpr double kBodyTop = kMargin + 78.0;
 constexpr double kDigitHeight = 0.73;
 constexpr double kSignCentre = 0.36;
 
-struct Problem {
-  int n1 = 0, n2 = 0, d1 = 0, d2 = 0, a = 0, b = 0;
-};
-
-std::vector<Problem> ReadingOrder(const WorksheetFormat& format, const ProblemSet& set) {
-  // The bounds of the classic pages: a data file changed by hand reads no
-  // table beyond its end.
-  const int across = std::clamp<int>(format.acrossCount, 3, 5);
-  const int down = std::clamp<int>(format.downCount, 3, 10);
-  const int pages = std::clamp<int>(set.pageCount, 0, 5);
-  std::vector<Problem> problems;
-  for (int page = 1; page <= pages; ++page) {
-    for (int row = 1; row <= down; ++row) {
-      for (int column = 1; column <= across; ++column) {
-        auto at = [&](int table) {
-          return static_cast<int>(
-              set.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
-                        [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
-        };
-        problems.push_back({at(1), at(2), at(3), at(4), at(5), at(6)});
-      }
-    }
-  }
-  return problems;
-}
-
-std::string SignOf(ProblemType type) {
-  switch (type) {
-    case ProblemType::kAddition: return "+";
-    case ProblemType::kSubtraction: return "\u2212";
-    case ProblemType::kMultiplication: return "\u00D7";
-    case ProblemType::kDivision: return "\u00F7";
-    default: return "";
-  }
-}
-
 std::string LabelLetter(const WorksheetFormat& format) {
   return format.problemType.empty() ? "?" : format.problemType.substr(0, 1);
 }
@@ -81,17 +46,21 @@ std::string LabelLetter(const WorksheetFormat& format) {
 // before the grid is planned.
 class ProblemSetter {
  public:
-  ProblemSetter(PageCanvas& canvas, ProblemType type, const ProblemLook& look, double size)
-      : c_(canvas), type_(type), look_(look), sign_(SignOf(type)), size_(size) {}
+  ProblemSetter(PageCanvas& canvas, ProblemType type, const JobLook& look, double size)
+      : c_(canvas),
+        type_(type),
+        look_(look),
+        sign_(OperationText(type, SignStyle::kTypeset)),
+        size_(size) {}
 
   double Height() const { return 2 * Digit() + 2 * Gap() + Bar(); }
 
   // The problem with its top at top; returns its width.
-  double Set(const Problem& p, double x, double top, bool draw) {
+  double Set(const JobProblem& p, double x, double top, bool draw) {
     draw_ = draw;
     top_ = top;
     const double start = x;
-    x += Side(p.n1, p.d1, look_.mixedLeft && !look_.missingNumber, false, x);
+    x += Side(p.first, false, x);
     if (type_ == ProblemType::kComparison) {
       // The blank where the pupil writes <, = or >.
       const double blank = 1.8 * size_;
@@ -100,10 +69,10 @@ class ProblemSetter {
     } else {
       x += Sign(sign_, x);
     }
-    x += Side(p.n2, p.d2, look_.mixedRight && !look_.missingNumber, look_.missingNumber, x);
+    x += Side(p.second, look_.missingNumber, x);
     if (type_ != ProblemType::kComparison) {
       x += Sign("=", x);
-      if (look_.missingNumber) x += Result(p.a, p.b, x);
+      if (look_.missingNumber) x += Result(p.answerNumerator, p.answerDenominator, x);
     }
     return x - start;
   }
@@ -111,12 +80,14 @@ class ProblemSetter {
   // Room behind the "=" for the answer the pupil writes: as wide as that
   // answer set as the key gives it, a whole part beside a fraction. A
   // comparison's blank and the missing number's box are in the problem.
-  double AnswerRoom(const Problem& p) {
-    if (type_ == ProblemType::kComparison || look_.missingNumber || p.b <= 0) return 0.0;
-    if (p.a % p.b == 0) return Width(std::to_string(p.a / p.b));
+  double AnswerRoom(const JobProblem& p) {
+    const int a = p.answerNumerator;
+    const int b = p.answerDenominator;
+    if (type_ == ProblemType::kComparison || look_.missingNumber || b <= 0) return 0.0;
+    if (a % b == 0) return Width(std::to_string(a / b));
     const bool draw = draw_;
     draw_ = false;
-    const double room = Side(p.a, p.b, true, false, 0.0);
+    const double room = Side(a, b, true, false, 0.0);
     draw_ = draw;
     return room;
   }
@@ -145,6 +116,12 @@ class ProblemSetter {
       return Width(whole);
     }
     return Side(n, d, true, false, x);
+  }
+
+  // A fraction of the problem as the job shows it.
+  double Side(const ShownFraction& f, bool missing, double x) {
+    if (f.whole == 0) return Side(f.numerator, f.denominator, false, missing, x);
+    return Side(f.whole * f.denominator + f.numerator, f.denominator, true, false, x);
   }
 
   // A fraction, or a whole part beside a proper fraction when the side is
@@ -181,7 +158,7 @@ class ProblemSetter {
 
   PageCanvas& c_;
   ProblemType type_;
-  ProblemLook look_;
+  JobLook look_;
   std::string sign_;
   double size_;
   bool draw_ = false;
@@ -228,15 +205,15 @@ namespace {
 
 struct Layout {
   SheetGrid grid;
-  std::vector<Problem> problems;
+  std::vector<JobProblem> problems;
   double bodyHeight = 0.0;
   double labelWidth = 0.0;
 };
 
 Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-              const ProblemLook& look) {
+              const JobLook& look) {
   Layout layout;
-  layout.problems = ReadingOrder(format, set);
+  layout.problems = JobProblems(format, set, look);
   // Widths grow with the size, so each problem is measured once, at 1 point.
   ProblemSetter unit(c, TypeOf(format), look, 1.0);
   GridRequest request;
@@ -244,7 +221,7 @@ Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& se
   request.bodyHeight = layout.bodyHeight = c.PageHeight() - kMargin - kBodyTop;
   request.across = std::clamp<int>(format.acrossCount, 3, 5);
   request.down = std::clamp<int>(format.downCount, 3, 10);
-  for (const Problem& p : layout.problems) {
+  for (const JobProblem& p : layout.problems) {
     request.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
   }
   request.rowEms = unit.Height();
@@ -258,18 +235,18 @@ Layout LayOut(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& se
 }  // namespace
 
 SheetGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                        const ProblemSet& problems, const ProblemLook& look) {
+                        const ProblemSet& problems, const JobLook& look) {
   return LayOut(canvas, format, problems, look).grid;
 }
 
 std::string WorksheetGridChange(PageCanvas& canvas, const WorksheetFormat& format,
-                                const ProblemSet& problems, const ProblemLook& look) {
+                                const ProblemSet& problems, const JobLook& look) {
   return GridChange(WorksheetGrid(canvas, format, problems, look),
                     std::clamp<int>(format.acrossCount, 3, 5));
 }
 
 int TypesetWorksheets(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-                      const ProblemLook& look, const std::string& versionCode,
+                      const JobLook& look, const std::string& versionCode,
                       const SheetStarted& started) {
   const Layout layout = LayOut(c, format, set, look);
   const SheetGrid& g = layout.grid;
@@ -328,17 +305,19 @@ struct KeyEntry {
   std::string decimal;  // empty when none is shown
 };
 
-KeyEntry EntryFor(const Problem& p, int index, ProblemType type, const ProblemLook& look) {
+KeyEntry EntryFor(const JobProblem& p, int index, ProblemType type, const JobLook& look) {
   KeyEntry e;
   e.number = std::to_string(index) + ".";
+  const std::int16_t a = p.answerNumerator;
+  const std::int16_t b = p.answerDenominator;
   if (type == ProblemType::kComparison) {
-    e.answer = ComparisonGlyph(static_cast<std::int16_t>(p.a));
+    e.answer = ComparisonGlyph(a);
   } else if (look.missingNumber) {
-    e.answer = std::to_string(p.n2);
+    e.answer = std::to_string(p.drawn.n2);
   } else {
-    e.answer = AnswerText(p.a, p.b);
-    if (p.b != 0 && p.a % p.b != 0) {
-      const DecimalPlaces places = FourPlaces(p.a, p.b);
+    e.answer = AnswerText(a, b);
+    if (b != 0 && a % b != 0) {
+      const DecimalPlaces places = FourPlaces(a, b);
       e.decimal = (places.exact ? "= " : "\u2248 ") + places.text;
     }
   }
@@ -415,25 +394,13 @@ class StepSetter {
         x_ -= kMixedPull;
         Stack(std::to_string(t.numerator), std::to_string(t.denominator));
         break;
-      case TermKind::kProduct:
-        Stack(std::to_string(t.factors[0]) + " \u00D7 " + std::to_string(t.factors[1]),
-              std::to_string(t.factors[2]) + " \u00D7 " + std::to_string(t.factors[3]));
-        break;
-      case TermKind::kSign: Word(SignText(t.sign)); break;
+      case TermKind::kProduct: {
+        const std::string times = " " + SignText(SignKind::kTimes, SignStyle::kTypeset) + " ";
+        Stack(std::to_string(t.factors[0]) + times + std::to_string(t.factors[1]),
+              std::to_string(t.factors[2]) + times + std::to_string(t.factors[3]));
+      } break;
+      case TermKind::kSign: Word(SignText(t.sign, SignStyle::kTypeset)); break;
     }
-  }
-  static std::string SignText(SignKind sign) {
-    switch (sign) {
-      case SignKind::kPlus: return "+";
-      case SignKind::kMinus: return "\u2212";
-      case SignKind::kTimes: return "\u00D7";
-      case SignKind::kDivide: return "\u00F7";
-      case SignKind::kUnknown: return "?";
-      case SignKind::kLess: return "<";
-      case SignKind::kGreater: return ">";
-      case SignKind::kEqual: return "=";
-    }
-    return "?";
   }
 
   PageCanvas& c_;
@@ -489,20 +456,14 @@ double SetWorkedEntry(PageCanvas& c, const KeyEntry& e, const WorkedSolution& so
 // The key with the working: one problem to a row, its number and answer as
 // text, then its steps.
 int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
-                     const std::vector<Problem>& problems, const ProblemLook& look,
+                     const std::vector<JobProblem>& problems, const JobLook& look,
                      const std::vector<KeyEntry>& entries, const std::string& versionCode,
                      const SheetStarted& started) {
   const ProblemType type = TypeOf(format);
-  const PrintedForm form{look.missingNumber, look.mixedLeft, look.mixedRight};
   int sheets = 0;
   double top = 0.0;
   for (std::size_t i = 0; i < problems.size(); ++i) {
-    const Problem& p = problems[i];
-    const WorkedSolution solution =
-        SolveProblem(type,
-                     DrawnProblem{static_cast<std::int16_t>(p.n1), static_cast<std::int16_t>(p.n2),
-                                  static_cast<std::int16_t>(p.d1), static_cast<std::int16_t>(p.d2)},
-                     form);
+    const WorkedSolution solution = SolveProblem(type, problems[i].drawn, look);
     // A problem whose working may take three lines starts a new sheet
     // when they would not fit.
     if (sheets == 0 || top + 3 * StepSetter::LineHeight() > c.PageHeight() - kMargin) {
@@ -521,9 +482,9 @@ int TypesetWorkedKey(PageCanvas& c, const WorksheetFormat& format,
 }  // namespace
 
 int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const ProblemSet& set,
-                     const ProblemLook& look, const std::string& versionCode,
+                     const JobLook& look, const std::string& versionCode,
                      const SheetStarted& started) {
-  const std::vector<Problem> problems = ReadingOrder(format, set);
+  const std::vector<JobProblem> problems = JobProblems(format, set, look);
   const ProblemType type = TypeOf(format);
   std::vector<KeyEntry> entries;
   double numberWidth = 0.0;
@@ -538,7 +499,7 @@ int TypesetAnswerKey(PageCanvas& c, const WorksheetFormat& format, const Problem
       decimalWidth = std::max(decimalWidth, c.TextWidth(e.decimal, kDecimalSize, false));
     }
   }
-  if (look.worked) {
+  if (look.Worked()) {
     return TypesetWorkedKey(c, format, problems, look, entries, versionCode, started);
   }
   const double gap = 10.0;
@@ -594,7 +555,7 @@ int TypesetKeyBooklet(PageCanvas& c, const WorksheetFormat& format,
   double answerWidth = 0.0;
   for (const KeyVersion& v : versions) {
     std::vector<KeyEntry>& mine = entries.emplace_back();
-    const std::vector<Problem> problems = ReadingOrder(format, *v.problems);
+    const std::vector<JobProblem> problems = JobProblems(format, *v.problems, v.look);
     for (std::size_t i = 0; i < problems.size(); ++i) {
       mine.push_back(EntryFor(problems[i], static_cast<int>(i + 1), type, v.look));
       numberWidth = std::max(numberWidth, c.TextWidth(mine.back().number, kBookletSize, true));
@@ -649,21 +610,6 @@ int TypesetKeyBooklet(PageCanvas& c, const WorksheetFormat& format,
   return sheets;
 }
 
-namespace {
-
-// A text of the data file for the page: code page 437 as its characters,
-// control bytes as blanks.
-std::string FileText(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    const auto code = static_cast<std::uint8_t>(ch);
-    out += code < 32 || code == 127 ? std::string(" ") : Cp437ToUtf8(code);
-  }
-  return out;
-}
-
-}  // namespace
-
 void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& formats,
                        const std::string& date) {
   const double usable = c.PageWidth() - 2 * kMargin;
@@ -672,12 +618,12 @@ void TypesetFormatList(PageCanvas& c, const std::vector<WorksheetFormat>& format
   const std::vector<std::string> heads = {"Name",     "Type",        "Across",    "Down",
                                           "Top left", "Bottom left", "Top right", "Bottom right"};
   auto range = [](const NumberRange& r) {
-    return FileText(TrimBlanks(r.min)) + "-" + FileText(TrimBlanks(r.max));
+    return ForDocument(TrimBlanks(r.min)) + "-" + ForDocument(TrimBlanks(r.max));
   };
   std::vector<std::vector<std::string>> rows;
   rows.reserve(formats.size());
   for (const WorksheetFormat& f : formats) {
-    rows.push_back({FileText(f.name), FileText(f.problemType), std::to_string(f.acrossCount),
+    rows.push_back({ForDocument(f.name), ForDocument(f.problemType), std::to_string(f.acrossCount),
                     std::to_string(f.downCount), range(f.ranges[1]), range(f.ranges[3]),
                     range(f.ranges[2]), range(f.ranges[4])});
   }
@@ -742,8 +688,8 @@ constexpr double kSectionHeading = 30.0;
 constexpr double kSectionBaseline = 18.0;
 constexpr char kReviewTitle[] = "Fractions review";
 
-std::vector<Problem> ShownProblems(const ReviewSectionPage& section) {
-  std::vector<Problem> problems = ReadingOrder(section.format, section.problems);
+std::vector<JobProblem> ShownProblems(const ReviewSectionPage& section) {
+  std::vector<JobProblem> problems = JobProblems(section.format, section.problems, section.look);
   problems.resize(std::min(problems.size(), static_cast<std::size_t>(std::max(0, section.count))));
   return problems;
 }
@@ -766,7 +712,7 @@ ReviewGridRequest ReviewRequest(PageCanvas& c, const std::vector<ReviewSectionPa
     ProblemSetter unit(c, TypeOf(section.format), section.look, 1.0);
     ReviewSectionRequest s;
     s.across = std::clamp<int>(section.format.acrossCount, 3, 5);
-    for (const Problem& p : ShownProblems(section)) {
+    for (const JobProblem& p : ShownProblems(section)) {
       s.cellEms.push_back(unit.Set(p, 0, 0, false) + unit.AnswerRoom(p));
     }
     s.rowEms = unit.Height();
@@ -808,7 +754,7 @@ int TypesetReviewSheets(PageCanvas& c, const std::vector<ReviewSectionPage>& sec
   const ReviewGridRequest request = ReviewRequest(c, sections);
   const std::vector<ReviewSheet> sheets = PlanReviewSheets(request);
   const std::vector<int> firsts = FirstNumbers(sections);
-  std::vector<std::vector<Problem>> shown;
+  std::vector<std::vector<JobProblem>> shown;
   shown.reserve(sections.size());
   for (const ReviewSectionPage& s : sections) shown.push_back(ShownProblems(s));
   int number = 0;
@@ -871,7 +817,7 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const ReviewSectionPage& section = sections[k];
     const ProblemType type = TypeOf(section.format);
-    const std::vector<Problem> problems = ShownProblems(section);
+    const std::vector<JobProblem> problems = ShownProblems(section);
     std::vector<KeyEntry> entries;
     double numberWidth = 0.0;
     double answerWidth = 0.0;
@@ -891,15 +837,8 @@ int TypesetReviewKey(PageCanvas& c, const std::vector<ReviewSectionPage>& sectio
     c.Text(kMargin, top + kSectionBaseline, ModernTitle(section.format), kSectionSize, true);
     top += kSectionHeading;
     if (worked) {
-      const PrintedForm form{section.look.missingNumber, section.look.mixedLeft,
-                             section.look.mixedRight};
       for (std::size_t i = 0; i < problems.size(); ++i) {
-        const Problem& p = problems[i];
-        const WorkedSolution solution = SolveProblem(
-            type,
-            DrawnProblem{static_cast<std::int16_t>(p.n1), static_cast<std::int16_t>(p.n2),
-                         static_cast<std::int16_t>(p.d1), static_cast<std::int16_t>(p.d2)},
-            form);
+        const WorkedSolution solution = SolveProblem(type, problems[i].drawn, section.look);
         room(3 * StepSetter::LineHeight());
         top = SetWorkedEntry(c, entries[i], solution, top);
       }

@@ -8,28 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "records/job_look.h"
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 #include "typeset/review_grid.h"
 #include "typeset/sheet_grid.h"
 
-// How the problems of a job are shown: the choices of the classic pages.
-struct ProblemLook {
-  bool missingNumber = false;  // a box in place of the second numerator, the answer shown
-  bool mixedLeft = false;      // improper first fractions as a whole part and a fraction
-  bool mixedRight = false;     // the same for the second fractions
-  bool worked = false;         // the key shows the working of every problem
-};
-
 // Where a version's problems stand on its sheets (typeset/sheet_grid.h),
 // measured on the canvas.
 SheetGrid WorksheetGrid(PageCanvas& canvas, const WorksheetFormat& format,
-                        const ProblemSet& problems, const ProblemLook& look);
+                        const ProblemSet& problems, const JobLook& look);
 // What those sheets change of the format ("5 across do not fit; printed 3
 // across, 2 sheets of 25"), empty when they keep it.
 std::string WorksheetGridChange(PageCanvas& canvas, const WorksheetFormat& format,
-                                const ProblemSet& problems, const ProblemLook& look);
+                                const ProblemSet& problems, const JobLook& look);
 
 // Told the number of each sheet (from 1) as it begins, for a progress box.
 using SheetStarted = std::function<void(int sheet)>;
@@ -39,20 +32,20 @@ using SheetStarted = std::function<void(int sheet)>;
 // Score line, and the problems numbered in reading order through the
 // version. Returns the number of sheets.
 int TypesetWorksheets(PageCanvas& canvas, const WorksheetFormat& format, const ProblemSet& problems,
-                      const ProblemLook& look, const std::string& versionCode,
+                      const JobLook& look, const std::string& versionCode,
                       const SheetStarted& started = {});
 
 // The answer key of one version: every problem by its number with its
 // answer as text. Returns the number of sheets.
 int TypesetAnswerKey(PageCanvas& canvas, const WorksheetFormat& format, const ProblemSet& problems,
-                     const ProblemLook& look, const std::string& versionCode,
+                     const JobLook& look, const std::string& versionCode,
                      const SheetStarted& started = {});
 
 // One version's problems for the key booklet, with its code and look.
 struct KeyVersion {
   const ProblemSet* problems = nullptr;
   std::string code;
-  ProblemLook look;
+  JobLook look;
 };
 
 // The plain keys of a class set at its end, as a booklet: each version a
@@ -76,7 +69,7 @@ struct ReviewSectionPage {
   WorksheetFormat format;
   ProblemSet problems;  // its first count problems in reading order are shown
   int count = 0;
-  ProblemLook look;
+  JobLook look;
 };
 
 // Where the sections of one version stand (typeset/review_grid.h),

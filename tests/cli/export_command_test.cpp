@@ -13,6 +13,7 @@
 
 #include "cli_test_support.h"
 #include "generate/generate_problems.h"
+#include "problems/job_problems.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_helpers.h"
 

@@ -11,6 +11,7 @@
 #include "generate/generate_problems.h"
 #include "print/job_seed.h"
 #include "print/version_code.h"
+#include "problems/job_problems.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_helpers.h"
 

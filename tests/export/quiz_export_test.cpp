@@ -17,7 +17,9 @@
 #include "export/moodle_xml.h"
 #include "export/question_text.h"
 #include "export/quiz_questions.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
+#include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
@@ -35,58 +37,16 @@ Quiz MakeQuiz(const std::string& type, std::size_t count, std::uint64_t seed,
               const std::string& category = {}) {
   const WorksheetFormat format = MakeFormat({.name = name, .type = type, .across = 3, .down = 3});
   TestRandom random;
-  random.Seed(seed);
-  Quiz quiz{name,     ParseProblemType(type), seed, DrawQuizQuestions(format, count, random), math,
-            category, PrintedForm{}};
+  Quiz quiz{name,     ParseProblemType(type),
+            seed,     DrawQuizQuestions(format, count, seed, random),
+            math,     category,
+            JobLook{}};
   return quiz;
 }
 
-// The exact value of the problem, worked out here from its four numbers.
-std::pair<std::int64_t, std::int64_t> ExactAnswer(const std::string& type, const DrawnProblem& p) {
-  std::int64_t n = 0;
-  std::int64_t d = 0;
-  if (type == "Addition") {
-    n = std::int64_t{p.n1} * p.d2 + std::int64_t{p.n2} * p.d1;
-    d = std::int64_t{p.d1} * p.d2;
-  } else if (type == "Subtraction") {
-    n = std::int64_t{p.n1} * p.d2 - std::int64_t{p.n2} * p.d1;
-    d = std::int64_t{p.d1} * p.d2;
-  } else if (type == "Multiplication") {
-    n = std::int64_t{p.n1} * p.n2;
-    d = std::int64_t{p.d1} * p.d2;
-  } else {
-    n = std::int64_t{p.n1} * p.d2;
-    d = std::int64_t{p.n2} * p.d1;
-  }
-  const std::int64_t g = std::gcd(n, d);
-  return {n / g, d / g};
-}
-
-// The value of an answer a pupil types: "7/4", "1 3/4" or "2", as n/d.
-std::pair<std::int64_t, std::int64_t> ValueOf(const std::string& answer) {
-  std::int64_t whole = 0;
-  std::string fraction = answer;
-  if (const std::size_t blank = answer.find(' '); blank != std::string::npos) {
-    whole = std::stoll(answer.substr(0, blank));
-    fraction = answer.substr(blank + 1);
-  }
-  const std::size_t slash = fraction.find('/');
-  if (slash == std::string::npos) return {whole + std::stoll(fraction), 1};
-  const std::int64_t n = std::stoll(fraction.substr(0, slash));
-  const std::int64_t d = std::stoll(fraction.substr(slash + 1));
-  return {whole * d + n, d};
-}
-
-// The fraction part of an answer ("3/4" of "1 3/4") has no common divisor,
-// and after a whole part it is proper.
-bool InLowestTerms(const std::string& answer) {
-  const std::size_t slash = answer.find('/');
-  if (slash == std::string::npos) return true;
-  const std::size_t blank = answer.find(' ');
-  const std::size_t from = blank == std::string::npos ? 0 : blank + 1;
-  const std::int64_t n = std::stoll(answer.substr(from, slash - from));
-  const std::int64_t d = std::stoll(answer.substr(slash + 1));
-  return std::gcd(n, d) == 1 && (blank == std::string::npos || n < d);
+// The exact value of the problem, by the test kit's own arithmetic.
+ExactValue ExactAnswer(const std::string& type, const DrawnProblem& p) {
+  return ExactValueOf(type, p.n1, p.d1, p.n2, p.d2);
 }
 
 // The file as Moodle's GIFT importer takes it apart
@@ -287,9 +247,8 @@ TEST(QuizExport, QuestionsAreTheProblemsOfThePrintJobInReadingOrder) {
   ProblemSet set;
   DrawProblems(format, 2, printing, set);
   TestRandom exporting;
-  exporting.Seed(77);
   // More than five pages' worth, so the stream has to go on past one job.
-  const std::vector<QuizQuestion> questions = DrawQuizQuestions(format, 61, exporting);
+  const std::vector<QuizQuestion> questions = DrawQuizQuestions(format, 61, 77, exporting);
   ASSERT_EQ(questions.size(), 61u);
   std::size_t k = 0;
   for (std::size_t page = 1; page <= 2; ++page) {
@@ -336,9 +295,8 @@ TEST(QuizExport, GiftReadsBackAsMoodleReadsItWithExactAnswers) {
       const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
       if (type == "Comparison") {
         EXPECT_EQ(q.text, "Which sign goes between " + first + " and " + second + "?");
-        const std::int64_t left = std::int64_t{p.n1} * p.d2;
-        const std::int64_t right = std::int64_t{p.n2} * p.d1;
-        const std::string sign = left < right ? "&lt;" : (left > right ? "&gt;" : "=");
+        const std::string relation = ExactComparison(p.n1, p.d1, p.n2, p.d2);
+        const std::string sign = relation == "<" ? "&lt;" : (relation == ">" ? "&gt;" : relation);
         const std::vector<std::pair<char, std::string>> choices = {
             {sign == "&lt;" ? '=' : '~', "&lt;"},
             {sign == "&gt;" ? '=' : '~', "&gt;"},
@@ -357,11 +315,12 @@ TEST(QuizExport, GiftReadsBackAsMoodleReadsItWithExactAnswers) {
       ASSERT_FALSE(q.answers.empty());
       for (const auto& [mark, answer] : q.answers) {
         EXPECT_EQ(mark, '=');
-        EXPECT_EQ(ValueOf(answer), exact) << q.text << " accepts " << answer;
+        EXPECT_EQ(ValueOfAnswer(answer), exact) << q.text << " accepts " << answer;
         EXPECT_TRUE(InLowestTerms(answer)) << answer;
       }
       // The fraction itself first; the mixed number too when it is improper.
-      const std::size_t expected = exact.second == 1 ? 2 : (exact.first > exact.second ? 2 : 1);
+      const std::size_t expected =
+          exact.denominator == 1 ? 2 : (exact.numerator > exact.denominator ? 2 : 1);
       EXPECT_EQ(q.answers.size(), expected) << q.text;
     }
   }
@@ -416,11 +375,11 @@ TEST(QuizExport, MoodleXmlIsWellFormedWithOneQuestionPerProblem) {
       const std::string second = std::to_string(p.n2) + "/" + std::to_string(p.d2);
       std::string expected;
       if (type == "Comparison") {
-        const std::int64_t left = std::int64_t{p.n1} * p.d2;
-        const std::int64_t right = std::int64_t{p.n2} * p.d1;
+        const std::string relation = ExactComparison(p.n1, p.d1, p.n2, p.d2);
         expected = "multichoice|" + name + "|<p>Which sign goes between " + first + " and " +
-                   second + "?</p>|" + (left < right ? "100" : "0") + ":&lt;;" +
-                   (left > right ? "100" : "0") + ":&gt;;" + (left == right ? "100" : "0") + ":=";
+                   second + "?</p>|" + (relation == "<" ? "100" : "0") + ":&lt;;" +
+                   (relation == ">" ? "100" : "0") + ":&gt;;" + (relation == "=" ? "100" : "0") +
+                   ":=";
       } else {
         const auto [n, d] = ExactAnswer(type, p);
         std::string answers = "100:" + std::to_string(n) + (d == 1 ? "" : "/" + std::to_string(d));
@@ -558,10 +517,5 @@ TEST(QuizExport, TheSameSeedMakesTheSameFile) {
     EXPECT_EQ(MoodleXmlText(MakeQuiz(type, 30, 5)), MoodleXmlText(MakeQuiz(type, 30, 5))) << type;
     EXPECT_NE(GiftText(MakeQuiz(type, 30, 5)), GiftText(MakeQuiz(type, 30, 6))) << type;
   }
-}
-
-TEST(QuizExport, NamesAreUtf8WithoutControlBytes) {
-  EXPECT_EQ(NameAsUtf8("Caf\x82"), "Caf\u00E9");
-  EXPECT_EQ(NameAsUtf8("a\x1B[31mb\x7F"), "a\uFFFD[31mb\uFFFD");
 }
 }  // namespace

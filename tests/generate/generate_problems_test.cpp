@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "screen/text_screen.h"

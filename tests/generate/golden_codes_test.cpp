@@ -18,6 +18,7 @@
 #include "platform/system_random.h"
 #include "print/class_set.h"
 #include "print/version_code.h"
+#include "problems/job_problems.h"
 #include "testkit/format_builder.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "generate/generate_problems.h"
 #include "golden_problem_lines.h"
 #include "platform/system_random.h"
+#include "problems/job_problems.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 #include "testkit/test_helpers.h"

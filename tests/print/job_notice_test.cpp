@@ -28,7 +28,7 @@ TEST(PdfNotice, ThePathWithControlBytesEscapedAndALongOneCutAtItsFront) {
 TEST(JobNotice, AfterAJobTheScreensSayWhereThePdfWentOrThatItPrintedClassic) {
   const WorksheetFormat format = MakeFormat({.across = 3, .down = 3});
   const ProblemSet set = UniformSet(format, 1, {1, 2, 3, 4, 5, 6});
-  const PrintChoices choices{.answers = AnswerSheetChoice::kPrint};
+  const JobLook choices{.answers = AnswerSheetChoice::kPrint};
   struct Case {
     const char* what;
     std::string file;

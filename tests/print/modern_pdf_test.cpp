@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <numeric>
 #include <regex>
 #include <sstream>
 
 #include "platform/printer/printer_ports.h"
 #include "print/class_set.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
+#include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/print_origins.h"
 #include "testkit/test_helpers.h"
@@ -25,34 +26,6 @@ std::vector<std::string> Sheets(const std::string& text) {
     sheets.push_back(text.substr(at, ff - at));
   }
   return sheets;
-}
-
-// value = n/d in lowest terms as the key writes it, and to four places.
-struct Expected {
-  std::string answer;
-  std::string decimal;  // "= 1.5" or "≈ 0.6667"; empty for a whole answer
-};
-
-Expected ByHand(long n, long d) {
-  const long g = std::gcd(n, d);
-  n /= g;
-  d /= g;
-  Expected e;
-  if (n % d == 0) {
-    e.answer = std::to_string(n / d);
-    return e;
-  }
-  e.answer = n < d ? std::to_string(n) + "/" + std::to_string(d)
-                   : std::to_string(n / d) + " " + std::to_string(n % d) + "/" + std::to_string(d);
-  const long scaled = n * 10000;
-  long units = scaled / d;
-  if (2 * (scaled % d) >= d) ++units;
-  std::string places = std::to_string(units % 10000);
-  places.insert(0, 4 - places.size(), '0');
-  const bool exact = scaled % d == 0;
-  while (exact && places.back() == '0') places.pop_back();
-  e.decimal = std::string(exact ? "= " : "\u2248 ") + std::to_string(units / 10000) + "." + places;
-  return e;
 }
 
 TEST(ModernPdf, AClassSetReadsBackWithItsTitlesScoresNumbersCodesAndAnswers) {
@@ -140,10 +113,10 @@ TEST(ModernPdf, AClassSetReadsBackWithItsTitlesScoresNumbersCodesAndAnswers) {
                 v.problems.tables[static_cast<std::size_t>(table)][static_cast<std::size_t>(page)]
                                  [static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
           };
-          const Expected e = ByHand(at(1) * at(4) + at(2) * at(3), at(3) * at(4));
+          const ExactValue value = ExactValueOf("Addition", at(1), at(3), at(2), at(4));
           ++k;
-          EXPECT_EQ(answers[k].first, e.answer) << "problem " << k;
-          EXPECT_EQ(answers[k].second, e.decimal) << "problem " << k;
+          EXPECT_EQ(answers[k].first, TeacherText(value)) << "problem " << k;
+          EXPECT_EQ(answers[k].second, KeyDecimal(value)) << "problem " << k;
         }
       }
     }

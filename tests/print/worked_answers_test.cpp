@@ -13,6 +13,7 @@
 
 #include "print/print_worksheets.h"
 #include "print_test_support.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "screen/keys.h"
 #include "testkit/print_origins.h"
@@ -56,8 +57,7 @@ TEST(WorkedAnswers, EveryDrawnLineFitsThePage) {
   // printed form, and one-digit numbers over two-digit ones for comparison.
   const std::array<std::int16_t, 4> shapes[] = {{2, 2, 2, 2}, {1, 1, 2, 2}, {2, 2, 1, 1}};
   const char* types[] = {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"};
-  const PrintedForm forms[] = {
-      {}, {.mixedLeft = true, .mixedRight = true}, {.missingNumber = true}};
+  const JobLook forms[] = {{}, {.mixedLeft = true, .mixedRight = true}, {.missingNumber = true}};
   TestRandom random;
   random.Seed(11);
   int lines = 0;
@@ -67,7 +67,7 @@ TEST(WorkedAnswers, EveryDrawnLineFitsThePage) {
       ProblemSet set;
       for (int round = 0; round < 6; ++round) {
         DrawProblems(format, 5, random, set);
-        for (const PrintedForm& form : forms) {
+        for (const JobLook& form : forms) {
           if (form.missingNumber && std::string(type) == "Comparison") continue;
           for (int page = 1; page <= 5; ++page) {
             const auto answers = WorkedAnswerPage(format, set, page, form);
@@ -93,13 +93,13 @@ TEST(WorkedAnswers, EveryDrawnLineFitsThePage) {
 struct WorkedJob {
   FailingMachine f;
   std::vector<std::string> Run(const WorksheetFormat& format, const ProblemSet& set,
-                               PrintChoices choices) {
+                               JobLook choices) {
     RunPrintJob(f.m, format, set, TestPrintOrigin(), choices);
     return JobLines(f.printer);
   }
 };
 
-PrintChoices Worked(bool mixedLeft = false, bool missing = false) {
+JobLook Worked(bool mixedLeft = false, bool missing = false) {
   return {.missingNumber = missing,
           .mixedLeft = mixedLeft,
           .answers = AnswerSheetChoice::kPrint,
@@ -113,7 +113,7 @@ TEST(WorkedAnswers, OneNumberedLinePerProblemAfterTheWorksheetPages) {
   WorkedJob worked;
   const auto lines = worked.Run(format, set, Worked(true));
   WorkedJob plain;
-  PrintChoices plainChoices = Worked(true);
+  JobLook plainChoices = Worked(true);
   plainChoices.answerStyle = AnswerStyle::kPlain;
   const auto plainLines = plain.Run(format, set, plainChoices);
 
@@ -201,7 +201,7 @@ TEST(WorkedAnswers, ProblemsThatOverfillASheetGoOnTheNextUnderTheSameHeader) {
 
 TEST(WorkedAnswers, NoAnswerPagesWhenTheyAreNotWanted) {
   const auto format = MakeFormat({.type = "Addition", .across = 3, .down = 3});
-  PrintChoices choices = Worked();
+  JobLook choices = Worked();
   choices.answers = AnswerSheetChoice::kSkip;
   WorkedJob job;
   EXPECT_EQ(job.Run(format, UniformSet(format, 2, {1, 2, 1, 3, 5, 6}), choices).size(), 132U);

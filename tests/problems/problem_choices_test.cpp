@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "records/problem_type.h"
 #include "testkit/format_builder.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
+#include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_machine.h"
 
@@ -201,8 +203,6 @@ TEST(DrawProblems, SetsPageCountSignAndLeavesOtherCellsZero) {
   }
 }
 
-std::int64_t Gcd(std::int64_t a, std::int64_t b) { return std::gcd(a, b); }
-
 // Every problem of many jobs: numbers within their ranges (but a second
 // numerator redrawn below the first over equal denominators), subtraction
 // answers positive, and every answer the exact value in lowest terms.
@@ -270,19 +270,14 @@ TEST(DrawProblems, HoldsRangesAndExactAnswers) {
             }
             const std::string type = c.type;
             if (type == "Comparison") {
-              const std::int64_t left = n1 * d2, right = n2 * d1;
-              ASSERT_EQ(an, left < right ? kLess : left > right ? kGreater : kEqual);
+              const std::string relation = ExactComparison(n1, d1, n2, d2);
+              ASSERT_EQ(an, relation == "<" ? kLess : relation == ">" ? kGreater : kEqual);
               ASSERT_EQ(ad, 1);
               continue;
             }
-            std::int64_t wn = 0, wd = 0;
-            if (type == "Addition") wn = n1 * d2 + n2 * d1, wd = d1 * d2;
-            if (type == "Subtraction") wn = n1 * d2 - n2 * d1, wd = d1 * d2;
-            if (type == "Multiplication") wn = n1 * n2, wd = d1 * d2;
-            if (type == "Division") wn = n1 * d2, wd = n2 * d1;
-            ASSERT_GT(wn, 0) << type;
-            ASSERT_EQ(Gcd(an, ad), 1) << type << " " << an << "/" << ad;
-            ASSERT_EQ(an * wd, wn * ad) << type;
+            const ExactValue exact = ExactValueOf(type, n1, d1, n2, d2);
+            ASSERT_GT(exact.numerator, 0) << type;
+            ASSERT_EQ((ExactValue{an, ad}), exact) << type << " " << an << "/" << ad;
           }
         }
       }

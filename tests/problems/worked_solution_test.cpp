@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "records/problem_type.h"
 #include "testkit/format_builder.h"
@@ -183,7 +184,7 @@ struct Checked {
   int problems = 0;  // drawn problems, each checked in three printed forms
 };
 
-void CheckProblem(ProblemType type, const DrawnProblem& p, const PrintedForm& form) {
+void CheckProblem(ProblemType type, const DrawnProblem& p, const JobLook& form) {
   const WorkedSolution s = SolveProblem(type, p, form);
   const Q f1 = Q::Of(p.n1, p.d1);
   const Q f2 = Q::Of(p.n2, p.d2);
@@ -314,13 +315,13 @@ TEST(WorkedSolutions, EveryStepOfEveryDrawnProblemHolds) {
             const DrawnProblem p{t[1][1][i][j], t[2][1][i][j], t[3][1][i][j], t[4][1][i][j]};
             // Each problem in turn plain, mixed on the side of the round,
             // and in the missing-number form.
-            const PrintedForm forms[] = {
+            const JobLook forms[] = {
                 {},
                 {.mixedLeft = round % 2 == 0, .mixedRight = round % 3 != 0},
                 {.missingNumber = type != ProblemType::kComparison},
             };
             ++checked.problems;
-            for (const PrintedForm& form : forms) {
+            for (const JobLook& form : forms) {
               CheckProblem(type, p, form);
               if (::testing::Test::HasFailure()) return;
             }
@@ -336,11 +337,11 @@ TEST(WorkedSolutions, TheWorkingAsATeacherWritesIt) {
   struct Case {
     ProblemType type;
     DrawnProblem p;  // n1, n2, d1, d2
-    PrintedForm form;
+    JobLook form;
     const char* working;  // the steps as this test writes them
   };
-  const PrintedForm left{.mixedLeft = true};
-  const PrintedForm missing{.missingNumber = true};
+  const JobLook left{.mixedLeft = true};
+  const JobLook missing{.missingNumber = true};
   // clang-format off
   const Case cases[] = {
       {ProblemType::kAddition, {3, 2, 2, 3}, left, "1 1/2 + 2/3 = 3/2 + 2/3 = 9/6 + 4/6 = 13/6 = 2 1/6"},

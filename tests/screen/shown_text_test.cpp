@@ -78,6 +78,14 @@ TEST(ShownText, CodePage437NamesAsUnicodeAndBack) {
   EXPECT_EQ(Cp437FromText("caf\x82"), std::nullopt);
 }
 
+// A typeset page and an export file show a stored name alike: its letters
+// as Unicode, a control byte as U+FFFD, never raw and never dropped.
+TEST(ShownText, DocumentsShowControlBytesAsReplacementCharacters) {
+  EXPECT_EQ(ForDocument("Caf\x82"), "Caf\u00E9");
+  EXPECT_EQ(ForDocument("a\x1B[31mb\x7F"), "a\uFFFD[31mb\uFFFD");
+  EXPECT_EQ(ForDocument("\t\xF6 "), "\uFFFD\u00F7 ");
+}
+
 }  // namespace
 
 namespace {

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <regex>
 #include <set>
 
 #include "platform/printer/pdf_document.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
+#include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/memory_canvas.h"
 #include "testkit/test_machine.h"
@@ -131,7 +132,7 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
                   .digits = {2, 2, 2, 2},
                   .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
   const ProblemSet set = Draw(wide, 2);
-  const ProblemLook mixed{.mixedLeft = true, .mixedRight = true};
+  const JobLook mixed{.mixedLeft = true, .mixedRight = true};
   MemoryCanvas canvas;
   const SheetGrid grid = WorksheetGrid(canvas, wide, set, mixed);
   EXPECT_LT(grid.columns, 5);
@@ -181,31 +182,8 @@ TEST(ModernWorksheets, TheMissingNumberIsABoxAndAComparisonHasABlank) {
 
 // The answer of a problem by exact arithmetic, written as the key writes it.
 std::string ExpectedAnswer(const std::string& type, long n1, long d1, long n2, long d2) {
-  long n = 0;
-  long d = 1;
-  if (type == "Addition") {
-    n = n1 * d2 + n2 * d1;
-    d = d1 * d2;
-  } else if (type == "Subtraction") {
-    n = n1 * d2 - n2 * d1;
-    d = d1 * d2;
-  } else if (type == "Multiplication") {
-    n = n1 * n2;
-    d = d1 * d2;
-  } else if (type == "Division") {
-    n = n1 * d2;
-    d = d1 * n2;
-  } else {
-    const long left = n1 * d2;
-    const long right = n2 * d1;
-    return left < right ? "<" : left > right ? ">" : "=";
-  }
-  const long g = std::gcd(n, d);
-  n /= g;
-  d /= g;
-  if (n % d == 0) return std::to_string(n / d);
-  if (n < d) return std::to_string(n) + "/" + std::to_string(d);
-  return std::to_string(n / d) + " " + std::to_string(n % d) + "/" + std::to_string(d);
+  if (type == "Comparison") return ExactComparison(n1, d1, n2, d2);
+  return TeacherText(ExactValueOf(type, n1, d1, n2, d2));
 }
 
 TEST(ModernAnswerKey, EveryProblemByItsNumberWithItsAnswer) {
@@ -282,7 +260,8 @@ TEST(ModernFormatList, OneRowPerFormatUnderTheHeadings) {
   // The date year first, as ISO 8601 writes it.
   EXPECT_NE(Find(canvas.sheets[0], std::regex("1991-03-07")), nullptr);
   EXPECT_EQ(Find(canvas.sheets[0], std::regex(".*03-07-1991.*")), nullptr);
-  EXPECT_NE(Find(canvas.sheets[0], std::regex("Bell \u00E9t\u0398")), nullptr);
+  // The control byte as the shown-text rule of every document has it.
+  EXPECT_NE(Find(canvas.sheets[0], std::regex("Bell\uFFFD\u00E9t\u0398")), nullptr);
 }
 
 TEST(ModernFormatList, RangesWithoutTheirBlanksInColumnsThatNeverMeet) {
@@ -335,7 +314,7 @@ TEST(ModernAnswerKey, WorkedStepsStackTheirFractionsAndEachAnswerStillReadsAsTex
   MemoryCanvas plain;
   TypesetAnswerKey(plain, format, set, {}, "K7M2PX");
   MemoryCanvas worked;
-  TypesetAnswerKey(worked, format, set, {.worked = true}, "K7M2PX");
+  TypesetAnswerKey(worked, format, set, {.answerStyle = AnswerStyle::kWorked}, "K7M2PX");
   // The same answer after each number in both keys.
   auto answers = [](const MemoryCanvas& canvas) {
     std::map<int, std::string> found;

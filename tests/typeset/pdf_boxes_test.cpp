@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/printer/pdf_document.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/format_builder.h"
 #include "testkit/pdf_tools.h"
@@ -140,8 +141,7 @@ TEST(PdfBoxes, WorksheetsAndTheirKeysStayInsideTheMarginsWithNoWordOverAnother) 
                       .down = s.down,
                       .digits = {s.digits, s.digits, s.digits, s.digits}});
       const ProblemSet set = Draw(format, 2, 7);
-      const ProblemLook look{
-          .missingNumber = s.missing, .mixedLeft = s.mixed, .mixedRight = s.mixed};
+      const JobLook look{.missingNumber = s.missing, .mixedLeft = s.mixed, .mixedRight = s.mixed};
       TypesetWorksheets(canvas, format, set, look, "K7M2PXQ4");
       TypesetAnswerKey(canvas, format, set, look, "K7M2PXQ4");
       ExpectInsideAndApart(ReadBack(canvas, name), canvas.PageWidth(), canvas.PageHeight());
@@ -159,8 +159,10 @@ TEST(PdfBoxes, WorkedKeysStayInsideTheMarginsWithNoWordOverAnother) {
                                                .across = s.across,
                                                .down = s.down,
                                                .digits = {s.digits, s.digits, s.digits, s.digits}});
-    const ProblemLook look{
-        .missingNumber = s.missing, .mixedLeft = s.mixed, .mixedRight = s.mixed, .worked = true};
+    const JobLook look{.missingNumber = s.missing,
+                       .mixedLeft = s.mixed,
+                       .mixedRight = s.mixed,
+                       .answerStyle = AnswerStyle::kWorked};
     TypesetAnswerKey(canvas, format, Draw(format, 1, 7), look, "K7M2PXQ4");
     ExpectInsideAndApart(ReadBack(canvas, name), canvas.PageWidth(), canvas.PageHeight());
   }

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "platform/printer/pdf_document.h"
+#include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/format_builder.h"
 #include "testkit/test_machine.h"
@@ -220,7 +221,7 @@ TEST(SheetGridMeasured, FormatsPrintTheColumnsRowsAndSheetsOfTheTable) {
                  std::to_string(c.across) + "x" + std::to_string(c.down) + " " +
                  PaperName(c.paper));
     const WorksheetFormat format = FormatOf(c);
-    const ProblemLook look{.missingNumber = c.missing, .mixedLeft = c.mixed, .mixedRight = c.mixed};
+    const JobLook look{.missingNumber = c.missing, .mixedLeft = c.mixed, .mixedRight = c.mixed};
     const ProblemSet set = Draw(format, 2, 7);
     const SheetGrid g = WorksheetGrid(canvas, format, set, look);
     EXPECT_EQ(g.columns, c.columns);

@@ -1,8 +1,12 @@
-// The answers of a modern key as text: lowest terms, whole numbers whole,
-// mixed numbers above 1, and decimals rounded to four places.
-#include "typeset/answer_text.h"
+// An answer as text, for the modern key, the worked steps and the export:
+// lowest terms, whole numbers whole, mixed numbers above 1, the forms a
+// pupil may type, and decimals rounded to four places.
+#include "problems/answer_text.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,28 @@ TEST(AnswerText, LowestTermsWholeAndMixed) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AnswerText(c.n, c.d), c.text) << c.n << "/" << c.d;
+  }
+}
+
+TEST(AnswerText, TheFormsAPupilMayType) {
+  struct Case {
+    std::int64_t n, d;
+    std::vector<std::string> accepted;
+  };
+  const Case cases[] = {
+      {3, 4, {"3/4"}},
+      {6, 8, {"3/4"}},
+      {13, 6, {"13/6", "2 1/6"}},
+      {26, 12, {"13/6", "2 1/6"}},
+      {4, 2, {"2", "2/1"}},
+      {7, 7, {"1", "1/1"}},
+      {0, 5, {"0", "0/1"}},
+      {-13, 6, {"-13/6", "-2 1/6"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AcceptedAnswers(c.n, c.d), c.accepted) << c.n << "/" << c.d;
+    // The first is the lowest terms, never mixed.
+    EXPECT_EQ(LowestTermsText(c.n, c.d), c.accepted.front()) << c.n << "/" << c.d;
   }
 }
 
