@@ -80,6 +80,20 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
   return exit_status::kDone;
 }
 
+// A review's code must be a review's, and it settles what it holds: an
+// option may only agree with it.
+void RefuseCodeOptions(const JobSeed& jobSeed, GivenSheetSettings asked,
+                       const ChoiceOverrides& choices) {
+  if (jobSeed.sheet && !jobSeed.sheet->settings.review) {
+    throw UsageError{"--seed " + SheetCodeText(*jobSeed.sheet) +
+                     " is the code of a sheet of one format, not of a review"};
+  }
+  asked.choices = choices;
+  if (const std::string contradiction = CodeContradiction(jobSeed, asked); !contradiction.empty()) {
+    throw UsageError{contradiction};
+  }
+}
+
 }  // namespace
 
 int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
@@ -101,18 +115,7 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
                      "several formats is typeset: add --style modern (or style = modern in "
                      "KALVOR2.INI)"};
   }
-  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
-    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
-                     " is the code of a sheet of one format, not of a review"};
-  }
-
-  // A code settles what it holds; an option may only agree with it.
-  GivenSheetSettings asked = options.given;
-  asked.choices = options.choices;
-  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
-      !contradiction.empty()) {
-    throw UsageError{contradiction};
-  }
+  RefuseCodeOptions(options.jobSeed, options.given, options.choices);
 
   std::vector<WorksheetFormat> formats;
   if (const int status = FindFormats(devices, options.names, formats, err);
@@ -197,16 +200,7 @@ std::string CategoryName(const std::string& utf8) {
 
 int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
-  if (options.jobSeed.sheet && !options.jobSeed.sheet->settings.review) {
-    throw UsageError{"--seed " + SheetCodeText(*options.jobSeed.sheet) +
-                     " is the code of a sheet of one format, not of a review"};
-  }
-  GivenSheetSettings asked = options.given;
-  asked.choices = options.choices;
-  if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
-      !contradiction.empty()) {
-    throw UsageError{contradiction};
-  }
+  RefuseCodeOptions(options.jobSeed, options.given, options.choices);
   std::vector<WorksheetFormat> formats;
   if (const int status = FindFormats(devices, options.names, formats, err);
       status != exit_status::kDone) {
