@@ -1,7 +1,8 @@
-// The problems of a job as its pages show them. Every page that shows a
-// job's problems or answers (the classic worksheet and answer sheet, the
-// worked answers, the modern worksheets and keys) and the export read them
-// here, so that problem k is the same problem on each of them.
+// The problems of a job: drawn from its format, choices and seed, and read
+// as its pages show them. Every page that shows a job's problems or answers
+// (the classic worksheet and answer sheet, the worked answers, the modern
+// worksheets and keys) and the export draw and read them here, so that
+// problem k is the same problem on each of them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,17 @@
 #include "records/worksheet_format.h"
 
 class RandomSource;
+
+// Fills pages 1 to pageCount (1 to 5) of the set with problems drawn from
+// the format, continuing the random stream from page to page, and sets the
+// page count and the operator sign. The format must pass FormatCanBeDrawn,
+// and with choices the format and the choices must leave no
+// ChoicesConflict; otherwise the set stays empty. Without choices the
+// problems are drawn exactly as they always were: four numbers, each from
+// its range, and a "Subtraction" that is not positive repaired. With choices
+// each fraction is drawn among those that keep them (problem_choices.h).
+void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
+                  ProblemSet& problems, const ProblemChoices& choices = {});
 
 // Seeds the random source with the seed and draws the pages of the format
 // (which must pass FormatCanBeDrawn, and leave no ChoicesConflict with the

@@ -1,12 +1,14 @@
-// Drawing the problems of a worksheet format, apart from any screen: the
-// random source is handed in, so a test can fix every draw.
+// The parts that a problem is drawn from, apart from any screen: whether a
+// format can be drawn, its ranges' values, one number drawn, a "Subtraction"
+// repaired, and a problem put into a set with its answer. The random source
+// is handed in, so a test can fix every draw; a job's problems are drawn
+// from these in problems/job_problems.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "records/job_settings.h"
 #include "records/problem_set.h"
 #include "records/problem_type.h"
 #include "records/worksheet_format.h"
@@ -47,17 +49,6 @@ RangeLimits RangeLimitsOf(const WorksheetFormat& format);
 // allow, then the second fraction down (N2 falling, for each N2 D2 rising) to
 // the first pair below the new first fraction.
 void RepairSubtraction(DrawnProblem& problem, const RangeLimits& limits);
-
-// Fills pages 1 to pageCount (1 to 5) of the set with problems drawn from
-// the format, continuing the random stream from page to page, and sets the
-// page count and the operator sign. The format must pass FormatCanBeDrawn,
-// and with choices the format and the choices must leave no
-// ChoicesConflict; otherwise the set stays empty. Without choices the
-// problems are drawn exactly as they always were: four numbers, each from
-// its range, and a "Subtraction" that is not positive repaired. With choices
-// each fraction is drawn among those that keep them (problem_choices.h).
-void DrawProblems(const WorksheetFormat& format, std::int16_t pageCount, RandomSource& random,
-                  ProblemSet& problems, const ProblemChoices& choices = {});
 
 // Puts the problem at page, row and column (from 1) of the set with its
 // answer: in lowest terms, or a comparison's code over 1.

@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "problems/job_problems.h"
 #include "problems/problem_choices.h"
 #include "records/problem_type.h"
 #include "testkit/format_builder.h"
