@@ -13,6 +13,7 @@
 #include "print/review_job.h"
 #include "print/version_code.h"
 #include "problems/distinct_problems.h"
+#include "problems/offered_look.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"

@@ -16,6 +16,7 @@
 #include "print/version_code.h"
 #include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
+#include "problems/offered_look.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/failure.h"

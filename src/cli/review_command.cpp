@@ -15,6 +15,7 @@
 #include "print/review_job.h"
 #include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
+#include "problems/offered_look.h"
 #include "problems/problem_choices.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"

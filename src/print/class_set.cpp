@@ -6,8 +6,10 @@
 #include "print/job_name.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
+#include "print/print_worksheets.h"
 #include "print/printer_stream.h"
 #include "print/version_code.h"
+#include "problems/offered_look.h"
 #include "records/machine.h"
 
 namespace {

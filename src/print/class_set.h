@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "print/print_worksheets.h"
+#include "print/job_versions.h"
 #include "print/version_code.h"
+#include "records/job_look.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
@@ -18,16 +19,6 @@ struct Machine;
 struct PrintOrigin;
 
 inline constexpr int kMostVersions = 99;
-
-// Where the answer pages stand: behind each version's worksheets (each
-// version then starting on a sheet of its own), or all after all the
-// worksheets, so that the pupils' part can be handed out as it comes.
-enum class KeysPlace { kAfter, kEnd };
-
-struct ClassVersion {
-  std::string code;
-  ProblemSet problems;  // drawn from the seed its code stands for
-};
 
 struct ClassSet {
   std::vector<ClassVersion> versions;

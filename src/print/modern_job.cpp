@@ -4,6 +4,7 @@
 #include "print/job_name.h"
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
+#include "problems/offered_look.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"

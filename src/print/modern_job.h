@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "print/class_set.h"
+#include "print/job_versions.h"
+#include "records/job_look.h"
+#include "records/worksheet_format.h"
 
 struct Machine;
 struct PrintOrigin;

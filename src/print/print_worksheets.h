@@ -12,24 +12,6 @@ struct Machine;
 struct PrintOrigin;
 class PrinterStream;
 
-// Whether the screens offer the missing-number form for the format: not for
-// "Comparison", nor with 5 across and a two-digit number.
-bool MissingNumberFormOffered(const WorksheetFormat& format);
-
-// Which mixed-fraction questions the screens ask for these problems in the
-// plain form: a side is asked when one of its fractions is improper and its
-// digits allow one.
-struct MixedQuestions {
-  bool left = false;
-  bool right = false;
-};
-MixedQuestions MixedQuestionsAsked(const WorksheetFormat& format, const ProblemSet& problems);
-
-// The wanted choices as the screens could have made them: a form or a mixed
-// side that they would not offer prints as if answered "N". The answer-sheet
-// choice stays as it is.
-JobLook OfferedChoices(const WorksheetFormat& format, const ProblemSet& problems, JobLook wanted);
-
 // Asks the form question and the mixed-fraction questions in the caller's
 // print box, as far as they apply; leaves the answer sheet to be asked. The
 // answer style is the machine's (KALVOR2.INI).

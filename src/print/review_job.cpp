@@ -9,6 +9,7 @@
 #include "print/print_frame.h"
 #include "print/printer_stream.h"
 #include "problems/distinct_problems.h"
+#include "problems/offered_look.h"
 #include "problems/problem_core.h"
 #include "records/machine.h"
 #include "typeset/modern_pages.h"

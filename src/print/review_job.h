@@ -5,14 +5,16 @@
 // that the code with the same formats prints the whole review again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "print/class_set.h"
-#include "print/print_worksheets.h"
+#include "print/job_versions.h"
 #include "print/version_code.h"
+#include "records/job_look.h"
+#include "records/job_settings.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 
