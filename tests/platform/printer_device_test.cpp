@@ -12,6 +12,7 @@
 
 #include "platform/failure_codes.h"
 #include "platform/printer/device_printer.h"
+#include "platform/printer/printer_ports.h"
 #include "records/failure.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"

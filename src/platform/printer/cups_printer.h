@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/output_printer.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
-#include "platform/printer/printer_ports.h"
+#include "platform/settings.h"
 
 class CupsPrinter : public OutputPrinter {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/printer/printer_ports.h"
+#include "platform/printer/output_printer.h"
 
 class DevicePrinter : public OutputPrinter {
  public:

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/printer/output_printer.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_interpreter.h"
-#include "platform/printer/printer_ports.h"
+#include "platform/settings.h"
 
 class PdfPrinter : public OutputPrinter {
  public:

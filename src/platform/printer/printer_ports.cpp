@@ -15,11 +15,6 @@ std::string UnderBase(const std::string& baseDirectory, const std::string& path)
 
 }  // namespace
 
-void OutputPrinter::NoteTrouble(std::string what) {
-  // A retried step fails the same way again: say it once.
-  if (troubles_.empty() || troubles_.back() != what) troubles_.push_back(std::move(what));
-}
-
 std::unique_ptr<OutputPrinter> MakePrinterPort(const Settings& settings,
                                                const std::string& baseDirectory, Clock& clock) {
   switch (settings.printerKind) {
