@@ -1,6 +1,21 @@
-// The six seams through which the program reaches the outside world, and the
-// one program-wide variable they share. Everything but platform/ talks to the
-// PC only through a Machine; the tests hand in in-memory devices instead.
+// The seams through which the program reaches the outside world, held in a
+// Machine with what every job shares (the abort flag, the job settings).
+// Everything but platform/ talks to the PC only through a Machine, so that
+// the tests can hand in the in-memory devices of tests/testkit/ and the
+// command line its unattended keyboard and display (cli/headless.h). What
+// main.cpp puts behind each seam for this machine:
+//   Keyboard, Display          the ncursesw terminal (platform/terminal/)
+//   Clock, RandomSource        platform/system_clock.h, platform/system_random.h
+//   Disk, DiskFile, FileLock   files in the current folder and the drive
+//                              places, locked with flock (platform/posix_disk.h)
+//   PrinterPort                the port KALVOR2.INI names, made anew when the
+//                              file names another: PDF files, a device or a
+//                              CUPS queue (platform/printer/printer_ports.h)
+//   PageCanvas                 handed out by the PDF and CUPS ports, recorded
+//                              and written with cairo at the job's end
+//                              (records/page_canvas.h, platform/printer/pdf_document.h)
+//   readJobSettings            KALVOR2.INI read again at each job (platform/settings.h)
+// A seam reports a fault by throwing Failure{code} (records/failure.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +26,7 @@
 
 #include "records/failure.h"
 #include "records/job_settings.h"
+#include "records/page_canvas.h"
 
 class TextScreen;
 
@@ -138,26 +154,6 @@ class Disk {
   // Where a new version of `name` goes: when it is a symbolic link, the file
   // it leads to is replaced, with the scratch file beside that file.
   virtual ReplacePlace PlaceForReplacing(const std::string& name, const std::string& scratch) = 0;
-};
-
-// A sheet of paper to typeset on, in points (1/72 inch) from its top left
-// corner: text in the program's proportional face, rules and boxes. Drawing
-// never fails; what is drawn goes to the printer when its job ends.
-class PageCanvas {
- public:
-  virtual ~PageCanvas() = default;
-  virtual double PageWidth() = 0;
-  virtual double PageHeight() = 0;
-  // Starts the next sheet; everything drawn until the next call is on it.
-  virtual void NewPage() = 0;
-  // How far the text advances at that size (points) in the regular or bold face.
-  virtual double TextWidth(std::string_view utf8, double size, bool bold) = 0;
-  // Sets the text with the left end of its baseline at (x, baseline).
-  virtual void Text(double x, double baseline, std::string_view utf8, double size, bool bold) = 0;
-  // A filled bar: fraction bars and rules.
-  virtual void Rule(double x, double top, double width, double thickness) = 0;
-  // An outlined rectangle: the box a pupil writes a missing number in.
-  virtual void Box(double x, double top, double width, double height, double line) = 0;
 };
 
 // The printer. A job is the bytes of one printing operation; bytes sent

@@ -7,6 +7,7 @@
 #include "problems/job_problems.h"
 #include "problems/problem_signs.h"
 #include "problems/worked_solution.h"
+#include "records/page_canvas.h"
 #include "records/problem_type.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "records/job_look.h"
-#include "records/machine.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 #include "typeset/review_grid.h"
 #include "typeset/sheet_grid.h"
+
+class PageCanvas;
 
 // Where a version's problems stand on its sheets (typeset/sheet_grid.h),
 // measured on the canvas.

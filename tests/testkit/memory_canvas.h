@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/machine.h"
+#include "records/page_canvas.h"
 
 struct DrawnText {
   double x;
