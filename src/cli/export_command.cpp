@@ -3,7 +3,8 @@
 #include <exception>
 #include <ostream>
 
-#include "cli/review_command.h"
+#include "cli/exit_status.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
@@ -123,7 +124,6 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
-  if (!options.names.empty()) return ExportReview(devices, options, out, err);
   // A sheet code settles the choices, as for print; the questions are the
   // problems of its sheet.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;

@@ -4,8 +4,9 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
-#include "cli/review_command.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
@@ -375,7 +376,6 @@ void PrintClassSet(Machine& m, RandomSource& random, const PrintOptions& options
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  if (!options.names.empty()) return PrintReview(devices, options, out, err);
   PrintPlan plan;
   if (const int status = RefuseSheetCode(options, err); status != exit_status::kDone) {
     return status;

@@ -3,7 +3,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"

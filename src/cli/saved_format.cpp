@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "formats/format_file.h"
 #include "records/failure.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/options.h"
 #include "formats/format_codec.h"
 #include "records/worksheet_format.h"
