@@ -12,9 +12,7 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
-#include "problems/distinct_problems.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -157,9 +155,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
       status != exit_status::kDone) {
     return status;
   }
-  if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " holds invalid ranges or layout and cannot be exported\n";
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format)) {
+    err << "kalvor2: " << refusal->Sentence("the format " + Quoted(options.name.given), "exported")
+        << "\n";
     return exit_status::kCannotDraw;
   }
   if (sheet && FormatCheck(format) != sheet->formatCheck) {
@@ -180,15 +178,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   const ProblemChoices choices =
       sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
-  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " cannot be exported with these choices: " << conflict << "\n";
-    return exit_status::kCannotDraw;
-  }
-  if (const std::string shortfall = DistinctShortfall(format, options.questions, choices);
-      !shortfall.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " cannot be exported with these choices: " << shortfall << "\n";
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, choices, options.questions)) {
+    err << "kalvor2: " << refusal->Sentence("the format " + Quoted(options.name.given), "exported")
+        << "\n";
     return exit_status::kCannotDraw;
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);

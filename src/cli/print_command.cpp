@@ -14,10 +14,8 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
-#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/failure.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -252,9 +250,8 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   const std::string given =
       options.values.AnyGiven() ? std::string("of the values") : Quoted(options.name.given);
   // The check of the view's F10 and of generation.
-  if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << given
-        << " holds invalid ranges or layout and cannot be printed\n";
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format)) {
+    err << "kalvor2: " << refusal->Sentence("the format " + given, "printed") << "\n";
     return exit_status::kCannotDraw;
   }
   if (sheet && FormatCheck(format) != sheet->formatCheck) {
@@ -275,19 +272,12 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   JobSettings job = JobSettingsFor(options, *defaults);
   // The code's choices, whatever KALVOR2.INI says.
   if (sheet) job.choices = ChoicesOfSheet(sheet->settings);
-  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
-    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
-        << "\n";
-    return exit_status::kCannotDraw;
-  }
   // Every version of the job has all its pages' problems distinct, or none
   // is printed.
   const auto wanted = static_cast<std::uint64_t>(pages) *
                       static_cast<std::uint64_t>(format.acrossCount * format.downCount);
-  if (const std::string shortfall = DistinctShortfall(format, wanted, job.choices);
-      !shortfall.empty()) {
-    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << shortfall
-        << "\n";
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, job.choices, wanted)) {
+    err << "kalvor2: " << refusal->Sentence("the format " + given, "printed") << "\n";
     return exit_status::kCannotDraw;
   }
 

@@ -13,10 +13,8 @@
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
-#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -55,19 +53,9 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
                  const std::optional<SheetCode>& code, std::uint8_t check, const std::string& count,
                  std::ostream& err) {
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    const std::string given = Quoted(names[i].given);
-    if (!FormatCanBeDrawn(formats[i])) {
-      err << "kalvor2: the format " << given << " holds invalid ranges or layout and cannot be "
-          << done << "\n";
-      return exit_status::kCannotDraw;
-    }
-    std::string conflict = ChoicesConflict(formats[i], choices);
-    if (conflict.empty()) {
-      conflict = DistinctShortfall(formats[i], static_cast<std::uint64_t>(each), choices);
-    }
-    if (!conflict.empty()) {
-      err << "kalvor2: the format " << given << " cannot be " << done
-          << " with these choices: " << conflict << "\n";
+    if (const std::optional<JobRefusal> refusal =
+            JobRefusalOf(formats[i], choices, static_cast<std::uint64_t>(each))) {
+      err << "kalvor2: " << refusal->Sentence("the format " + Quoted(names[i].given), done) << "\n";
       return exit_status::kCannotDraw;
     }
   }
