@@ -41,6 +41,12 @@ class PrinterCups : public ::testing::Test {
       skipReason_ = "the private CUPS server needs root";
       return;
     }
+    // The server and the spooler's own tools that the tests use to steer it.
+    if (std::system("{ PATH=/usr/sbin:$PATH; command -v cupsd && command -v lpadmin && "
+                    "command -v lpstat && command -v cupsaccept; } >/dev/null 2>&1") != 0) {
+      skipReason_ = "cupsd or its tools (lpadmin, lpstat, cupsaccept) are not installed";
+      return;
+    }
     char pattern[] = "/tmp/kv-cups-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     dir_ = pattern;
