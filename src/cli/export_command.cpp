@@ -3,7 +3,8 @@
 #include <exception>
 #include <ostream>
 
-#include "cli/review_command.h"
+#include "cli/exit_status.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
@@ -12,10 +13,7 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
-#include "problems/distinct_problems.h"
-#include "problems/offered_look.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -126,7 +124,6 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
-  if (!options.names.empty()) return ExportReview(devices, options, out, err);
   // A sheet code settles the choices, as for print; the questions are the
   // problems of its sheet.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
@@ -158,10 +155,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
       status != exit_status::kDone) {
     return status;
   }
-  if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " holds invalid ranges or layout and cannot be exported\n";
-    return exit_status::kCannotDraw;
+  const std::string called = "the format " + Quoted(options.name.given);
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format)) {
+    return SayJobRefusal(*refusal, called, "exported", err);
   }
   if (sheet && FormatCheck(format) != sheet->formatCheck) {
     err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
@@ -170,10 +166,10 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
            "sheet again\n";
     return exit_status::kCannotDraw;
   }
-  if (form.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(options.name.given)
-        << " (a Comparison, or 5 across with a two-digit number)\n";
-    return exit_status::kUsage;
+  if (const int status =
+          RefuseMissingForm(format, form.missingNumber, Quoted(options.name.given), err);
+      status != exit_status::kDone) {
+    return status;
   }
   // The choices of print: KALVOR2.INI's, with what the options set instead,
   // or those of the code.
@@ -181,16 +177,8 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   if (!job) return exit_status::kFailed;
   const ProblemChoices choices =
       sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
-  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " cannot be exported with these choices: " << conflict << "\n";
-    return exit_status::kCannotDraw;
-  }
-  if (const std::string shortfall = DistinctShortfall(format, options.questions, choices);
-      !shortfall.empty()) {
-    err << "kalvor2: the format " << Quoted(options.name.given)
-        << " cannot be exported with these choices: " << shortfall << "\n";
-    return exit_status::kCannotDraw;
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, choices, options.questions)) {
+    return SayJobRefusal(*refusal, called, "exported", err);
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
   Quiz quiz{

@@ -4,16 +4,16 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "cli/saved_format.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
+#include "formats/format_view.h"
 #include "records/failure.h"
 #include "records/machine.h"
-#include "screen/keys.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
-#include "screen/text_screen.h"
 
 namespace {
 
@@ -200,62 +200,15 @@ int DeleteFormatCommand(CommandLineDevices& devices, const NameOptions& options,
   });
 }
 
-namespace {
-// Reads the view's box off the screen the first time the view waits for a
-// key, then leaves the view with Esc.
-class ViewReader : public Keyboard {
- public:
-  std::string ReadKey() override {
-    if (lines.empty()) {
-      // The inside of the box: rows 9 to 17, columns 6 to 26.
-      for (int row = 9; row <= 17; ++row) {
-        std::string line;
-        for (int column = 6; column <= 26; ++column) {
-          line += static_cast<char>(screen->At(row, column).character);
-        }
-        line = line.substr(0, line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
-      }
-    }
-    return key::kEsc;
-  }
-  std::string WaitKey() override { return ReadKey(); }
-  const TextScreen* screen = nullptr;
-  std::vector<std::string> lines;
-};
-}  // namespace
-
 int ShowFormatCommand(CommandLineDevices& devices, const NameOptions& options, std::ostream& out,
                       std::ostream& err) {
-  FormatRecord record;
-  std::int32_t index = 0;
-  if (const int status = FindSavedRecord(devices, options.name, record, index, err);
+  WorksheetFormat format;
+  if (const int status = FindSavedFormat(devices, options.name, format, err);
       status != exit_status::kDone) {
     return status;
   }
-  ViewReader reader;
-  TextScreen screen;
-  NoDisplay display;
-  display.notices = &err;
-  NoPrinter printer;
-  Machine m{screen, reader, display, devices.clock, devices.random, devices.disk, printer};
-  m.unattended = true;
-  reader.screen = &screen;
-  try {
-    // The view of the entry the recall list would show for the record.
-    SelectedFormat selected{DisplayedName(record.format), index, record.line, false};
-    ViewFormat(m, selected);
-  } catch (const Failure& failure) {
-    err << "kalvor2: cannot read " << kFormatFileName << ": " << FailureWords(failure.code)
-        << " (code " << failure.code << ")\n";
-    return exit_status::kFailed;
-  }
-  if (reader.lines.empty()) {
-    err << "kalvor2: cannot read " << kFormatFileName << "\n";
-    return exit_status::kFailed;
-  }
   // The box's first column is its margin.
-  for (const std::string& line : reader.lines) {
+  for (const std::string& line : FormatViewLines(format)) {
     out << ForOutput(Cp437Text(line.empty() ? line : line.substr(1)), devices.outputIsTerminal)
         << "\n";
   }

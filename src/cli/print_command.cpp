@@ -4,8 +4,9 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
-#include "cli/review_command.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
@@ -14,11 +15,8 @@
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
 #include "print/version_code.h"
-#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
-#include "problems/offered_look.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/failure.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -219,17 +217,31 @@ int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
   return exit_status::kDone;
 }
 
-int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
-                std::ostream& err) {
-  if (!options.names.empty()) return PrintReview(devices, options, out, err);
+namespace {
+
+// One format's job as the options and a sheet code settle it, before
+// anything is opened.
+struct PrintPlan {
+  WorksheetFormat format;
+  // What the messages call the format: its NAME as given, or "of the values".
+  std::string called;
+  // The pages and the look: the code's, else the options'.
+  std::int16_t pages = 1;
+  bool missingNumber = false;
+  bool mixedLeft = false;
+  bool mixedRight = false;
+  JobSettings job;
+};
+
+// A sheet code settles what it holds: it must be the code of a sheet of one
+// format, and an option may only agree with it. Else a usage error.
+int RefuseSheetCode(const PrintOptions& options, std::ostream& err) {
   if (options.jobSeed.sheet && options.jobSeed.sheet->settings.review) {
     err << "kalvor2: --seed " << options.jobSeed.code
         << " is the code of a review sheet: give its formats in order, with --style modern and "
            "its --each\n";
     return exit_status::kUsage;
   }
-  // A sheet code settles what it holds; an option may only agree with it.
-  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
   GivenSheetSettings asked = options.given;
   asked.choices = options.choices;
   if (const std::string contradiction = CodeContradiction(options.jobSeed, asked);
@@ -237,61 +249,143 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     err << "kalvor2: " << contradiction << "\n";
     return exit_status::kUsage;
   }
-  const std::int16_t pages = sheet ? sheet->settings.pages : options.pages;
-  const bool missingNumber = sheet ? sheet->settings.missingNumber : options.missingNumber;
-  const bool mixedLeft = sheet ? sheet->settings.mixedLeft : options.mixedLeft;
-  const bool mixedRight = sheet ? sheet->settings.mixedRight : options.mixedRight;
+  return exit_status::kDone;
+}
 
-  WorksheetFormat format;
+// The pages and the look the job prints, which a code holds.
+void SettleSheet(const PrintOptions& options, PrintPlan& plan) {
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  plan.pages = sheet ? sheet->settings.pages : options.pages;
+  plan.missingNumber = sheet ? sheet->settings.missingNumber : options.missingNumber;
+  plan.mixedLeft = sheet ? sheet->settings.mixedLeft : options.mixedLeft;
+  plan.mixedRight = sheet ? sheet->settings.mixedRight : options.mixedRight;
+}
+
+// The saved format of NAME, or the one of the values. The exit status:
+// kDone with the format, else the failure said on err.
+int FindFormatToPrint(CommandLineDevices& devices, const PrintOptions& options, PrintPlan& plan,
+                      std::ostream& err) {
   if (options.values.AnyGiven()) {
-    format = FormatFromValues(options.values);
-  } else if (const int status = FindSavedFormat(devices, options.name, format, err);
-             status != exit_status::kDone) {
-    return status;
+    plan.format = FormatFromValues(options.values);
+    plan.called = "of the values";
+    return exit_status::kDone;
   }
-  // What the messages call the format.
-  const std::string given =
-      options.values.AnyGiven() ? std::string("of the values") : Quoted(options.name.given);
-  // The check of the view's F10 and of generation.
-  if (!FormatCanBeDrawn(format)) {
-    err << "kalvor2: the format " << given
-        << " holds invalid ranges or layout and cannot be printed\n";
-    return exit_status::kCannotDraw;
+  plan.called = Quoted(options.name.given);
+  return FindSavedFormat(devices, options.name, plan.format, err);
+}
+
+// The format itself refused, before the settings are read: one no
+// worksheet can be drawn from (the check of the view's F10 and of
+// generation), one changed since its code was printed, a form the screens
+// would not offer for it.
+int RefuseFormat(const PrintOptions& options, const PrintPlan& plan, std::ostream& err) {
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(plan.format)) {
+    return SayJobRefusal(*refusal, "the format " + plan.called, "printed", err);
   }
-  if (sheet && FormatCheck(format) != sheet->formatCheck) {
-    err << "kalvor2: the format " << given << " has changed since the code " << options.jobSeed.code
+  if (options.jobSeed.sheet && FormatCheck(plan.format) != options.jobSeed.sheet->formatCheck) {
+    err << "kalvor2: the format " << plan.called << " has changed since the code "
+        << options.jobSeed.code
         << " was printed (its type, layout, digits or ranges differ): the code cannot print its "
            "sheet again\n";
     return exit_status::kCannotDraw;
   }
-  if (missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for "
-        << (options.values.AnyGiven() ? std::string("this format") : given)
-        << " (a Comparison, or 5 across with a two-digit number)\n";
-    return exit_status::kUsage;
-  }
+  return RefuseMissingForm(plan.format, plan.missingNumber,
+                           options.values.AnyGiven() ? std::string("this format") : plan.called,
+                           err);
+}
 
+// The job's settings: KALVOR2.INI's with what the options set instead, and
+// a code's choices whatever either says; refused when they cannot be read
+// or the format cannot keep them for every problem of a version, distinct
+// where asked.
+int SettleJobSettings(CommandLineDevices& devices, const PrintOptions& options, PrintPlan& plan,
+                      std::ostream& err) {
   const std::optional<JobSettings> defaults = ReadJobSettings(devices, err);
   if (!defaults) return exit_status::kFailed;
-  JobSettings job = JobSettingsFor(options, *defaults);
-  // The code's choices, whatever KALVOR2.INI says.
-  if (sheet) job.choices = ChoicesOfSheet(sheet->settings);
-  if (const std::string conflict = ChoicesConflict(format, job.choices); !conflict.empty()) {
-    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << conflict
-        << "\n";
-    return exit_status::kCannotDraw;
+  plan.job = JobSettingsFor(options, *defaults);
+  if (options.jobSeed.sheet) plan.job.choices = ChoicesOfSheet(options.jobSeed.sheet->settings);
+  const auto wanted = static_cast<std::uint64_t>(plan.pages) *
+                      static_cast<std::uint64_t>(plan.format.acrossCount * plan.format.downCount);
+  if (const std::optional<JobRefusal> refusal =
+          JobRefusalOf(plan.format, plan.job.choices, wanted)) {
+    return SayJobRefusal(*refusal, "the format " + plan.called, "printed", err);
   }
-  // Every version of the job has all its pages' problems distinct, or none
-  // is printed.
-  const auto wanted = static_cast<std::uint64_t>(pages) *
-                      static_cast<std::uint64_t>(format.acrossCount * format.downCount);
-  if (const std::string shortfall = DistinctShortfall(format, wanted, job.choices);
-      !shortfall.empty()) {
-    err << "kalvor2: the format " << given << " cannot be printed with these choices: " << shortfall
-        << "\n";
-    return exit_status::kCannotDraw;
-  }
+  return exit_status::kDone;
+}
 
+// The look of every page of the job.
+JobLook LookOf(const PrintOptions& options, const PrintPlan& plan) {
+  return {
+      .missingNumber = plan.missingNumber,
+      .mixedLeft = plan.mixedLeft,
+      .mixedRight = plan.mixedRight,
+      .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
+      .answerStyle = plan.job.answers,
+  };
+}
+
+// One job of the problems drawn from seed, said on err.
+void PrintOneJob(Machine& m, RandomSource& random, const PrintPlan& plan, std::uint64_t seed,
+                 const JobLook& look, std::ostream& err) {
+  const ProblemSet problems =
+      DrawJobProblems(plan.format, plan.pages, seed, random, plan.job.choices);
+  err << "seed " << seed << "\n";
+  err.flush();
+  RunPrintJob(m, plan.format, problems, kFormatViewPrinting, look);
+}
+
+// A class set of --versions (one for a code), each version's seed said on
+// err, and a warning when the ranges allow fewer different versions.
+void PrintClassSet(Machine& m, RandomSource& random, const PrintOptions& options,
+                   const PrintPlan& plan, std::uint64_t seed, const JobLook& look,
+                   std::ostream& err) {
+  const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
+  const int count = options.versions.value_or(1);
+  const auto draw = [&](std::uint64_t versionSeed) {
+    return DrawJobProblems(plan.format, plan.pages, versionSeed, random, plan.job.choices);
+  };
+  // A six-character code follows on with the codes of its own kind; every
+  // other set gets sheet codes, which hold what it was drawn with.
+  const ClassSet set =
+      options.seedIsCode && !sheet
+          ? DrawClassSet(seed, count, draw)
+          : DrawSheetClassSet(
+                sheet ? SheetCodes(*sheet)
+                      : SheetCodes(seed,
+                                   SettingsOfJob(plan.job.choices, plan.missingNumber,
+                                                 plan.mixedLeft, plan.mixedRight, plan.pages),
+                                   FormatCheck(plan.format)),
+                count, draw);
+  for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
+  if (set.distinct < count) {
+    err << "kalvor2: the ranges of " << plan.called << " allow too few problems for " << count
+        << " different versions: " << set.distinct << (set.distinct == 1 ? " differs" : " differ")
+        << ", the others repeat them\n";
+  }
+  err.flush();
+  RunClassSet(m, plan.format, set, kFormatViewPrinting, look, options.keys);
+}
+
+}  // namespace
+
+int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
+                std::ostream& err) {
+  PrintPlan plan;
+  if (const int status = RefuseSheetCode(options, err); status != exit_status::kDone) {
+    return status;
+  }
+  SettleSheet(options, plan);
+  if (const int status = FindFormatToPrint(devices, options, plan, err);
+      status != exit_status::kDone) {
+    return status;
+  }
+  if (const int status = RefuseFormat(options, plan, err); status != exit_status::kDone) {
+    return status;
+  }
+  if (const int status = SettleJobSettings(devices, options, plan, err);
+      status != exit_status::kDone) {
+    return status;
+  }
   std::optional<CommandLinePrinter> printer;
   if (const int status = OpenJobPrinter(devices, options, printer, err);
       status != exit_status::kDone) {
@@ -299,15 +393,8 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
-  const JobLook choices{
-      .missingNumber = missingNumber,
-      .mixedLeft = mixedLeft,
-      .mixedRight = mixedRight,
-      .answers = options.answers ? AnswerSheetChoice::kPrint : AnswerSheetChoice::kSkip,
-      .answerStyle = job.answers,
-  };
-
-  return RunJobOnPrinter(devices, *printer, job, out, err, [&](Machine& m) {
+  const JobLook look = LookOf(options, plan);
+  return RunJobOnPrinter(devices, *printer, plan.job, out, err, [&](Machine& m) {
     if (ModernFallsBackToClassic(m)) {
       err << "kalvor2: modern pages need the pdf or cups printer: " << printer->name
           << " prints the classic pages\n";
@@ -316,34 +403,9 @@ int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::o
     // saved format. A version code, and only a code, prints as a class set:
     // a numeric seed prints exactly the job it always printed.
     if (!options.versions && !options.seedIsCode) {
-      const ProblemSet problems = DrawJobProblems(format, pages, seed, devices.random, job.choices);
-      err << "seed " << seed << "\n";
-      err.flush();
-      RunPrintJob(m, format, problems, kFormatViewPrinting, choices);
+      PrintOneJob(m, devices.random, plan, seed, look, err);
     } else {
-      const int count = options.versions.value_or(1);
-      const auto draw = [&](std::uint64_t versionSeed) {
-        return DrawJobProblems(format, pages, versionSeed, devices.random, job.choices);
-      };
-      // A six-character code follows on with the codes of its own kind;
-      // every other set gets sheet codes, which hold what it was drawn with.
-      const ClassSet set =
-          options.seedIsCode && !sheet
-              ? DrawClassSet(seed, count, draw)
-              : DrawSheetClassSet(sheet ? SheetCodes(*sheet)
-                                        : SheetCodes(seed,
-                                                     SettingsOfJob(job.choices, missingNumber,
-                                                                   mixedLeft, mixedRight, pages),
-                                                     FormatCheck(format)),
-                                  count, draw);
-      for (const ClassVersion& v : set.versions) err << "seed " << v.problems.seed << "\n";
-      if (set.distinct < count) {
-        err << "kalvor2: the ranges of " << given << " allow too few problems for " << count
-            << " different versions: " << set.distinct
-            << (set.distinct == 1 ? " differs" : " differ") << ", the others repeat them\n";
-      }
-      err.flush();
-      RunClassSet(m, format, set, kFormatViewPrinting, choices, options.keys);
+      PrintClassSet(m, devices.random, options, plan, seed, look, err);
     }
   });
 }

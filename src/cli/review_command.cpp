@@ -3,7 +3,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
@@ -13,11 +15,8 @@
 #include "print/modern_job.h"
 #include "print/print_worksheets.h"
 #include "print/review_job.h"
-#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
-#include "problems/offered_look.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
 #include "screen/text.h"
@@ -56,20 +55,9 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
                  const std::optional<SheetCode>& code, std::uint8_t check, const std::string& count,
                  std::ostream& err) {
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    const std::string given = Quoted(names[i].given);
-    if (!FormatCanBeDrawn(formats[i])) {
-      err << "kalvor2: the format " << given << " holds invalid ranges or layout and cannot be "
-          << done << "\n";
-      return exit_status::kCannotDraw;
-    }
-    std::string conflict = ChoicesConflict(formats[i], choices);
-    if (conflict.empty()) {
-      conflict = DistinctShortfall(formats[i], static_cast<std::uint64_t>(each), choices);
-    }
-    if (!conflict.empty()) {
-      err << "kalvor2: the format " << given << " cannot be " << done
-          << " with these choices: " << conflict << "\n";
-      return exit_status::kCannotDraw;
+    if (const std::optional<JobRefusal> refusal =
+            JobRefusalOf(formats[i], choices, static_cast<std::uint64_t>(each))) {
+      return SayJobRefusal(*refusal, "the format " + Quoted(names[i].given), done, err);
     }
   }
   if (code && code->formatCheck != check) {
@@ -137,10 +125,10 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   job.choices = ChoicesOfSheet(settings);
 
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
-      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
-          << " (a Comparison, or 5 across with a two-digit number)\n";
-      return exit_status::kUsage;
+    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
+                                             Quoted(options.names[i].given), err);
+        status != exit_status::kDone) {
+      return status;
     }
   }
   const std::uint8_t check = FormatsCheck(formats, each);
@@ -219,11 +207,10 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    // As print's review refuses it.
-    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
-      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
-          << " (a Comparison, or 5 across with a two-digit number)\n";
-      return exit_status::kUsage;
+    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
+                                             Quoted(options.names[i].given), err);
+        status != exit_status::kDone) {
+      return status;
     }
   }
   const int each = static_cast<int>(options.questions);

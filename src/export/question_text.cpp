@@ -63,21 +63,6 @@ Term Fraction(std::int32_t numerator, std::int32_t denominator) {
   return term;
 }
 
-// A value as the key writes an answer: a whole number alone, above 1 a
-// mixed number.
-Term AnswerTerm(Term term) {
-  if (term.kind != TermKind::kFraction || term.denominator <= 0) return term;
-  if (term.numerator % term.denominator == 0) {
-    term.kind = TermKind::kWhole;
-    term.whole = term.numerator / term.denominator;
-  } else if (term.numerator > term.denominator) {
-    term.kind = TermKind::kMixed;
-    term.whole = term.numerator / term.denominator;
-    term.numerator %= term.denominator;
-  }
-  return term;
-}
-
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {

@@ -1,14 +1,12 @@
 #include "errors/error_dialogs.h"
 #include "formats/format_file.h"
 #include "formats/format_screens.h"
+#include "formats/format_view.h"
 #include "generate/generate_problems.h"
 #include "problems/problem_core.h"
-#include "problems/problem_signs.h"
 #include "records/machine.h"
-#include "records/problem_type.h"
 #include "screen/draw.h"
 #include "screen/keys.h"
-#include "screen/number_text.h"
 #include "screen/text.h"
 #include "screen/text_screen.h"
 
@@ -42,10 +40,6 @@ bool ReadSelected(Machine& m, SelectedFormat& selected, WorksheetFormat& format)
   return true;
 }
 
-// Range texts of a record written elsewhere may be of any length; the box
-// has room for those this program writes.
-std::string Fit(const std::string& text, std::size_t room) { return text.substr(0, room); }
-
 }  // namespace
 
 void ViewFormat(Machine& m, SelectedFormat& selected) {
@@ -58,31 +52,9 @@ void ViewFormat(Machine& m, SelectedFormat& selected) {
     WriteAt(m.screen, 25, 51, pc_color::kCyan, pc_color::kBlue,
             Blanks(13) + "<Esc> to exit" + Blanks(4));
 
-    const bool shortFirst = format.digits[1] == 1 && format.digits[3] == 1;
-    const bool shortSecond = format.digits[2] == 1 && format.digits[4] == 1;
-    const std::string firstBar = shortFirst ? "-----" : "-------";
-    const std::string secondBar = shortSecond ? "-----" : "-------";
-    const int a = shortFirst ? 2 : 1;
-    const int c = shortFirst ? 3 : 2;
-    const int b = shortSecond ? 2 : 1;
-    int d = shortSecond ? 3 : 2;
-    const ProblemType type = TypeOf(format);
-    const std::string sign = PictureSign(type);
-    if (type == ProblemType::kComparison) d -= 1;
-    auto range = [&](std::size_t k) {
-      return Fit(format.ranges[k].min, 3) + " - " + Fit(format.ranges[k].max, 3);
-    };
-    WriteAt(m.screen, 9, 7, pc_color::kBlack, pc_color::kCyan, Fit(format.problemType, 20));
-    WriteAt(m.screen, 11, 7, pc_color::kBlack, pc_color::kCyan,
-            "Problems horiz: " + NumberItem(format.acrossCount));
-    WriteAt(m.screen, 12, 7, pc_color::kBlack, pc_color::kCyan,
-            "Problems vert:  " + NumberItem(format.downCount));
-    WriteAt(m.screen, 15, 6, pc_color::kBlack, pc_color::kCyan, Blanks(a) + range(1));
-    WriteAt(m.screen, 15, 16, pc_color::kBlack, pc_color::kCyan, Blanks(b + 2) + range(2));
-    WriteAt(m.screen, 16, 6, pc_color::kBlack, pc_color::kCyan,
-            Blanks(a) + firstBar + Blanks(c) + sign + Blanks(d) + secondBar);
-    WriteAt(m.screen, 17, 6, pc_color::kBlack, pc_color::kCyan, Blanks(a) + range(3));
-    WriteAt(m.screen, 17, 16, pc_color::kBlack, pc_color::kCyan, Blanks(b + 2) + range(4));
+    for (const ViewText& placed : FormatViewTexts(format)) {
+      WriteAt(m.screen, placed.row, placed.column, pc_color::kBlack, pc_color::kCyan, placed.text);
+    }
 
     for (;;) {
       const std::string k = m.keyboard.ReadKey();

@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "print/job_notice.h"
 #include "print/print_frame.h"
 #include "print/print_worksheets.h"
-#include "problems/distinct_problems.h"
 #include "problems/job_problems.h"
-#include "problems/problem_choices.h"
-#include "problems/problem_core.h"
+#include "problems/job_refusal.h"
 #include "records/machine.h"
 #include "records/problem_set.h"
 #include "screen/draw.h"
@@ -54,28 +53,20 @@ void GenerateProblems(Machine& m, const WorksheetFormat& format, const PrintOrig
   // KALVOR2.INI as it is now, edited or not since the last job.
   if (!ReadSettingsForJob(m)) return;
   // A record changed outside the program may hold ranges that no problem
-  // can be drawn from.
-  if (!FormatCanBeDrawn(format)) {
-    RefuseJob(m, "This format holds invalid ranges or layout and cannot be printed");
-    return;
-  }
-  // Choices of KALVOR2.INI that the format's ranges cannot keep.
+  // can be drawn from, and KALVOR2.INI choices that its ranges cannot keep.
   const ProblemChoices& choices = m.jobSettings.choices;
-  if (const std::string conflict = ChoicesConflict(format, choices); !conflict.empty()) {
-    RefuseJob(m, conflict);
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, choices)) {
+    RefuseJob(m, refusal->ScreenText());
     return;
   }
   FooterLine(screen, pc_color::kBlack, pc_color::kBlue);
 
   const std::int16_t pageCount = AskPageCount(m);
   // Distinct problems for every problem of the pages asked, or none printed.
-  if (const std::string shortfall =
-          DistinctShortfall(format,
-                            static_cast<std::uint64_t>(pageCount) *
-                                static_cast<std::uint64_t>(format.acrossCount * format.downCount),
-                            choices);
-      !shortfall.empty()) {
-    RefuseJob(m, shortfall);
+  const auto wanted = static_cast<std::uint64_t>(pageCount) *
+                      static_cast<std::uint64_t>(format.acrossCount * format.downCount);
+  if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, choices, wanted)) {
+    RefuseJob(m, refusal->ScreenText());
     ClosePrintArea(m, origin);
     return;
   }

@@ -78,12 +78,14 @@ ClassSet DrawSheetClassSet(SheetCodes codes, int count,
       count, draw);
 }
 
+void AddVersionNote(std::string& note, std::uint64_t seed, const std::string& code) {
+  if (!note.empty()) note += "; ";
+  note += "seed " + std::to_string(seed) + " (code " + code + ")";
+}
+
 std::string ClassSetNote(const ClassSet& set) {
   std::string note;
-  for (const ClassVersion& v : set.versions) {
-    if (!note.empty()) note += "; ";
-    note += "seed " + std::to_string(v.problems.seed) + " (code " + v.code + ")";
-  }
+  for (const ClassVersion& v : set.versions) AddVersionNote(note, v.problems.seed, v.code);
   return note;
 }
 

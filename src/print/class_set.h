@@ -42,6 +42,8 @@ ClassSet DrawSheetClassSet(SheetCodes codes, int count,
 
 // "seed S (code C)" for every version, joined by "; ": the note on the job.
 std::string ClassSetNote(const ClassSet& set);
+// One version's "seed S (code C)" added to a job's note.
+void AddVersionNote(std::string& note, std::uint64_t seed, const std::string& code);
 
 // Prints every version as one job: worksheet pages and answer pages as an
 // ordinary job prints them, the code added to every page header, in the

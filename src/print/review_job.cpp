@@ -4,6 +4,7 @@
 #include <array>
 
 #include "print/answer_sheet.h"
+#include "print/class_set.h"
 #include "print/job_name.h"
 #include "print/modern_job.h"
 #include "print/print_frame.h"
@@ -135,10 +136,7 @@ ReviewJob DrawReviewJob(const std::vector<WorksheetFormat>& formats, int each,
 
 std::string ReviewNote(const ReviewJob& job) {
   std::string note;
-  for (const ReviewVersion& v : job.versions) {
-    if (!note.empty()) note += "; ";
-    note += "seed " + std::to_string(v.seed) + " (code " + v.code + ")";
-  }
+  for (const ReviewVersion& v : job.versions) AddVersionNote(note, v.seed, v.code);
   return note;
 }
 

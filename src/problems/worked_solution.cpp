@@ -214,3 +214,16 @@ WorkedSolution SolveProblem(ProblemType type, const DrawnProblem& p, const JobLo
   s.steps = EquationSteps(type, p, form.mixedLeft, form.mixedRight);
   return s;
 }
+
+Term AnswerTerm(Term term) {
+  if (term.kind != TermKind::kFraction || term.denominator <= 0) return term;
+  if (term.numerator % term.denominator == 0) {
+    term.kind = TermKind::kWhole;
+    term.whole = term.numerator / term.denominator;
+  } else if (term.numerator > term.denominator) {
+    term.kind = TermKind::kMixed;
+    term.whole = term.numerator / term.denominator;
+    term.numerator %= term.denominator;
+  }
+  return term;
+}

@@ -34,6 +34,11 @@ struct Term {
   bool operator==(const Term&) const = default;
 };
 
+// A fraction as a key writes an answer: a whole one as a whole number, one
+// above 1 as a mixed number; any other term as it is. The pupil's sheet of
+// the missing-number form shows its result so too.
+Term AnswerTerm(Term term);
+
 // One line of the working: a value, or two values with a sign between them.
 using Step = std::vector<Term>;
 

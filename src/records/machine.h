@@ -166,8 +166,8 @@ class PrinterPort {
   virtual void Send(std::string_view bytes) = 0;
   virtual void EndJob() = 0;
   // A line about the job in progress that the printer may keep with it (the
-  // PDF printer writes it into the document's information); paper printers
-  // have nowhere to put it.
+  // PDF printer and a CUPS queue's PDF carry it in the document's
+  // information); paper printers have nowhere to put it.
   virtual void NoteJob(std::string_view /*note*/) {}
   // What the job in progress is called, in ASCII letters, digits, "-" and
   // "_" (JobFileStem): a printer that makes a file of the job names it so;

@@ -411,20 +411,10 @@ class StepSetter {
   double top_;
 };
 
-// The problem as the pupil's sheet shows it: its result a whole number
-// alone, above 1 a mixed number.
+// The problem as the pupil's sheet shows it: its result as the key writes
+// an answer.
 Step AsOnTheSheet(Step problem) {
-  if (problem.empty() || problem.back().kind != TermKind::kFraction) return problem;
-  Term& result = problem.back();
-  if (result.denominator <= 0) return problem;
-  if (result.numerator % result.denominator == 0) {
-    result.kind = TermKind::kWhole;
-    result.whole = result.numerator / result.denominator;
-  } else if (result.numerator > result.denominator) {
-    result.kind = TermKind::kMixed;
-    result.whole = result.numerator / result.denominator;
-    result.numerator %= result.denominator;
-  }
+  if (!problem.empty()) problem.back() = AnswerTerm(problem.back());
   return problem;
 }
 

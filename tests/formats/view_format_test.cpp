@@ -2,6 +2,7 @@
 
 #include "format_test_util.h"
 #include "formats/format_screens.h"
+#include "formats/format_view.h"
 #include "screen/keys.h"
 #include "testkit/test_machine.h"
 
@@ -48,6 +49,39 @@ TEST(ViewFormat, F10RefusesARecordThatCannotBeDrawn) {
     EXPECT_NE(RowText(closed.screen, 25).find("<Enter> to select"), std::string::npos) << c.what;
     EXPECT_TRUE(closed.printer.jobs.empty()) << c.what;
     EXPECT_EQ(closed.printer.bytes, "") << c.what;
+  }
+}
+
+// `kalvor2 show` prints FormatViewLines; the screen draws FormatViewTexts.
+// The lines must be what the box on the screen holds, also where texts of
+// a record written elsewhere overlap or run onto the frame.
+TEST(FormatView, LinesAreTheBoxOnTheScreen) {
+  WorksheetFormat moved = MakeFormat("moved", "Subtraction", 3, 10, {0, 1, 1, 1, 1});
+  moved.ranges[1] = {" 2", "9"};
+  moved.ranges[2] = {"1", " 8"};
+  WorksheetFormat wide = MakeFormat("wide", "Addition", 99, 30000, {0, 1, 1, 1, 1});
+  for (std::size_t k = 1; k <= 4; ++k) wide.ranges[k] = {"1000", "999"};
+  const WorksheetFormat cases[] = {
+      MakeFormat("short and long", "Addition"),
+      MakeFormat("two digits", "Division", 3, 3, {0, 2, 2, 2, 2}),
+      MakeFormat("compare short", "Comparison", 4, 4, {0, 1, 1, 1, 1}),
+      MakeFormat("compare long", "Comparison", 4, 4, {0, 2, 1, 2, 1}),
+      moved,
+      wide,
+      MakeFormat("long type", "A type of more than twenty characters"),
+      MakeFormat("no digits", "Multiplication", 0, -3, {0, 0, 0, 0, 0}),
+  };
+  for (const WorksheetFormat& format : cases) {
+    TestMachine t;
+    t.disk.WriteAll(kFormatFileName, Line(format));
+    t.keyboard.Press({key::kEnter, key::kEnter});
+    EXPECT_THROW(RecallList(t.m), ScriptExhausted) << format.name;
+    std::vector<std::string> onScreen;
+    for (int row = kViewBoxTop; row <= kViewBoxBottom; ++row) {
+      std::string line = TextAt(t.screen, row, kViewBoxLeft, kViewBoxRight - kViewBoxLeft + 1);
+      onScreen.push_back(line.erase(line.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(FormatViewLines(format), onScreen) << format.name;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/shared_library.h"
 #include "records/failure.h"
+#include "testkit/class_set_job.h"
 #include "testkit/pdf_tools.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
@@ -38,6 +39,12 @@ class PrinterCups : public ::testing::Test {
   static void SetUpTestSuite() {
     if (geteuid() != 0) {
       skipReason_ = "the private CUPS server needs root";
+      return;
+    }
+    // The server and the spooler's own tools that the tests use to steer it.
+    if (std::system("{ PATH=/usr/sbin:$PATH; command -v cupsd && command -v lpadmin && "
+                    "command -v lpstat && command -v cupsaccept; } >/dev/null 2>&1") != 0) {
+      skipReason_ = "cupsd or its tools (lpadmin, lpstat, cupsaccept) are not installed";
       return;
     }
     char pattern[] = "/tmp/kv-cups-XXXXXX";
@@ -158,6 +165,30 @@ TEST_F(PrinterCups, PdfJobGoesToTheDefaultQueueAsPdfScaledToFit) {
   EXPECT_NE(text.find("A-2"), std::string::npos) << text;
   EXPECT_TRUE(port->FilesMade().empty());
   EXPECT_TRUE(fs::is_empty(base_));  // the PDF was made in memory, nothing left behind
+}
+
+// The queue receives the job's seeds and codes in its PDF's subject, as the
+// PDF printer keeps them, whether the pages were typeset or printed in the
+// classic style; a later job without a note carries none.
+TEST_F(PrinterCups, AClassSetsPdfCarriesItsSeedsAndCodesAsItsSubject) {
+  for (const PageStyle style : {PageStyle::kClassic, PageStyle::kModern}) {
+    SCOPED_TRACE(style == PageStyle::kModern ? "modern" : "classic");
+    const std::size_t before = CapturedJobs().size();
+    auto port = Port(PrinterKind::kCups, "kvcapture");
+    const ClassSet set = PrintClassSet(*port, style);
+    ASSERT_EQ(set.versions.size(), 2u);
+    const fs::path job = WaitForJob(before + 1);
+    ASSERT_FALSE(job.empty()) << ReadFileBytes(dir_ / "log" / "error_log");
+    EXPECT_EQ(Beside(job, ".title"), "Sums-19910307-130500");
+    EXPECT_EQ(PdfSubject(job.string()), ClassSetSubject(set));
+
+    port->BeginJob();
+    port->Send("no note\r\n");
+    port->EndJob();
+    const fs::path plain = WaitForJob(before + 2);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(PdfSubject(plain.string()), "");
+  }
 }
 
 TEST_F(PrinterCups, RawJobArrivesByteForByteWithTheCodesSentBeforeIt) {

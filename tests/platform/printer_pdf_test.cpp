@@ -24,6 +24,7 @@
 #include "platform/printer/printer_ports.h"
 #include "records/failure.h"
 #include "screen/cp437.h"
+#include "testkit/class_set_job.h"
 #include "testkit/pdf_tools.h"
 #include "testkit/test_helpers.h"
 #include "testkit/test_machine.h"
@@ -371,6 +372,19 @@ TEST_F(PrinterPdf, JobNoteIsTheSubjectAndEndsWithItsJob) {
       std::string::npos);
   EXPECT_EQ(PdfCommand("pdfinfo '" + port->FilesMade()[1] + "'").find("Subject:"),
             std::string::npos);
+}
+
+// What a CUPS queue receives too (printer_cups_test.cpp): the seeds and
+// codes of a class set, typeset or classic, as the subject of its one file.
+TEST_F(PrinterPdf, AClassSetsFileCarriesItsSeedsAndCodesAsItsSubject) {
+  for (const PageStyle style : {PageStyle::kClassic, PageStyle::kModern}) {
+    SCOPED_TRACE(style == PageStyle::kModern ? "modern" : "classic");
+    auto port = Port();
+    const ClassSet set = PrintClassSet(*port, style);
+    ASSERT_EQ(set.versions.size(), 2u);
+    ASSERT_EQ(port->FilesMade().size(), 1u);
+    EXPECT_EQ(PdfSubject(port->FilesMade()[0]), ClassSetSubject(set));
+  }
 }
 
 TEST_F(PrinterPdf, ANamedJobsFileCarriesItsNameAndTheNameEndsWithItsJob) {

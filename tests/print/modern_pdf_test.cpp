@@ -11,6 +11,7 @@
 #include "print/class_set.h"
 #include "problems/job_problems.h"
 #include "problems/problem_core.h"
+#include "testkit/class_set_job.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/print_origins.h"
@@ -53,12 +54,7 @@ TEST(ModernPdf, AClassSetReadsBackWithItsTitlesScoresNumbersCodesAndAnswers) {
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(port->LastJobFile(), files[0]);
-  const std::string info = CommandOutput("pdfinfo '" + files[0] + "'");
-  for (const ClassVersion& v : set.versions) {
-    EXPECT_NE(info.find("seed " + std::to_string(v.problems.seed) + " (code " + v.code + ")"),
-              std::string::npos)
-        << info;
-  }
+  EXPECT_EQ(PdfSubject(files[0]), ClassSetSubject(set));
   const std::vector<std::string> sheets =
       Sheets(CommandOutput("pdftotext -layout '" + files[0] + "' -"));
 

@@ -1,7 +1,10 @@
-// Modern pages on an in-memory canvas: the title, the labelled Name, Date
-// and Score line, the numbering through a version, the size of the type,
-// fewer columns where the problems do not fit, the box and the blank, and a
-// key that answers every problem.
+// Modern pages: the title, the labelled Name, Date and Score line, the
+// numbering through a version, the size of the type, fewer columns where the
+// problems do not fit, the box and the blank, and a key that answers every
+// problem. What depends on the widths of the text is measured in the printed
+// face (MeasuredCanvas, skipped where cairo or the font is missing); what
+// reads only the texts, their order and their count, on the memory canvas
+// with its one width for every glyph.
 #include "typeset/modern_pages.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "problems/problem_core.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
+#include "testkit/measured_canvas.h"
 #include "testkit/memory_canvas.h"
 #include "testkit/test_machine.h"
 
@@ -81,7 +85,8 @@ TEST(ModernWorksheets, TheTitleNamesTheOperation) {
 
 TEST(ModernWorksheets, EverySheetHasItsLabelCodeAndScoreLineAndTheNumbersRunThrough) {
   const WorksheetFormat format = MakeFormat({.type = "Division", .across = 3, .down = 10});
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
+  if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
   const int sheets = TypesetWorksheets(canvas, format, Draw(format, 3), {}, "K7M2PX");
   ASSERT_EQ(sheets, static_cast<int>(canvas.sheets.size()));
   ASSERT_GE(sheets, 3);
@@ -99,14 +104,15 @@ TEST(ModernWorksheets, EverySheetHasItsLabelCodeAndScoreLineAndTheNumbersRunThro
   }
   EXPECT_EQ(next - 1, 3 * 3 * 10);
   // Without a code, the label alone.
-  MemoryCanvas plain;
+  MeasuredCanvas plain;
   TypesetWorksheets(plain, format, Draw(format, 1), {}, "");
   EXPECT_NE(Find(plain.sheets[0], std::regex("D-1")), nullptr);
 }
 
 TEST(ModernWorksheets, TheProblemsStandInOneSizeBetweenTheLeastAndHalfAgainTheClassic) {
   const WorksheetFormat format = MakeFormat({.across = 5, .down = 10});
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
+  if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
   TypesetWorksheets(canvas, format, Draw(format, 2), {.mixedLeft = true}, "");
   std::set<double> sizes;
   int digits = 0;
@@ -133,7 +139,8 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
                   .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
   const ProblemSet set = Draw(wide, 2);
   const JobLook mixed{.mixedLeft = true, .mixedRight = true};
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
+  if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
   const SheetGrid grid = WorksheetGrid(canvas, wide, set, mixed);
   EXPECT_LT(grid.columns, 5);
   EXPECT_GT(grid.Sheets(), 2);
@@ -153,31 +160,38 @@ TEST(ModernWorksheets, WhereTheAcrossDoesNotFitFewerColumnsAndMoreSheets) {
 
   // One-digit numbers keep three across on one sheet per page.
   const WorksheetFormat narrow = MakeFormat({.across = 3, .down = 5});
-  MemoryCanvas fits;
+  MeasuredCanvas fits;
   const SheetGrid small = WorksheetGrid(fits, narrow, Draw(narrow, 2), {});
   EXPECT_EQ(small.columns, 3);
   EXPECT_EQ(small.Sheets(), 2);
 }
 
 TEST(ModernWorksheets, TheMissingNumberIsABoxAndAComparisonHasABlank) {
+  // Counted over every sheet, so that no width decides what is checked.
   const WorksheetFormat add = MakeFormat({.across = 3, .down = 4});
   MemoryCanvas missing;
   TypesetWorksheets(missing, add, Draw(add, 1), {.missingNumber = true}, "");
-  ASSERT_EQ(missing.sheets.size(), 1u);
-  EXPECT_EQ(missing.sheets[0].boxes.size(), 12u);
+  std::size_t boxes = 0;
+  for (const DrawnSheet& sheet : missing.sheets) boxes += sheet.boxes.size();
+  EXPECT_EQ(boxes, 12u);
 
   const WorksheetFormat compare = MakeFormat({.type = "Comparison", .across = 3, .down = 4});
   MemoryCanvas blank;
   TypesetWorksheets(blank, compare, Draw(compare, 1), {}, "");
-  ASSERT_EQ(blank.sheets.size(), 1u);
-  for (const DrawnText& t : blank.sheets[0].texts) {
-    EXPECT_NE(t.text, "=");
-    EXPECT_NE(t.text, "<");
-    EXPECT_NE(t.text, ">");
+  ASSERT_FALSE(blank.sheets.empty());
+  std::size_t rules = 0;
+  for (const DrawnSheet& sheet : blank.sheets) {
+    for (const DrawnText& t : sheet.texts) {
+      EXPECT_NE(t.text, "=");
+      EXPECT_NE(t.text, "<");
+      EXPECT_NE(t.text, ">");
+    }
+    ASSERT_FALSE(sheet.rules.empty());
+    rules += sheet.rules.size() - 1;  // less the rule under the header
+    EXPECT_TRUE(sheet.boxes.empty());
   }
-  // Per problem: two fraction bars and the blank's line; one rule under the header.
-  EXPECT_EQ(blank.sheets[0].rules.size(), 12u * 3u + 1u);
-  EXPECT_TRUE(blank.sheets[0].boxes.empty());
+  // Per problem: two fraction bars and the blank's line.
+  EXPECT_EQ(rules, 12u * 3u);
 }
 
 // The answer of a problem by exact arithmetic, written as the key writes it.
@@ -229,9 +243,10 @@ TEST(ModernAnswerKey, TheMissingNumberFormAnswersWithTheMissingNumerator) {
   MemoryCanvas canvas;
   TypesetAnswerKey(canvas, format, set, {.missingNumber = true}, "");
   std::vector<std::string> answers;
-  for (std::size_t i = 0; i + 1 < canvas.sheets.at(0).texts.size(); ++i) {
-    if (IsNumberLabel(canvas.sheets[0].texts[i]))
-      answers.push_back(canvas.sheets[0].texts[i + 1].text);
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    for (std::size_t i = 0; i + 1 < sheet.texts.size(); ++i) {
+      if (IsNumberLabel(sheet.texts[i])) answers.push_back(sheet.texts[i + 1].text);
+    }
   }
   ASSERT_EQ(answers.size(), 9u);
   for (std::size_t k = 0; k < 9; ++k) {
@@ -277,6 +292,7 @@ TEST(ModernFormatList, RangesWithoutTheirBlanksInColumnsThatNeverMeet) {
   formats[1].ranges[1] = {" 2", " 9"};
   for (Paper paper : {Paper::kLetter, Paper::kA4}) {
     RecordedCanvas canvas(paper);
+    if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
     TypesetFormatList(canvas, formats, "12-13-2026");
     ASSERT_EQ(canvas.Pages().size(), 1u);
     std::vector<CanvasStep> texts;
@@ -311,9 +327,10 @@ namespace {
 TEST(ModernAnswerKey, WorkedStepsStackTheirFractionsAndEachAnswerStillReadsAsText) {
   const WorksheetFormat format = MakeFormat({.type = "Addition", .across = 3, .down = 4});
   const ProblemSet set = Draw(format, 2, 5);
-  MemoryCanvas plain;
+  MeasuredCanvas plain;
+  if (!MeasuresTheRealFace(plain)) GTEST_SKIP() << kNoRealFace;
   TypesetAnswerKey(plain, format, set, {}, "K7M2PX");
-  MemoryCanvas worked;
+  MeasuredCanvas worked;
   TypesetAnswerKey(worked, format, set, {.answerStyle = AnswerStyle::kWorked}, "K7M2PX");
   // The same answer after each number in both keys.
   auto answers = [](const MemoryCanvas& canvas) {
@@ -351,9 +368,7 @@ TEST(ModernKeyBooklet, TwentyEightVersionsOfTwentyProblemsTakeAtMostFourSheets) 
          {"Addition", "Subtraction", "Multiplication", "Division", "Comparison"}) {
       SCOPED_TRACE(type + (paper == Paper::kA4 ? " A4" : " Letter"));
       RecordedCanvas canvas(paper);
-      if (canvas.TextWidth("1", 10.0, false) == canvas.TextWidth("W", 10.0, false)) {
-        GTEST_SKIP() << "DejaVu Sans through cairo is not here";
-      }
+      if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
       const WorksheetFormat format = MakeFormat({.type = type, .across = 4, .down = 5});
       std::vector<ProblemSet> sets;
       for (std::uint64_t v = 0; v < 28; ++v) sets.push_back(Draw(format, 1, 1000 + v));

@@ -13,6 +13,7 @@
 #include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/format_builder.h"
+#include "testkit/measured_canvas.h"
 #include "testkit/pdf_tools.h"
 #include "testkit/test_machine.h"
 #include "typeset/modern_pages.h"
@@ -88,10 +89,6 @@ void ExpectInsideAndApart(const std::vector<Word>& words, double width, double h
   }
 }
 
-bool CanWritePdf(RecordedCanvas& canvas) {
-  return canvas.TextWidth("1", 10.0, false) != canvas.TextWidth("W", 10.0, false);
-}
-
 ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed) {
   TestRandom random;
   random.Seed(seed);
@@ -134,7 +131,7 @@ TEST(PdfBoxes, WorksheetsAndTheirKeysStayInsideTheMarginsWithNoWordOverAnother) 
       const std::string name = NameOf(s, paper);
       SCOPED_TRACE(name);
       RecordedCanvas canvas(paper);
-      if (!CanWritePdf(canvas)) GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+      if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
       const WorksheetFormat format =
           MakeFormat({.type = s.type,
                       .across = s.across,
@@ -154,7 +151,7 @@ TEST(PdfBoxes, WorkedKeysStayInsideTheMarginsWithNoWordOverAnother) {
     const std::string name = NameOf(s, Paper::kLetter) + "-worked";
     SCOPED_TRACE(name);
     RecordedCanvas canvas(Paper::kLetter);
-    if (!CanWritePdf(canvas)) GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+    if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
     const WorksheetFormat format = MakeFormat({.type = s.type,
                                                .across = s.across,
                                                .down = s.down,
@@ -172,7 +169,7 @@ TEST(PdfBoxes, AKeyBookletAndTheListOfFormatsStayInsideTheMarginsWithNoWordOverA
   for (Paper paper : {Paper::kLetter, Paper::kA4}) {
     SCOPED_TRACE(paper == Paper::kA4 ? "A4" : "Letter");
     RecordedCanvas booklet(paper);
-    if (!CanWritePdf(booklet)) GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+    if (!MeasuresTheRealFace(booklet)) GTEST_SKIP() << kNoRealFace;
     const WorksheetFormat format =
         MakeFormat({.type = "Division", .across = 4, .down = 5, .digits = {2, 2, 2, 2}});
     std::vector<ProblemSet> sets;

@@ -14,6 +14,7 @@
 #include "problems/job_problems.h"
 #include "problems/problem_core.h"
 #include "testkit/format_builder.h"
+#include "testkit/measured_canvas.h"
 #include "testkit/test_machine.h"
 #include "typeset/modern_pages.h"
 
@@ -155,12 +156,6 @@ struct FormatCase {
 
 const char* PaperName(Paper paper) { return paper == Paper::kA4 ? "A4" : "Letter"; }
 
-// True when the canvas measures in DejaVu Sans rather than its stand-in
-// width for every glyph (cairo or the font not to be had).
-bool MeasuresTheRealFace(RecordedCanvas& canvas) {
-  return canvas.TextWidth("1", 10.0, false) != canvas.TextWidth("W", 10.0, false);
-}
-
 ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed) {
   TestRandom random;
   random.Seed(seed);
@@ -215,7 +210,7 @@ const FormatCase kFormats[] = {
 TEST(SheetGridMeasured, FormatsPrintTheColumnsRowsAndSheetsOfTheTable) {
   for (const FormatCase& c : kFormats) {
     RecordedCanvas canvas(c.paper);
-    if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+    if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.digits) + " digits" +
                  (c.mixed ? " mixed" : "") + (c.missing ? " missing" : "") + " " +
                  std::to_string(c.across) + "x" + std::to_string(c.down) + " " +
@@ -258,7 +253,7 @@ TEST(SheetGridMeasured, PlainOneDigitProblemsKeepFourAcrossOnLetterAndA4) {
     for (const char* type : {"Addition", "Subtraction", "Multiplication", "Division"}) {
       for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         RecordedCanvas canvas(paper);
-        if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << "DejaVu Sans through cairo is not here";
+        if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
         const WorksheetFormat format = MakeFormat({.type = type, .across = 4, .down = 10});
         const SheetGrid g = WorksheetGrid(canvas, format, Draw(format, 5, seed), {});
         ASSERT_EQ(g.columns, 4) << type << " " << PaperName(paper) << " seed " << seed;

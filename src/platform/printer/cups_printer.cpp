@@ -68,6 +68,7 @@ void CupsPrinter::BeginJob() {
   jobWaiting_ = false;
   stamp_ = JobStamp(clock_);
   stem_ = "kalvor2";
+  note_.clear();
   rawJob_.clear();
   pages_.clear();
   canvas_.Clear();
@@ -106,11 +107,7 @@ void CupsPrinter::EndJob() {
       return true;
     };
     try {
-      if (!canvas_.Empty()) {
-        WriteTypesetPdf(canvas_, toMemory);
-      } else {
-        WritePdf(pages_, paper_, bars_, toMemory);
-      }
+      WriteJobPdf(canvas_, pages_, paper_, bars_, note_, toMemory);
     } catch (const Failure&) {
       Remember(PdfLibraryProblem());
       throw;

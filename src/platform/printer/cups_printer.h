@@ -24,6 +24,9 @@ class CupsPrinter : public OutputPrinter {
   void EndJob() override;
   // A typeset job draws here; a raw queue takes only the printer's bytes.
   PageCanvas* Canvas() override { return raw_ ? nullptr : &canvas_; }
+  // The note becomes the subject of the job's PDF, as on the PDF printer;
+  // a raw queue has nowhere to put it.
+  void NoteJob(std::string_view note) override { note_ = note; }
   // The job's title on the queue is "STEM-DATE-TIME".
   void NameJob(std::string_view stem) override { stem_ = stem; }
 
@@ -42,6 +45,7 @@ class CupsPrinter : public OutputPrinter {
   bool jobWaiting_ = false;
   std::string stamp_;
   std::string stem_ = "kalvor2";
+  std::string note_;
   std::string rawJob_;
   // Raw codes sent between jobs go out at the front of the next job rather
   // than as spooler jobs of a byte or two each.

@@ -330,6 +330,15 @@ std::vector<DashRun> FractionBars(const PrintedPage& page) {
   return bars;
 }
 
+void WriteJobPdf(const RecordedCanvas& canvas, const std::vector<PrintedPage>& pages, Paper paper,
+                 BarStyle bars, const std::string& note, const PdfSink& sink) {
+  if (!canvas.Empty()) {
+    WriteTypesetPdf(canvas, sink, note);
+  } else {
+    WritePdf(pages, paper, bars, sink, nullptr, note);
+  }
+}
+
 std::string PdfLibraryProblem() { return LibraryProblem(); }
 
 void WritePdf(const std::vector<PrintedPage>& pages, Paper paper, BarStyle bars,

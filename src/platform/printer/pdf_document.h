@@ -103,6 +103,12 @@ class RecordedCanvas : public PageCanvas {
 void WriteTypesetPdf(const RecordedCanvas& canvas, const PdfSink& sink,
                      const std::string& subject = {});
 
+// The document of a job as the printers that make PDFs send it: the typeset
+// sheets where the job drew any, else its printed pages, with the job's note
+// (PrinterPort::NoteJob) as its subject. Throws as WritePdf.
+void WriteJobPdf(const RecordedCanvas& canvas, const std::vector<PrintedPage>& pages, Paper paper,
+                 BarStyle bars, const std::string& note, const PdfSink& sink);
+
 // Why the last document could not be made, when a library or the font was
 // missing ("libcairo.so.2: cannot open shared object file: ..."); else empty.
 std::string PdfLibraryProblem();

@@ -236,11 +236,7 @@ std::string PdfPrinter::WriteJobFile() {
     return written;
   };
   try {
-    if (!canvas_.Empty()) {
-      WriteTypesetPdf(canvas_, toFile, note_);
-    } else {
-      WritePdf(pages_, paper_, bars_, toFile, nullptr, note_);
-    }
+    WriteJobPdf(canvas_, pages_, paper_, bars_, note_, toFile);
   } catch (const Failure&) {
     if (writeError != 0) giveUp("write a file in", writeError);
     DropTemporary();
@@ -307,11 +303,7 @@ std::string PdfPrinter::WriteOutputFile() {
     }
   };
   try {
-    if (!canvas_.Empty()) {
-      WriteTypesetPdf(canvas_, toFile, note_);
-    } else {
-      WritePdf(pages_, paper_, bars_, toFile, nullptr, note_);
-    }
+    WriteJobPdf(canvas_, pages_, paper_, bars_, note_, toFile);
     output_->Finish();
   } catch (const Failure&) {
     output_.reset();
