@@ -10,7 +10,7 @@
 #include <string>
 
 #include "print/class_set.h"
-#include "problems/problem_core.h"
+#include "problems/job_problems.h"
 #include "records/machine.h"
 #include "testkit/format_builder.h"
 #include "testkit/pdf_tools.h"
