@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "cli/command_devices.h"
 #include "cli/command_line.h"
 #include "platform/output_file.h"
 #include "platform/posix_disk.h"

@@ -12,6 +12,7 @@
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/print_command.h"
+#include "cli/review_command.h"
 #include "screen/shown_text.h"
 
 #ifndef KV_VERSION
@@ -49,11 +50,14 @@ struct Commands {
                    }});
     all.push_back({PrintUsage(print), [&](const ParsedArguments& parsed) {
                      TakePrintOperands(parsed.operands, print);
-                     return PrintFormat(devices, print, out, err);
+                     // Two or more NAMEs make a review sheet.
+                     return print.names.empty() ? PrintFormat(devices, print, out, err)
+                                                : PrintReview(devices, print, out, err);
                    }});
     all.push_back({ExportUsage(exporting), [&](const ParsedArguments& parsed) {
                      TakeExportOperands(parsed.operands, exporting);
-                     return ExportFormat(devices, exporting, out, err);
+                     return exporting.names.empty() ? ExportFormat(devices, exporting, out, err)
+                                                    : ExportReview(devices, exporting, out, err);
                    }});
     all.push_back({SaveUsage(save), [&](const ParsedArguments& parsed) {
                      TakeSaveOperands(parsed.operands, save);
@@ -109,20 +113,6 @@ std::string UsageText(const std::string& command) {
       "exit status: 0 done, 1 printer or disk failure, 2 usage error,\n"
       "             3 no format of that name, 4 the format cannot be printed\n";
   return text;
-}
-
-bool WroteOutput(std::ostream& out, std::ostream& err) {
-  // The stream says only that a write failed. When the last flush is what
-  // failed, the system's reason is the one it has just set; of an earlier
-  // write it is no longer known.
-  const bool goodBefore = out.good();
-  errno = 0;
-  out.flush();
-  if (out.good()) return true;
-  const int error = goodBefore ? errno : 0;
-  err << "kalvor2: cannot write to standard output" << (error != 0 ? ": " : "")
-      << (error != 0 ? std::strerror(error) : "") << "\n";
-  return false;
 }
 
 namespace {
@@ -181,16 +171,6 @@ int Run(const std::vector<std::string>& arguments, CommandLineDevices& devices, 
 }
 
 }  // namespace
-
-std::optional<JobSettings> ReadJobSettings(CommandLineDevices& devices, std::ostream& err) {
-  if (!devices.jobSettings) return JobSettings{};
-  try {
-    return devices.jobSettings();
-  } catch (const std::exception& e) {
-    err << "kalvor2: " << e.what() << "\n";
-    return std::nullopt;
-  }
-}
 
 int RunCommandLine(const std::vector<std::string>& arguments, CommandLineDevices& devices,
                    std::ostream& out, std::ostream& err) {

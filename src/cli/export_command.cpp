@@ -3,7 +3,8 @@
 #include <exception>
 #include <ostream>
 
-#include "cli/review_command.h"
+#include "cli/exit_status.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
@@ -123,7 +124,6 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err) {
-  if (!options.names.empty()) return ExportReview(devices, options, out, err);
   // A sheet code settles the choices, as for print; the questions are the
   // problems of its sheet.
   const std::optional<SheetCode>& sheet = options.jobSeed.sheet;
@@ -155,10 +155,9 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
       status != exit_status::kDone) {
     return status;
   }
+  const std::string called = "the format " + Quoted(options.name.given);
   if (const std::optional<JobRefusal> refusal = JobRefusalOf(format)) {
-    err << "kalvor2: " << refusal->Sentence("the format " + Quoted(options.name.given), "exported")
-        << "\n";
-    return exit_status::kCannotDraw;
+    return SayJobRefusal(*refusal, called, "exported", err);
   }
   if (sheet && FormatCheck(format) != sheet->formatCheck) {
     err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
@@ -167,10 +166,10 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
            "sheet again\n";
     return exit_status::kCannotDraw;
   }
-  if (form.missingNumber && !MissingNumberFormOffered(format)) {
-    err << "kalvor2: --form missing is not offered for " << Quoted(options.name.given)
-        << " (a Comparison, or 5 across with a two-digit number)\n";
-    return exit_status::kUsage;
+  if (const int status =
+          RefuseMissingForm(format, form.missingNumber, Quoted(options.name.given), err);
+      status != exit_status::kDone) {
+    return status;
   }
   // The choices of print: KALVOR2.INI's, with what the options set instead,
   // or those of the code.
@@ -179,9 +178,7 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   const ProblemChoices choices =
       sheet ? ChoicesOfSheet(sheet->settings) : WithOverrides(job->choices, options.choices);
   if (const std::optional<JobRefusal> refusal = JobRefusalOf(format, choices, options.questions)) {
-    err << "kalvor2: " << refusal->Sentence("the format " + Quoted(options.name.given), "exported")
-        << "\n";
-    return exit_status::kCannotDraw;
+    return SayJobRefusal(*refusal, called, "exported", err);
   }
   const std::uint64_t seed = options.seed ? *options.seed : SeedFromClock(devices.clock);
   Quiz quiz{

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/choice_options.h"
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/options.h"
 #include "cli/saved_format.h"
 #include "export/quiz_questions.h"
@@ -57,5 +57,7 @@ void TakeExportOperands(const std::vector<std::string>& operands, ExportOptions&
 int WriteExportText(CommandLineDevices& devices, const ExportOptions& options,
                     const std::string& text, std::ostream& out, std::ostream& err);
 
+// Exports the problems of one format (options.name); several NAMEs are a
+// review, exported by ExportReview (cli/review_command.h).
 int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std::ostream& out,
                  std::ostream& err);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "cli/saved_format.h"
 #include "formats/format_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
 #include "cli/saved_format.h"

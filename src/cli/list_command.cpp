@@ -6,7 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
+#include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "formats/format_screens.h"
 #include "records/failure.h"

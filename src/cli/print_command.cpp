@@ -4,8 +4,9 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
-#include "cli/review_command.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "formats/format_screens.h"
 #include "generate/generate_problems.h"
@@ -279,8 +280,7 @@ int FindFormatToPrint(CommandLineDevices& devices, const PrintOptions& options, 
 // would not offer for it.
 int RefuseFormat(const PrintOptions& options, const PrintPlan& plan, std::ostream& err) {
   if (const std::optional<JobRefusal> refusal = JobRefusalOf(plan.format)) {
-    err << "kalvor2: " << refusal->Sentence("the format " + plan.called, "printed") << "\n";
-    return exit_status::kCannotDraw;
+    return SayJobRefusal(*refusal, "the format " + plan.called, "printed", err);
   }
   if (options.jobSeed.sheet && FormatCheck(plan.format) != options.jobSeed.sheet->formatCheck) {
     err << "kalvor2: the format " << plan.called << " has changed since the code "
@@ -289,13 +289,9 @@ int RefuseFormat(const PrintOptions& options, const PrintPlan& plan, std::ostrea
            "sheet again\n";
     return exit_status::kCannotDraw;
   }
-  if (plan.missingNumber && !MissingNumberFormOffered(plan.format)) {
-    err << "kalvor2: --form missing is not offered for "
-        << (options.values.AnyGiven() ? std::string("this format") : plan.called)
-        << " (a Comparison, or 5 across with a two-digit number)\n";
-    return exit_status::kUsage;
-  }
-  return exit_status::kDone;
+  return RefuseMissingForm(plan.format, plan.missingNumber,
+                           options.values.AnyGiven() ? std::string("this format") : plan.called,
+                           err);
 }
 
 // The job's settings: KALVOR2.INI's with what the options set instead, and
@@ -312,8 +308,7 @@ int SettleJobSettings(CommandLineDevices& devices, const PrintOptions& options, 
                       static_cast<std::uint64_t>(plan.format.acrossCount * plan.format.downCount);
   if (const std::optional<JobRefusal> refusal =
           JobRefusalOf(plan.format, plan.job.choices, wanted)) {
-    err << "kalvor2: " << refusal->Sentence("the format " + plan.called, "printed") << "\n";
-    return exit_status::kCannotDraw;
+    return SayJobRefusal(*refusal, "the format " + plan.called, "printed", err);
   }
   return exit_status::kDone;
 }
@@ -375,7 +370,6 @@ void PrintClassSet(Machine& m, RandomSource& random, const PrintOptions& options
 
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err) {
-  if (!options.names.empty()) return PrintReview(devices, options, out, err);
   PrintPlan plan;
   if (const int status = RefuseSheetCode(options, err); status != exit_status::kDone) {
     return status;

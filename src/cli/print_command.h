@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/choice_options.h"
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/format_values.h"
 #include "cli/options.h"
 #include "cli/saved_format.h"
@@ -74,5 +74,7 @@ int RunJobOnPrinter(CommandLineDevices& devices, CommandLinePrinter& printer,
                     const JobSettings& job, std::ostream& out, std::ostream& err,
                     const std::function<void(Machine&)>& run);
 
+// Prints the job of one format (options.name or options.values); several
+// NAMEs are a review, printed by PrintReview (cli/review_command.h).
 int PrintFormat(CommandLineDevices& devices, const PrintOptions& options, std::ostream& out,
                 std::ostream& err);

@@ -3,7 +3,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
+#include "cli/job_settings_reader.h"
 #include "cli/saved_format.h"
 #include "export/gift_format.h"
 #include "export/moodle_xml.h"
@@ -55,8 +57,7 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (const std::optional<JobRefusal> refusal =
             JobRefusalOf(formats[i], choices, static_cast<std::uint64_t>(each))) {
-      err << "kalvor2: " << refusal->Sentence("the format " + Quoted(names[i].given), done) << "\n";
-      return exit_status::kCannotDraw;
+      return SayJobRefusal(*refusal, "the format " + Quoted(names[i].given), done, err);
     }
   }
   if (code && code->formatCheck != check) {
@@ -124,10 +125,10 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   job.choices = ChoicesOfSheet(settings);
 
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
-      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
-          << " (a Comparison, or 5 across with a two-digit number)\n";
-      return exit_status::kUsage;
+    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
+                                             Quoted(options.names[i].given), err);
+        status != exit_status::kDone) {
+      return status;
     }
   }
   const std::uint8_t check = FormatsCheck(formats, each);
@@ -206,11 +207,10 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
   settings = ReviewSettings(settings);
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    // As print's review refuses it.
-    if (settings.missingNumber && !MissingNumberFormOffered(formats[i])) {
-      err << "kalvor2: --form missing is not offered for " << Quoted(options.names[i].given)
-          << " (a Comparison, or 5 across with a two-digit number)\n";
-      return exit_status::kUsage;
+    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
+                                             Quoted(options.names[i].given), err);
+        status != exit_status::kDone) {
+      return status;
     }
   }
   const int each = static_cast<int>(options.questions);

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/export_command.h"
 #include "cli/print_command.h"
 

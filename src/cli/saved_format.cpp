@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "formats/format_file.h"
+#include "print/print_worksheets.h"
 #include "records/failure.h"
 #include "records/machine.h"
 #include "screen/shown_text.h"
@@ -161,4 +163,18 @@ std::size_t CountSavedRecords(const std::vector<FormatRecord>& records, const Fo
         << " the name " << Quoted(name.given) << "; the first one is used\n";
   }
   return count;
+}
+
+int SayJobRefusal(const JobRefusal& refusal, const std::string& called, std::string_view done,
+                  std::ostream& err) {
+  err << "kalvor2: " << refusal.Sentence(called, done) << "\n";
+  return exit_status::kCannotDraw;
+}
+
+int RefuseMissingForm(const WorksheetFormat& format, bool missingNumber, const std::string& called,
+                      std::ostream& err) {
+  if (!missingNumber || MissingNumberFormOffered(format)) return exit_status::kDone;
+  err << "kalvor2: --form missing is not offered for " << called
+      << " (a Comparison, or 5 across with a two-digit number)\n";
+  return exit_status::kUsage;
 }

@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_devices.h"
 #include "cli/options.h"
 #include "formats/format_codec.h"
+#include "problems/job_refusal.h"
 #include "records/worksheet_format.h"
 
 struct Machine;
@@ -71,3 +72,14 @@ int FindSavedFormat(CommandLineDevices& devices, const FormatName& name, Workshe
 // when none does); the others are said on err.
 std::size_t CountSavedRecords(const std::vector<FormatRecord>& records, const FormatName& name,
                               const FormatRecord*& first, std::ostream& err);
+
+// What every command says of a saved format it cannot use, called `called`
+// ("the format \"Weekly\""): the refusal on err, for the job that would
+// have `done` it ("printed", "exported"); the status, 4.
+int SayJobRefusal(const JobRefusal& refusal, const std::string& called, std::string_view done,
+                  std::ostream& err);
+// --form missing for a format the screens never offer it for (a Comparison,
+// or 5 across with a two-digit number), called `called`: said on err, status
+// 2; kDone when the form is offered or not asked for.
+int RefuseMissingForm(const WorksheetFormat& format, bool missingNumber, const std::string& called,
+                      std::ostream& err);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_devices.h"
 #include "cli/command_line.h"
 #include "formats/format_file.h"
 #include "platform/output_file.h"
