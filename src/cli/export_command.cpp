@@ -54,12 +54,8 @@ CommandUsage ExportUsage(ExportOptions& into) {
             into.seed = seed.seed;
             into.jobSeed = std::move(seed);
           }),
-          ValueOption("--output", "FILE", "write FILE instead of standard output",
-                      [&into](const std::string& file) {
-                        if (file.empty()) throw UsageError{"--output wants a file name"};
-                        into.output = file;
-                      }),
-          Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          OutputOption(into.output, "write FILE instead of standard output"),
+          ForceFlag(into.force),
           ChoiceOption(
               "--math", {"tex", "text"},
               "tex (default): fractions typeset by Moodle's MathJax;\n"

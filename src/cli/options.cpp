@@ -67,6 +67,17 @@ Option ValueOption(std::string name, std::string valueName, std::string help,
   return Option{std::move(name), std::move(valueName), {}, std::move(help), std::move(apply)};
 }
 
+Option OutputOption(std::string& output, std::string help) {
+  return ValueOption("--output", "FILE", std::move(help), [&output](const std::string& file) {
+    if (file.empty()) throw UsageError{"--output wants a file name"};
+    output = file;
+  });
+}
+
+Option ForceFlag(bool& force) {
+  return Flag("--force", "let --output replace an existing file", [&force] { force = true; });
+}
+
 std::uint64_t NumberValue(const std::string& name, const std::string& text, std::uint64_t low,
                           std::uint64_t high, const std::string& wanted) {
   std::uint64_t value = 0;

@@ -65,6 +65,11 @@ Option NumberOption(const std::string& name, std::string valueName, std::uint64_
 Option ValueOption(std::string name, std::string valueName, std::string help,
                    std::function<void(const std::string& value)> apply);
 
+// --output FILE, help saying what FILE gets, and the --force that lets it
+// replace a file, as every command that writes a file takes them.
+Option OutputOption(std::string& output, std::string help);
+Option ForceFlag(bool& force);
+
 // What the parser found besides the options it applied.
 struct ParsedArguments {
   bool help = false;                  // -h or --help stood as an option: nothing was applied

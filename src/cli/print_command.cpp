@@ -93,14 +93,10 @@ CommandUsage PrintUsage(PrintOptions& into) {
                 into.style = style == "classic" ? PageStyle::kClassic : PageStyle::kModern;
               },
               "S"),
-          ValueOption("--output", "FILE",
-                      "the job as the PDF file FILE, whatever the printer of the\n"
-                      "settings",
-                      [&into](const std::string& file) {
-                        if (file.empty()) throw UsageError{"--output wants a file name"};
-                        into.output = file;
-                      }),
-          Flag("--force", "let --output replace an existing file", [&into] { into.force = true; }),
+          OutputOption(into.output,
+                       "the job as the PDF file FILE, whatever the printer of the\n"
+                       "settings"),
+          ForceFlag(into.force),
           EscapedNameFlag(into.escaped),
           ChoiceOption(
               "--answers", {"worked", "plain"},

@@ -1,7 +1,10 @@
 // The page style on the command line: KALVOR2.INI's style for every job,
 // --style for one; modern pages on a printer that takes typeset pages, the
 // classic ones (said on standard error) on one that takes only bytes; and a
-// version's code draws the same problems in both styles.
+// version's code draws the same problems in both styles. How many sheets a
+// job takes and what it says of a format its sheets do not keep depend on
+// the widths of the text: those checks measure in the printed face
+// (MeasuredCanvas) and skip where cairo or the font is missing.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,7 +12,9 @@
 
 #include "cli_test_support.h"
 #include "formats/format_codec.h"
+#include "testkit/drawn_grid.h"
 #include "testkit/format_builder.h"
+#include "testkit/measured_canvas.h"
 #include "testkit/memory_canvas.h"
 
 namespace {
@@ -72,18 +77,12 @@ TEST(ModernStyle, APrinterOfBytesPrintsClassicAndSaysSo) {
 
 TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
   CliFixture cli;
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
   cli.t.printer.canvas = &canvas;
   cli.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
   const CliRun run =
       cli.Run({"print", "Weekly", "--versions", "3", "--style", "modern", "--keys", "end"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::vector<std::string> titles = Titles(canvas);
-  // The plain keys at the end are one booklet: three blocks on one sheet.
-  const std::vector<std::string> expected = {"Subtracting fractions", "Subtracting fractions",
-                                             "Subtracting fractions",
-                                             "Answer keys: Subtracting fractions"};
-  EXPECT_EQ(titles, expected);
   // Each worksheet carries its version's code, and the booklet's blocks
   // follow in the same order, each headed by its number and code.
   std::vector<std::string> codes;
@@ -103,9 +102,17 @@ TEST(ModernStyle, AClassSetWithTheKeysAtTheEnd) {
   EXPECT_EQ(codes, blocks);
   EXPECT_NE(codes[0], codes[1]);
 
+  // How many sheets each part takes is measured, so it is checked in the
+  // printed face only. The plain keys at the end are one booklet: three
+  // blocks on one sheet.
+  if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
+  const std::vector<std::string> expected = {"Subtracting fractions", "Subtracting fractions",
+                                             "Subtracting fractions",
+                                             "Answer keys: Subtracting fractions"};
+  EXPECT_EQ(Titles(canvas), expected);
   // With the keys after each version: worksheet, key, worksheet, key, ...
   CliFixture after;
-  MemoryCanvas afterCanvas;
+  MeasuredCanvas afterCanvas;
   after.t.printer.canvas = &afterCanvas;
   after.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
   ASSERT_EQ(after.Run({"print", "Weekly", "--versions", "2", "--style", "modern"}).status, 0);
@@ -138,12 +145,16 @@ TEST(ModernStyle, ACodeDrawsTheSameProblemsInBothStyles) {
   modern.t.printer.canvas = &canvas;
   modern.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
   ASSERT_EQ(modern.Run({"print", "Weekly", "--seed", "ab2345", "--style", "modern"}).status, 0);
-  ASSERT_EQ(canvas.sheets.size(), 2u);
+  // Read over every sheet of the key, so that no width decides what is
+  // checked.
   std::vector<std::string> answers;
-  const auto& texts = canvas.sheets[1].texts;
-  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
-    if (texts[i].bold && std::regex_match(texts[i].text, std::regex("[0-9]+\\."))) {
-      answers.push_back(texts[i + 1].text);
+  for (const DrawnSheet& sheet : canvas.sheets) {
+    if (sheet.texts.at(0).text.rfind("Answer key", 0) != 0) continue;
+    const auto& texts = sheet.texts;
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+      if (texts[i].bold && std::regex_match(texts[i].text, std::regex("[0-9]+\\."))) {
+        answers.push_back(texts[i + 1].text);
+      }
     }
   }
   ASSERT_EQ(answers.size(), 9u);
@@ -159,53 +170,59 @@ TEST(ModernStyle, ACodeDrawsTheSameProblemsInBothStyles) {
 }
 
 TEST(ModernStyle, SheetsThatDoNotKeepTheFormatAreSaidOnceOnStandardError) {
+  // Two-digit numbers written as mixed numbers do not stand five across in
+  // the printed face.
   const WorksheetFormat wide =
       MakeFormat({.name = "Wide",
                   .across = 5,
                   .down = 10,
                   .digits = {2, 2, 2, 2},
                   .ranges = {{{"50", "99"}, {"50", "99"}, {"10", "12"}, {"10", "12"}}}});
-  const std::regex said(
-      "kalvor2: Wide: 5 across do not fit; printed [1-4] across(, [0-9] sheets of [0-9]+( and "
-      "[0-9]+)?)?\n");
   struct Case {
     std::vector<std::string> options;
-    int seedLines;
+    std::size_t versions;
   };
   const Case cases[] = {
       {{"--seed", "3"}, 1},
       {{"--versions", "3", "--keys", "end"}, 3},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0]);
     CliFixture cli;
-    MemoryCanvas canvas;
+    MeasuredCanvas canvas;
+    if (!MeasuresTheRealFace(canvas)) GTEST_SKIP() << kNoRealFace;
     cli.t.printer.canvas = &canvas;
     cli.WriteDataFile(EncodeFormatLine(wide) + "\r\n");
     std::vector<std::string> arguments = {"print", "Wide", "--style", "modern", "--mixed", "both"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CliRun run = cli.Run(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
-    // The seeds, then the one line.
+    // Every version printed alike, and not as the format asks.
+    const std::vector<std::string> shown = DrawnGridWords(canvas, 5);
+    ASSERT_EQ(shown.size(), c.versions);
+    for (const std::string& grid : shown) EXPECT_EQ(grid, shown[0]);
+    ASSERT_EQ(shown[0].rfind("5 across do not fit; ", 0), 0u) << shown[0];
+    // The seeds, then the one line, which says what the sheets show.
     std::istringstream lines(run.err);
-    int seeds = 0;
-    int changes = 0;
+    std::size_t seeds = 0;
+    std::vector<std::string> changes;
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("seed ", 0) == 0) {
         ++seeds;
       } else {
-        EXPECT_TRUE(std::regex_match(line + "\n", said)) << line;
-        ++changes;
+        changes.push_back(line);
       }
     }
-    EXPECT_EQ(seeds, c.seedLines);
-    EXPECT_EQ(changes, 1) << run.err;
+    EXPECT_EQ(seeds, c.versions);
+    EXPECT_EQ(changes, std::vector<std::string>{"kalvor2: Wide: " + shown[0]}) << run.err;
   }
   // A format its sheets keep says nothing more than its seed.
   CliFixture kept;
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
   kept.t.printer.canvas = &canvas;
   kept.WriteDataFile(EncodeFormatLine(Weekly()) + "\r\n");
   EXPECT_EQ(kept.Run({"print", "Weekly", "--seed", "3", "--style", "modern"}).err, "seed 3\n");
+  EXPECT_EQ(DrawnGridWords(canvas, 3), std::vector<std::string>{"printed 3 across"});
 }
 
 TEST(ModernStyle, ADistinctVersionsCodePrintsItsDistinctSheetAgain) {

@@ -2,7 +2,10 @@
 // the canvas and checked against arithmetic done here: sections in order
 // under their headings, numbers running on through the sheets, each
 // sheet's Score total, the key's answer for every number, codes that print
-// the whole review again, and every refusal leaving nothing printed.
+// the whole review again, and every refusal leaving nothing printed. The
+// reviews are measured in the printed face where cairo has it
+// (MeasuredCanvas); the one check of how many sheets the sections take
+// skips where it does not.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +15,7 @@
 #include "cli_test_support.h"
 #include "formats/format_codec.h"
 #include "testkit/format_builder.h"
+#include "testkit/measured_canvas.h"
 #include "testkit/memory_canvas.h"
 
 namespace {
@@ -32,7 +36,7 @@ std::string DataFile(const std::vector<WorksheetFormat>& formats) {
 
 struct ReviewRun {
   CliRun run;
-  MemoryCanvas canvas;
+  MeasuredCanvas canvas;
   std::size_t jobs = 0;
 };
 
@@ -209,14 +213,18 @@ TEST(ReviewSheet, SectionsInOrderNumberedOnWithEachSheetsTotalAndAnExactKey) {
 }
 
 TEST(ReviewSheet, SmallSectionsShareASheetAndNoneIsSplit) {
-  // Four sections of five: one sheet and its key.
-  const ReviewRun r =
-      Review({"Add", "Take away", "Times", "Share", "--seed", "3", "--style", "modern"});
+  // Four sections of five: one sheet and its key, as printed.
+  ReviewRun r = Review({"Add", "Take away", "Times", "Share", "--seed", "3", "--style", "modern"});
+  if (!MeasuresTheRealFace(r.canvas)) GTEST_SKIP() << kNoRealFace;
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_EQ(r.canvas.sheets.size(), 2u);
   EXPECT_FALSE(IsKey(r.canvas.sheets[0]));
   EXPECT_TRUE(IsKey(r.canvas.sheets[1]));
-  EXPECT_EQ(ReadSheets(r.canvas)[0].scoreTotal, 20);
+  const ReadSheet sheet = ReadSheets(r.canvas)[0];
+  EXPECT_EQ(sheet.scoreTotal, 20);
+  EXPECT_EQ(sheet.headings,
+            (std::vector<std::string>{"Adding fractions", "Subtracting fractions",
+                                      "Multiplying fractions", "Dividing fractions"}));
 }
 
 TEST(ReviewSheet, TheWorkedKeyAnswersEveryNumber) {

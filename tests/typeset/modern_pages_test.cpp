@@ -14,27 +14,17 @@
 
 #include "platform/printer/pdf_document.h"
 #include "problems/job_problems.h"
-#include "problems/problem_core.h"
 #include "testkit/exact_answer.h"
 #include "testkit/format_builder.h"
 #include "testkit/measured_canvas.h"
 #include "testkit/memory_canvas.h"
-#include "testkit/test_machine.h"
+#include "testkit/seeded_problems.h"
 
 namespace {
 
 // The printer's characters of the classic pages: ten to the inch in DejaVu
 // Sans Mono, 11.96 points.
 constexpr double kClassicSize = 7.2 * 2048.0 / 1233.0;
-
-ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed = 7) {
-  TestRandom random;
-  random.Seed(seed);
-  ProblemSet set;
-  DrawProblems(format, static_cast<std::int16_t>(pages), random, set);
-  set.seed = seed;
-  return set;
-}
 
 bool IsNumberLabel(const DrawnText& t) {
   return t.bold && std::regex_match(t.text, std::regex("[0-9]+\\."));

@@ -11,11 +11,10 @@
 
 #include "platform/printer/pdf_document.h"
 #include "problems/job_problems.h"
-#include "problems/problem_core.h"
 #include "testkit/format_builder.h"
 #include "testkit/measured_canvas.h"
 #include "testkit/pdf_tools.h"
-#include "testkit/test_machine.h"
+#include "testkit/seeded_problems.h"
 #include "typeset/modern_pages.h"
 
 namespace {
@@ -87,15 +86,6 @@ void ExpectInsideAndApart(const std::vector<Word>& words, double width, double h
                          << ")";
     }
   }
-}
-
-ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed) {
-  TestRandom random;
-  random.Seed(seed);
-  ProblemSet set;
-  DrawProblems(format, static_cast<std::int16_t>(pages), random, set);
-  set.seed = seed;
-  return set;
 }
 
 struct Sheet {

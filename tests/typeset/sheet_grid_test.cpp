@@ -12,10 +12,9 @@
 
 #include "platform/printer/pdf_document.h"
 #include "problems/job_problems.h"
-#include "problems/problem_core.h"
 #include "testkit/format_builder.h"
 #include "testkit/measured_canvas.h"
-#include "testkit/test_machine.h"
+#include "testkit/seeded_problems.h"
 #include "typeset/modern_pages.h"
 
 namespace {
@@ -155,15 +154,6 @@ struct FormatCase {
 };
 
 const char* PaperName(Paper paper) { return paper == Paper::kA4 ? "A4" : "Letter"; }
-
-ProblemSet Draw(const WorksheetFormat& format, int pages, std::uint64_t seed) {
-  TestRandom random;
-  random.Seed(seed);
-  ProblemSet set;
-  DrawProblems(format, static_cast<std::int16_t>(pages), random, set);
-  set.seed = seed;
-  return set;
-}
 
 WorksheetFormat FormatOf(const FormatCase& c) {
   return MakeFormat({.type = c.type,
