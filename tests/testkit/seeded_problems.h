@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "problems/problem_core.h"
+#include "problems/job_problems.h"
 #include "records/problem_set.h"
 #include "records/worksheet_format.h"
 #include "testkit/test_machine.h"
