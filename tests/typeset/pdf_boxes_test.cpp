@@ -4,6 +4,7 @@
 // table, on their plain and worked keys, on a key booklet and on the list
 // of saved formats, on Letter and A4 paper.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,10 +50,13 @@ std::vector<Word> WordsOf(const std::string& xhtml) {
   return words;
 }
 
-// Writes the canvas as a PDF and reads its words back.
+// Writes the canvas as a PDF and reads its words back. The file is named
+// for this process too: test runs of other build folders at the same time
+// would otherwise write and remove the same file.
 std::vector<Word> ReadBack(const RecordedCanvas& canvas, const std::string& name) {
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kv-boxes-" + name + ".pdf");
+      std::filesystem::temp_directory_path() /
+      ("kv-boxes-" + std::to_string(::getpid()) + "-" + name + ".pdf");
   {
     std::ofstream out(file, std::ios::binary);
     WriteTypesetPdf(canvas, [&](const unsigned char* data, unsigned int length) {
