@@ -79,6 +79,39 @@ printf '#include "problems/fraction.h"\n' >"$work/tree/src/annex/page.h"
 printf '#include "print/printer_stream.h"\n' >>"$work/tree/src/annex/page.h"
 expect_fault "the new folder against the order" "src/annex/page.h:2: annex/ may not include print/"
 
+# Loops of modules (a header with its source file): a use through a source
+# file counts as much as one through a header, and the way round is named
+# include by include.
+copy # two modules, one using the other through its header, the other back through its source
+printf '#pragma once\n#include "problems/loop_b.h"\n' >"$work/tree/src/problems/loop_a.h"
+printf '#pragma once\n' >"$work/tree/src/problems/loop_b.h"
+printf '#include "problems/loop_b.h"\n' >"$work/tree/src/problems/loop_b.cpp"
+"$root/scripts/check-layers" "$work/tree" >"$work/out" 2>&1 || fail "a one-way use: $(cat "$work/out")"
+printf '#include "problems/loop_a.h"\n' >>"$work/tree/src/problems/loop_b.cpp"
+expect_fault "a loop through a source file" \
+  "problems/loop_a: in a loop of 2 modules that use each other (problems/loop_a, problems/loop_b)"
+grep -qF "src/problems/loop_a.h:2: problems/loop_a uses problems/loop_b" "$work/out" ||
+  fail "the loop's first include is not named: $(cat "$work/out")"
+grep -qF "src/problems/loop_b.cpp:2: problems/loop_b uses problems/loop_a" "$work/out" ||
+  fail "the loop's way back is not named: $(cat "$work/out")"
+
+copy # three modules round through a relative include, across folders, beside a module outside it
+printf '#pragma once\n#include "print/ring_b.h"\n' >"$work/tree/src/print/ring_a.h"
+printf '#pragma once\n#include "../typeset/ring_c.h"\n' >"$work/tree/src/print/ring_b.h"
+printf '#pragma once\n' >"$work/tree/src/typeset/ring_c.h"
+printf '#include "typeset/ring_c.h"\n#include "print/ring_a.h"\n' >"$work/tree/src/typeset/ring_c.cpp"
+printf '#include "print/ring_a.h"\n' >"$work/tree/src/print/ring_user.cpp"
+expect_fault "a loop of three modules" \
+  "print/ring_a: in a loop of 3 modules that use each other (print/ring_a, print/ring_b, typeset/ring_c)"
+grep -qF "src/print/ring_b.h:2: print/ring_b uses typeset/ring_c" "$work/out" ||
+  fail "the relative include is not named: $(cat "$work/out")"
+! grep -q "ring_user" "$work/out" || fail "a module outside the loop is named: $(cat "$work/out")"
+
+copy # an include of a header that is not there makes no loop
+printf '#pragma once\n#include "problems/gone.h"\n' >"$work/tree/src/problems/loop_a.h"
+printf '#include "problems/loop_a.h"\n' >"$work/tree/src/problems/gone.cpp"
+"$root/scripts/check-layers" "$work/tree" >"$work/out" 2>&1 || fail "a use of no header: $(cat "$work/out")"
+
 # Links: the kv_library line itself, and target_link_libraries in its forms.
 copy
 sed -i 's/^kv_library(kv_screen screen kv_records)/kv_library(kv_screen screen kv_records kv_app)/' \
