@@ -10,7 +10,9 @@
 
 #include "platform/printer/printer_interpreter.h"
 #include "platform/settings.h"
-#include "records/machine.h"
+#include "records/page_canvas.h"
+
+class Clock;
 
 struct SheetGeometry {
   double width;  // of the paper, in points
