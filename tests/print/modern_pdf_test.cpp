@@ -39,18 +39,7 @@ TEST(ModernPdf, AClassSetReadsBackWithItsTitlesScoresNumbersCodesAndAnswers) {
   Settings settings;
   settings.printerTarget = "printout";
   auto port = MakePrinterPort(settings, t.disk.Dir().string(), t.clock);
-  Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, *port};
-  m.jobSettings.style = PageStyle::kModern;
-  const ClassSet set = DrawClassSet(47100000000, 2, [&](std::uint64_t seed) {
-    ProblemSet problems;
-    t.random.Seed(seed);
-    DrawProblems(format, 2, t.random, problems);
-    problems.seed = seed;
-    return problems;
-  });
-  RunClassSet(m, format, set, TestPrintOrigin(2),
-              {.mixedLeft = false, .mixedRight = false, .answers = AnswerSheetChoice::kPrint},
-              KeysPlace::kAfter);
+  const ClassSet set = PrintClassSet(*port, PageStyle::kModern, format, 2);
   const auto files = port->FilesMade();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(port->LastJobFile(), files[0]);

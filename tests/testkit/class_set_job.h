@@ -17,18 +17,19 @@
 #include "testkit/print_origins.h"
 #include "testkit/test_machine.h"
 
-// Two versions of a small addition format with their keys, printed as one
-// job in the style given.
-inline ClassSet PrintClassSet(PrinterPort& port, PageStyle style) {
-  const WorksheetFormat format =
-      MakeFormat({.name = "Sums", .type = "Addition", .across = 3, .down = 4});
+// Two versions of the format (a small addition one unless given) with their
+// keys, printed as one job in the style given.
+inline ClassSet PrintClassSet(PrinterPort& port, PageStyle style,
+                              const WorksheetFormat& format = MakeFormat(
+                                  {.name = "Sums", .type = "Addition", .across = 3, .down = 4}),
+                              std::int16_t pages = 1) {
   TestMachine t;
   Machine m{t.screen, t.keyboard, t.display, t.clock, t.random, t.disk, port};
   m.jobSettings.style = style;
   const ClassSet set = DrawClassSet(47100000000, 2, [&](std::uint64_t seed) {
     ProblemSet problems;
     t.random.Seed(seed);
-    DrawProblems(format, 1, t.random, problems);
+    DrawProblems(format, pages, t.random, problems);
     problems.seed = seed;
     return problems;
   });
