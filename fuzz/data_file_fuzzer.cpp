@@ -2,8 +2,11 @@
 // in a temporary folder: counting, reading, finding, sorting, appending and
 // the rename and delete rewrites. None may fail or ask for a key on a sound
 // disk, and a file they rewrote holds complete records: every line ended,
-// none lost but the one deleted. A byte-order mark at the head of the file
-// belongs to no line, and a rewritten file keeps it at its head.
+// none lost but the one deleted, none changed but the one renamed. A
+// byte-order mark at the head of the file belongs to no line, and a
+// rewritten file keeps it at its head; a file without one has its lines
+// alone, even when a line that comes to its head begins with those bytes (a
+// line of a marked file that was joined to it).
 //
 // Input: one byte choosing the operation, one byte choosing a record, then
 // the bytes of KALVOR2.DAT.
@@ -62,6 +65,14 @@ std::string Body(const std::string& bytes) {
   return StartsWithMark(bytes) ? bytes.substr(kByteOrderMark.size()) : bytes;
 }
 
+// Where the lines of a rewrite of a file are: behind the mark when the file
+// had one at its head, which the rewrite keeps there; else all its bytes.
+std::string RewrittenBody(const std::string& after, bool marked) {
+  if (!marked) return after;
+  Require(StartsWithMark(after));
+  return Body(after);
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -104,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SortFormatFile(m, operation == 2 ? SortKey::kName : SortKey::kType);
         Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
-        if (after != before) Require(Complete(Body(after)) && StartsWithMark(after) == marked);
-        Require(Sorted(LinesOf(Body(after))) == Sorted(lines));
+        if (after != before) Require(Complete(RewrittenBody(after, marked)));
+        Require(Sorted(LinesOf(RewrittenBody(after, marked))) == Sorted(lines));
         break;
       }
       case 4:
@@ -117,14 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RewriteFormatFile(m, rule);
         Require(m.AbortFlag == AbortState::kNone);
         const std::string after = t.disk.ReadAll(kFormatFileName);
-        Require(Complete(Body(after)) && StartsWithMark(after) == marked);
-        const std::vector<std::string> now = LinesOf(Body(after));
+        const std::string body = RewrittenBody(after, marked);
+        Require(Complete(body));
+        const std::vector<std::string> now = LinesOf(body);
         if (operation == 4) {
           Require(now.size() == lines.size());
           if (count > 0)
             Require(NameOfLine(now[static_cast<std::size_t>(rule.recordIndex)]) == "FUZZ");
         } else {
-          Require(now.size() + (count > 0 ? 1 : 0) == lines.size());
+          std::vector<std::string> kept = lines;
+          if (count > 0) kept.erase(kept.begin() + rule.recordIndex);
+          Require(now == kept);
         }
         break;
       }
