@@ -38,6 +38,21 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
   return defaults;
 }
 
+Option FormOption(std::string help, std::function<void(bool missingNumber)> set) {
+  return ChoiceOption(
+      "--form", {"plain", "missing"}, std::move(help),
+      [set = std::move(set)](const std::string& form) { set(form == "missing"); }, "F");
+}
+
+Option MixedOption(std::string help, std::function<void(bool left, bool right)> set) {
+  return ChoiceOption(
+      "--mixed", {"none", "left", "right", "both"}, std::move(help),
+      [set = std::move(set)](const std::string& mixed) {
+        set(mixed == "left" || mixed == "both", mixed == "right" || mixed == "both");
+      },
+      "M");
+}
+
 Option SeedOption(std::function<void(JobSeed)> set) {
   return ValueOption(
       "--seed", "S",

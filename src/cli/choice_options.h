@@ -29,6 +29,11 @@ ProblemChoices WithOverrides(ProblemChoices defaults, const ChoiceOverrides& ove
 // reader of print/job_seed.h; UsageError for anything else.
 Option SeedOption(std::function<void(JobSeed)> set);
 
+// --form plain|missing and --mixed none|left|right|both, as print and
+// export read them; help says what they do for the command.
+Option FormOption(std::string help, std::function<void(bool missingNumber)> set);
+Option MixedOption(std::string help, std::function<void(bool left, bool right)> set);
+
 // What a job's options said about what a sheet code holds; none: not given.
 struct GivenSheetSettings {
   ChoiceOverrides choices;

@@ -85,17 +85,19 @@ std::vector<Option> ProgramOptions(bool& version) {
 
 }  // namespace
 
+std::vector<CommandUsage> CommandUsages() {
+  static ListOptions list;
+  static PrintOptions print;
+  static ExportOptions exporting;
+  static SaveOptions save;
+  static RenameOptions rename;
+  static NameOptions name;
+  return {ListUsage(list), PrintUsage(print),   ExportUsage(exporting), SaveUsage(save),
+          ShowUsage(name), RenameUsage(rename), DeleteUsage(name)};
+}
+
 std::string UsageText(const std::string& command) {
-  // The tables are bound to records nobody reads: only their texts are used.
-  ListOptions list;
-  PrintOptions print;
-  ExportOptions exporting;
-  SaveOptions save;
-  RenameOptions rename;
-  NameOptions name;
-  std::vector<CommandUsage> commands = {ListUsage(list),  PrintUsage(print), ExportUsage(exporting),
-                                        SaveUsage(save),  ShowUsage(name),   RenameUsage(rename),
-                                        DeleteUsage(name)};
+  std::vector<CommandUsage> commands = CommandUsages();
   const bool whole = command.empty();
   std::erase_if(commands, [&](const CommandUsage& c) { return !whole && c.command != command; });
   const std::string lead = "usage: ";

@@ -35,21 +35,13 @@ CommandUsage ExportUsage(ExportOptions& into) {
           NumberOption("--questions", "N", 1, kMostQuestions, "a number from 1 to 1000",
                        "1 to 1000 questions (default 20)",
                        [&into](std::uint64_t n) { into.questions = static_cast<std::size_t>(n); }),
-          ChoiceOption(
-              "--form", {"plain", "missing"},
-              "plain (default) or missing: the missing numerator asked,\n"
-              "as print --form missing shows the problems",
-              [&into](const std::string& form) { into.given.missingNumber = form == "missing"; },
-              "F"),
-          ChoiceOption(
-              "--mixed", {"none", "left", "right", "both"},
+          FormOption("plain (default) or missing: the missing numerator asked,\n"
+                     "as print --form missing shows the problems",
+                     [&into](bool missingNumber) { into.given.missingNumber = missingNumber; }),
+          MixedOption(
               "improper fractions in the questions as mixed numbers on\n"
               "the left, the right or both sides, as print --mixed",
-              [&into](const std::string& mixed) {
-                into.given.mixed = std::make_pair(mixed == "left" || mixed == "both",
-                                                  mixed == "right" || mixed == "both");
-              },
-              "M"),
+              [&into](bool left, bool right) { into.given.mixed = std::make_pair(left, right); }),
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;
             into.jobSeed = std::move(seed);

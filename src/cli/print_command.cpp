@@ -44,24 +44,18 @@ CommandUsage PrintUsage(PrintOptions& into) {
                          into.given.pages = into.pages;
                          into.pagesGiven = true;
                        }),
-          ChoiceOption(
-              "--form", {"plain", "missing"},
-              "plain (default) or missing (the missing-number form)",
-              [&into](const std::string& form) {
-                into.missingNumber = form == "missing";
-                into.given.missingNumber = into.missingNumber;
-              },
-              "F"),
-          ChoiceOption(
-              "--mixed", {"none", "left", "right", "both"},
-              "improper fractions as mixed fractions on the left, the\n"
-              "right or both sides (default none)",
-              [&into](const std::string& mixed) {
-                into.mixedLeft = mixed == "left" || mixed == "both";
-                into.mixedRight = mixed == "right" || mixed == "both";
-                into.given.mixed = std::make_pair(into.mixedLeft, into.mixedRight);
-              },
-              "M"),
+          FormOption("plain (default) or missing (the missing-number form)",
+                     [&into](bool missingNumber) {
+                       into.missingNumber = missingNumber;
+                       into.given.missingNumber = missingNumber;
+                     }),
+          MixedOption("improper fractions as mixed fractions on the left, the\n"
+                      "right or both sides (default none)",
+                      [&into](bool left, bool right) {
+                        into.mixedLeft = left;
+                        into.mixedRight = right;
+                        into.given.mixed = std::make_pair(left, right);
+                      }),
           Flag("--no-answers", "no answer sheet", [&into] { into.answers = false; }),
           SeedOption([&into](JobSeed seed) {
             into.seed = seed.seed;

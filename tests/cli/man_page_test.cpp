@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/export_command.h"
-#include "cli/format_commands.h"
-#include "cli/list_command.h"
-#include "cli/print_command.h"
+#include "cli/command_line.h"
 #include "testkit/test_helpers.h"
 
 namespace {
@@ -47,15 +44,7 @@ std::map<std::string, std::set<std::string>> SynopsisOptions(const std::string& 
 TEST(ManPage, EachCommandsSynopsisNamesItsOwnOptions) {
   const std::string page = ReadFileBytes(std::string(KV_SOURCE_DIR) + "/docs/kalvor2.1");
   ASSERT_FALSE(page.empty());
-  ListOptions list;
-  PrintOptions print;
-  ExportOptions exporting;
-  SaveOptions save;
-  RenameOptions rename;
-  NameOptions name;
-  const std::vector<CommandUsage> commands = {
-      ListUsage(list), PrintUsage(print),   ExportUsage(exporting), SaveUsage(save),
-      ShowUsage(name), RenameUsage(rename), DeleteUsage(name)};
+  const std::vector<CommandUsage> commands = CommandUsages();
   // The format's values stand as "FORMAT VALUES", described once below.
   const std::set<std::string> values = {"--type", "--across", "--down", "--digits", "--ranges"};
   std::set<std::string> valuesNamed;
