@@ -47,19 +47,45 @@ int FindFormats(CommandLineDevices& devices, const std::vector<FormatName>& name
   return exit_status::kDone;
 }
 
-// Every format can be drawn, with the choices, and a code given was
-// printed from these formats in this order with this count. done: what
-// the job does ("printed", "exported"); count: the option that sets it.
+// What a review is drawn and shown with: the code's own when one was
+// given, so that it prints its sheet again whatever the options say; else
+// the job's choices with the form and the sides the options gave.
+SheetSettings SettleReview(const ProblemChoices& choices, const GivenSheetSettings& given,
+                           const JobSeed& jobSeed) {
+  if (jobSeed.sheet) return ReviewSettings(jobSeed.sheet->settings);
+  SheetSettings settings;
+  settings.choices = choices;
+  settings.missingNumber = given.missingNumber.value_or(false);
+  if (given.mixed) {
+    settings.mixedLeft = given.mixed->first;
+    settings.mixedRight = given.mixed->second;
+  }
+  return ReviewSettings(settings);
+}
+
+// Every format is offered the form, can be drawn with the choices, and a
+// code given was printed from these formats in this order with this count;
+// check is then the formats' check. done: what the job does ("printed",
+// "exported"); count: the option that sets each.
 int CheckFormats(const std::vector<FormatName>& names, const std::vector<WorksheetFormat>& formats,
-                 const ProblemChoices& choices, int each, const std::string& done,
-                 const std::optional<SheetCode>& code, std::uint8_t check, const std::string& count,
-                 std::ostream& err) {
+                 const SheetSettings& settings, int each, const std::string& done,
+                 const std::optional<SheetCode>& code, const std::string& count,
+                 std::uint8_t& check, std::ostream& err) {
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (const int status =
+            RefuseMissingForm(formats[i], settings.missingNumber, Quoted(names[i].given), err);
+        status != exit_status::kDone) {
+      return status;
+    }
+  }
+  const ProblemChoices choices = ChoicesOfSheet(settings);
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (const std::optional<JobRefusal> refusal =
             JobRefusalOf(formats[i], choices, static_cast<std::uint64_t>(each))) {
       return SayJobRefusal(*refusal, "the format " + Quoted(names[i].given), done, err);
     }
   }
+  check = FormatsCheck(formats, each);
   if (code && code->formatCheck != check) {
     err << "kalvor2: the code " << SheetCodeText(*code) << " was printed from other formats or "
         << "another " << count << ": one of them was changed since, or they are not given in "
@@ -67,6 +93,14 @@ int CheckFormats(const std::vector<FormatName>& names, const std::vector<Workshe
     return exit_status::kCannotDraw;
   }
   return exit_status::kDone;
+}
+
+// The codes of the review's versions: from the code given, else from the
+// seed given or the clock's.
+SheetCodes ReviewCodes(const JobSeed& jobSeed, std::optional<std::uint64_t> seed, Clock& clock,
+                       const SheetSettings& settings, std::uint8_t check) {
+  if (jobSeed.sheet) return SheetCodes(*jobSeed.sheet);
+  return {seed ? *seed : SeedFromClock(clock), settings, check};
 }
 
 // A review's code must be a review's, and it settles what it holds: an
@@ -113,27 +147,11 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
   const int each = options.each.value_or(kDefaultEach);
 
-  // What the sheet is drawn and shown with: the code's own when one was
-  // given, so that it prints its sheet again whatever the options say.
-  SheetSettings settings;
-  settings.choices = job.choices;
-  settings.missingNumber = options.missingNumber;
-  settings.mixedLeft = options.mixedLeft;
-  settings.mixedRight = options.mixedRight;
-  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
-  settings = ReviewSettings(settings);
+  const SheetSettings settings = SettleReview(job.choices, options.given, options.jobSeed);
   job.choices = ChoicesOfSheet(settings);
-
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
-                                             Quoted(options.names[i].given), err);
-        status != exit_status::kDone) {
-      return status;
-    }
-  }
-  const std::uint8_t check = FormatsCheck(formats, each);
-  if (const int status = CheckFormats(options.names, formats, job.choices, each, "printed",
-                                      options.jobSeed.sheet, check, "--each", err);
+  std::uint8_t check = 0;
+  if (const int status = CheckFormats(options.names, formats, settings, each, "printed",
+                                      options.jobSeed.sheet, "--each", check, err);
       status != exit_status::kDone) {
     return status;
   }
@@ -151,10 +169,7 @@ int PrintReview(CommandLineDevices& devices, const PrintOptions& options, std::o
   }
 
   const SheetCodes codes =
-      options.jobSeed.sheet
-          ? SheetCodes(*options.jobSeed.sheet)
-          : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock), settings,
-                       check);
+      ReviewCodes(options.jobSeed, options.seed, devices.clock, settings, check);
   const int count = options.versions.value_or(1);
   ProblemChoices drawing = job.choices;
   drawing.distinct = false;
@@ -197,35 +212,18 @@ int ExportReview(CommandLineDevices& devices, const ExportOptions& options, std:
   }
   const std::optional<JobSettings> job = ReadJobSettings(devices, err);
   if (!job) return exit_status::kFailed;
-  SheetSettings settings;
-  settings.choices = WithOverrides(job->choices, options.choices);
-  settings.missingNumber = options.given.missingNumber.value_or(false);
-  if (options.given.mixed) {
-    settings.mixedLeft = options.given.mixed->first;
-    settings.mixedRight = options.given.mixed->second;
-  }
-  if (options.jobSeed.sheet) settings = options.jobSeed.sheet->settings;
-  settings = ReviewSettings(settings);
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (const int status = RefuseMissingForm(formats[i], settings.missingNumber,
-                                             Quoted(options.names[i].given), err);
-        status != exit_status::kDone) {
-      return status;
-    }
-  }
+  const SheetSettings settings =
+      SettleReview(WithOverrides(job->choices, options.choices), options.given, options.jobSeed);
   const int each = static_cast<int>(options.questions);
-  const std::uint8_t check = FormatsCheck(formats, each);
-  const ProblemChoices choices = ChoicesOfSheet(settings);
-  if (const int status = CheckFormats(options.names, formats, choices, each, "exported",
-                                      options.jobSeed.sheet, check, "--questions", err);
+  std::uint8_t check = 0;
+  if (const int status = CheckFormats(options.names, formats, settings, each, "exported",
+                                      options.jobSeed.sheet, "--questions", check, err);
       status != exit_status::kDone) {
     return status;
   }
+  const ProblemChoices choices = ChoicesOfSheet(settings);
   // The first sheet of print's review: its code, its sections' seeds.
-  SheetCodes codes = options.jobSeed.sheet
-                         ? SheetCodes(*options.jobSeed.sheet)
-                         : SheetCodes(options.seed ? *options.seed : SeedFromClock(devices.clock),
-                                      settings, check);
+  SheetCodes codes = ReviewCodes(options.jobSeed, options.seed, devices.clock, settings, check);
   const SheetCode first = codes.Next();
   const std::uint64_t sheetSeed = DrawSeedOfSheetCode(first);
   std::vector<Quiz> quizzes;
