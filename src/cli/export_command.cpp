@@ -147,12 +147,10 @@ int ExportFormat(CommandLineDevices& devices, const ExportOptions& options, std:
   if (const std::optional<JobRefusal> refusal = JobRefusalOf(format)) {
     return SayJobRefusal(*refusal, called, "exported", err);
   }
-  if (sheet && FormatCheck(format) != sheet->formatCheck) {
-    err << "kalvor2: the format " << Quoted(options.name.given) << " has changed since the code "
-        << options.jobSeed.code
-        << " was printed (its type, layout, digits or ranges differ): the code cannot draw its "
-           "sheet again\n";
-    return exit_status::kCannotDraw;
+  if (const int status =
+          RefuseChangedFormat(format, options.jobSeed, Quoted(options.name.given), "draw", err);
+      status != exit_status::kDone) {
+    return status;
   }
   if (const int status =
           RefuseMissingForm(format, form.missingNumber, Quoted(options.name.given), err);

@@ -272,12 +272,10 @@ int RefuseFormat(const PrintOptions& options, const PrintPlan& plan, std::ostrea
   if (const std::optional<JobRefusal> refusal = JobRefusalOf(plan.format)) {
     return SayJobRefusal(*refusal, "the format " + plan.called, "printed", err);
   }
-  if (options.jobSeed.sheet && FormatCheck(plan.format) != options.jobSeed.sheet->formatCheck) {
-    err << "kalvor2: the format " << plan.called << " has changed since the code "
-        << options.jobSeed.code
-        << " was printed (its type, layout, digits or ranges differ): the code cannot print its "
-           "sheet again\n";
-    return exit_status::kCannotDraw;
+  if (const int status =
+          RefuseChangedFormat(plan.format, options.jobSeed, plan.called, "print", err);
+      status != exit_status::kDone) {
+    return status;
   }
   return RefuseMissingForm(plan.format, plan.missingNumber,
                            options.values.AnyGiven() ? std::string("this format") : plan.called,

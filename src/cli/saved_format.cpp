@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/headless.h"
 #include "formats/format_file.h"
+#include "print/version_code.h"
 #include "problems/offered_look.h"
 #include "records/failure.h"
 #include "records/machine.h"
@@ -177,4 +178,15 @@ int RefuseMissingForm(const WorksheetFormat& format, bool missingNumber, const s
   err << "kalvor2: --form missing is not offered for " << called
       << " (a Comparison, or 5 across with a two-digit number)\n";
   return exit_status::kUsage;
+}
+
+int RefuseChangedFormat(const WorksheetFormat& format, const JobSeed& jobSeed,
+                        const std::string& called, std::string_view redo, std::ostream& err) {
+  if (!jobSeed.sheet || FormatCheck(format) == jobSeed.sheet->formatCheck) {
+    return exit_status::kDone;
+  }
+  err << "kalvor2: the format " << called << " has changed since the code " << jobSeed.code
+      << " was printed (its type, layout, digits or ranges differ): the code cannot " << redo
+      << " its sheet again\n";
+  return exit_status::kCannotDraw;
 }

@@ -15,6 +15,7 @@
 #include "cli/command_devices.h"
 #include "cli/options.h"
 #include "formats/format_codec.h"
+#include "print/job_seed.h"
 #include "problems/job_refusal.h"
 #include "records/worksheet_format.h"
 
@@ -83,3 +84,9 @@ int SayJobRefusal(const JobRefusal& refusal, const std::string& called, std::str
 // 2; kDone when the form is offered or not asked for.
 int RefuseMissingForm(const WorksheetFormat& format, bool missingNumber, const std::string& called,
                       std::ostream& err);
+// A code given for a format whose values (type, layout, digits, ranges)
+// changed since it was printed, the format called `called`: said on err,
+// with what the code cannot do again ("print", "draw"), status 4; kDone
+// when no code was given or the format still fits its check.
+int RefuseChangedFormat(const WorksheetFormat& format, const JobSeed& jobSeed,
+                        const std::string& called, std::string_view redo, std::ostream& err);
